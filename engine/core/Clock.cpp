@@ -1,0 +1,94 @@
+#include "engine/core/Clock.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace hv {
+
+std::int64_t SystemClock::UtcMillis() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int SystemClock::OffsetSeconds() const {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return static_cast<int>(local.tm_gmtoff);
+}
+
+void FakeClock::Advance(double seconds) {
+    if (!std::isfinite(seconds)) return;
+    carry_ += seconds;
+    double whole = std::trunc(carry_ * 1000.0);
+    utcMillis_ += static_cast<std::int64_t>(whole);
+    carry_ -= whole / 1000.0;
+}
+
+namespace {
+// Days from 1970-01-01 to the given civil date (proleptic Gregorian).
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+void CivilFromDays(std::int64_t z, int* y, unsigned* m, unsigned* d) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t yy = static_cast<std::int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    *d = doy - (153 * mp + 2) / 5 + 1;
+    *m = mp < 10 ? mp + 3 : mp - 9;
+    *y = static_cast<int>(yy + (*m <= 2));
+}
+}  // namespace
+
+bool ParseIsoDateTime(const char* text, std::int64_t* utcMillis, int* offsetSeconds) {
+    if (!text) return false;
+    int y, mo, d, h, mi, s, n = 0;
+    if (std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &n) != 6) return false;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60 || y < 1 || h < 0 || mi < 0 || s < 0)
+        return false;
+    const char* rest = text + n;
+    int off = 0;
+    if (*rest == 'Z') {
+        ++rest;
+    } else if (*rest == '+' || *rest == '-') {
+        int oh, om, m2 = 0;
+        if (std::sscanf(rest + 1, "%2d:%2d%n", &oh, &om, &m2) != 2 || oh > 14 || om > 59 || oh < 0 || om < 0)
+            return false;
+        off = (oh * 3600 + om * 60) * (*rest == '-' ? -1 : 1);
+        rest += 1 + m2;
+    }
+    if (*rest != '\0') return false;
+    std::int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+    std::int64_t local = days * 86400 + h * 3600 + mi * 60 + s;
+    *utcMillis = (local - off) * 1000;
+    *offsetSeconds = off;
+    return true;
+}
+
+void FormatIsoDateTime(std::int64_t utcMillis, int offsetSeconds, char out[32]) {
+    std::int64_t local = utcMillis / 1000 + offsetSeconds;
+    std::int64_t days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+    std::int64_t secs = local - days * 86400;
+    int y;
+    unsigned m, d;
+    CivilFromDays(days, &y, &m, &d);
+    int off = offsetSeconds < 0 ? -offsetSeconds : offsetSeconds;
+    std::snprintf(out, 32, "%04d-%02u-%02uT%02d:%02d:%02d%c%02d:%02d", y, m, d, static_cast<int>(secs / 3600),
+                  static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60), offsetSeconds < 0 ? '-' : '+',
+                  off / 3600, off / 60 % 60);
+}
+
+}  // namespace hv

@@ -1,0 +1,189 @@
+#include "engine/physics/Physics2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/scene/GameObject.h"
+
+namespace hv {
+
+namespace {
+void SendToAll(BoxCollider2D* self, BoxCollider2D* other, int kind) {
+    if (!self) return;
+    GameObject* go = self->gameObject();
+    // Copy: a call-in may add or remove components.
+    auto comps = go->components();
+    for (auto& c : comps) {
+        if (c->IsDestroying()) continue;
+        if (kind == 0) c->OnTriggerEnter2D(other);
+        else if (kind == 1) c->OnTriggerStay2D(other);
+        else c->OnTriggerExit2D(other);
+    }
+}
+}  // namespace
+
+bool Physics2D::InMask(const BoxCollider2D* c, int mask) {
+    int layer = c->gameObject()->layer;
+    return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0;
+}
+
+void Physics2D::Add(BoxCollider2D* c) {
+    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+}
+
+void Physics2D::Remove(BoxCollider2D* c) {
+    auto it = std::find(colliders_.begin(), colliders_.end(), c);
+    if (it == colliders_.end()) return;
+    colliders_.erase(it);
+    std::vector<Pair> ended;
+    std::uint64_t id = c->InstanceId();
+    auto keep = std::stable_partition(pairs_.begin(), pairs_.end(), [id](const Pair& p) { return p.a != id && p.b != id; });
+    ended.assign(keep, pairs_.end());
+    pairs_.erase(keep, pairs_.end());
+    for (auto& p : ended) {
+        BoxCollider2D* a = p.ca.get();
+        BoxCollider2D* b = p.cb.get();
+        SendToAll(a, b, 2);
+        SendToAll(b, a, 2);
+    }
+}
+
+void Physics2D::Step() {
+    struct Item {
+        Rect r;
+        BoxCollider2D* c;
+    };
+    std::vector<Item> items;
+    items.reserve(colliders_.size());
+    for (auto* c : colliders_) items.push_back({c->WorldRect(), c});
+    std::sort(items.begin(), items.end(), [](const Item& x, const Item& y) { return x.r.xMin < y.r.xMin; });
+    std::vector<Pair> now;
+    // Sweep along x: only boxes whose x ranges meet are tested.
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        for (std::size_t j = i + 1; j < items.size() && items[j].r.xMin <= items[i].r.xMax; ++j) {
+            if (!items[i].r.Overlaps(items[j].r)) continue;
+            if (!items[i].c->isTrigger && !items[j].c->isTrigger) continue;
+            BoxCollider2D* a = items[i].c;
+            BoxCollider2D* b = items[j].c;
+            if (a->gameObject() == b->gameObject()) continue;
+            if (a->InstanceId() > b->InstanceId()) std::swap(a, b);
+            now.push_back(Pair{a->InstanceId(), b->InstanceId(), Ref<BoxCollider2D>(a), Ref<BoxCollider2D>(b)});
+        }
+    }
+    std::sort(now.begin(), now.end());
+    std::vector<Pair> previous = std::move(pairs_);
+    pairs_ = now;
+    // Call-ins last, on handles: a call-in may hide, move or destroy anything.
+    std::size_t i = 0, j = 0;
+    while (i < previous.size() || j < now.size()) {
+        if (j == now.size() || (i < previous.size() && previous[i] < now[j])) {
+            SendToAll(previous[i].ca.get(), previous[i].cb.get(), 2);
+            SendToAll(previous[i].cb.get(), previous[i].ca.get(), 2);
+            ++i;
+        } else {
+            bool isNew = i == previous.size() || now[j] < previous[i];
+            BoxCollider2D* a = now[j].ca.get();
+            BoxCollider2D* b = now[j].cb.get();
+            if (isNew) {
+                SendToAll(a, b, 0);
+                SendToAll(b, a, 0);
+            } else {
+                ++i;
+            }
+            // Re-read the handles: an enter call-in may have destroyed either side.
+            SendToAll(now[j].ca.get(), now[j].cb.get(), 1);
+            SendToAll(now[j].cb.get(), now[j].ca.get(), 1);
+            ++j;
+        }
+    }
+}
+
+BoxCollider2D* Physics2D::OverlapPoint(Vector2 p, int layerMask) const {
+    // The latest-added box wins, which is the one drawn last among equals.
+    for (auto it = colliders_.rbegin(); it != colliders_.rend(); ++it)
+        if (InMask(*it, layerMask) && (*it)->WorldRect().Contains(p)) return *it;
+    return nullptr;
+}
+
+std::vector<BoxCollider2D*> Physics2D::OverlapPointAll(Vector2 p, int layerMask) const {
+    std::vector<BoxCollider2D*> out;
+    for (auto* c : colliders_)
+        if (InMask(c, layerMask) && c->WorldRect().Contains(p)) out.push_back(c);
+    return out;
+}
+
+std::vector<BoxCollider2D*> Physics2D::OverlapCircleAll(Vector2 centre, float radius, int layerMask) const {
+    std::vector<BoxCollider2D*> out;
+    for (auto* c : colliders_) {
+        if (!InMask(c, layerMask)) continue;
+        Rect r = c->WorldRect();
+        float dx = std::max({r.xMin - centre.x, 0.0f, centre.x - r.xMax});
+        float dy = std::max({r.yMin - centre.y, 0.0f, centre.y - r.yMax});
+        if (dx * dx + dy * dy <= radius * radius) out.push_back(c);
+    }
+    return out;
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) const {
+    RaycastHit2D best;
+    float len = direction.Length();
+    if (len == 0 || distance <= 0) {
+        if (auto* c = OverlapPoint(origin, layerMask)) best = {c, origin, 0};
+        return best;
+    }
+    Vector2 d{direction.x / len, direction.y / len};
+    float bestT = distance;
+    for (auto* c : colliders_) {
+        if (!InMask(c, layerMask)) continue;
+        Rect r = c->WorldRect();
+        float t0 = 0, t1 = bestT;
+        bool hit = true;
+        for (int axis = 0; axis < 2 && hit; ++axis) {
+            float o = axis ? origin.y : origin.x, dd = axis ? d.y : d.x;
+            float lo = axis ? r.yMin : r.xMin, hi = axis ? r.yMax : r.xMax;
+            if (std::fabs(dd) < 1e-12f) {
+                if (o < lo || o > hi) hit = false;
+            } else {
+                float a = (lo - o) / dd, b = (hi - o) / dd;
+                if (a > b) std::swap(a, b);
+                t0 = std::max(t0, a);
+                t1 = std::min(t1, b);
+                if (t0 > t1) hit = false;
+            }
+        }
+        if (hit && (t0 < bestT || !best.collider)) {
+            bestT = t0;
+            best = {c, {origin.x + d.x * t0, origin.y + d.y * t0}, t0};
+        }
+    }
+    return best;
+}
+
+bool Physics2D::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask) const {
+    float len = direction.Length();
+    if (len == 0) return false;
+    Vector3 d = direction * (1.0f / len);
+    bool found = false;
+    float bestT = maxDistance;
+    for (auto* c : colliders_) {
+        if (!InMask(c, layerMask)) continue;
+        float z = c->gameObject()->transform().position().z;
+        float t;
+        if (std::fabs(d.z) < 1e-12f) {
+            if (std::fabs(origin.z - z) > 1e-6f) continue;
+            t = 0;
+        } else {
+            t = (z - origin.z) / d.z;
+        }
+        if (t < 0 || t > bestT) continue;
+        Vector3 p = origin + d * t;
+        if (!c->WorldRect().Contains(p.xy())) continue;
+        bestT = t;
+        found = true;
+        if (hit) *hit = {c, p, t};
+    }
+    return found;
+}
+
+}  // namespace hv

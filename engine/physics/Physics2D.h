@@ -1,0 +1,60 @@
+#pragma once
+// The 2D physics world of a scene: trigger pairs with enter, stay (every fixed step) and
+// exit call-ins, and point, box and ray queries against a layer mask.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
+
+namespace hv {
+
+class BoxCollider2D;
+
+struct RaycastHit2D {
+    BoxCollider2D* collider = nullptr;
+    Vector2 point{};
+    float distance = 0;
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+struct RaycastHit {
+    BoxCollider2D* collider = nullptr;
+    Vector3 point{};
+    float distance = 0;
+};
+
+constexpr int kAllLayers = ~0;
+
+class Physics2D {
+public:
+    void Add(BoxCollider2D* c);
+    // Ends every pair of this collider with exit call-ins to both sides.
+    void Remove(BoxCollider2D* c);
+    // One fixed step of trigger detection.
+    void Step();
+
+    BoxCollider2D* OverlapPoint(Vector2 p, int layerMask = kAllLayers) const;
+    std::vector<BoxCollider2D*> OverlapPointAll(Vector2 p, int layerMask = kAllLayers) const;
+    std::vector<BoxCollider2D*> OverlapCircleAll(Vector2 centre, float radius, int layerMask = kAllLayers) const;
+    // A zero direction or distance makes this a point query, as a tap test often does.
+    RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = 1e30f, int layerMask = kAllLayers) const;
+    // A 3D ray against the boxes, each lying in the plane z of its object.
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance = 1e30f,
+                 int layerMask = kAllLayers) const;
+
+    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t pairCount() const { return pairs_.size(); }
+
+private:
+    struct Pair {
+        std::uint64_t a, b;  // instance ids, a < b
+        Ref<BoxCollider2D> ca, cb;
+        bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    };
+    static bool InMask(const BoxCollider2D* c, int mask);
+    std::vector<BoxCollider2D*> colliders_;
+    std::vector<Pair> pairs_;
+};
+
+}  // namespace hv

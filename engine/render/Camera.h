@@ -1,0 +1,38 @@
+#pragma once
+// An orthographic camera: it shows `orthographicSize` world units above and below its
+// position, and as much across as the screen's shape allows. Screen points have their
+// origin at the bottom left, in pixels.
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace hv {
+
+class Camera : public ComponentOf<Camera> {
+public:
+    float orthographicSize = 5;
+    Color backgroundColor{0.2f, 0.25f, 0.3f, 1};
+    bool isMain = true;
+
+    // The engine's screen size at the moment of the call.
+    float aspect() const;
+    float worldWidth() const { return orthographicSize * 2 * aspect(); }
+    Vector3 ScreenToWorldPoint(Vector2 screen) const;
+    Vector2 WorldToScreenPoint(Vector3 world) const;
+    // The world rectangle in view.
+    Rect ViewRect() const;
+
+    // The first shown main camera of the current engine's scene.
+    static Camera* main();
+};
+
+// Keeps the camera `worldWidth` units across on every screen shape (10 by default), so the
+// board always fits a phone's width.
+class CameraWidthKeeper : public ComponentOf<CameraWidthKeeper> {
+public:
+    float worldWidth = 10;
+    void Awake() override { Apply(); }
+    void LateUpdate() override { Apply(); }
+    void Apply();
+};
+
+}  // namespace hv

@@ -1,0 +1,82 @@
+#pragma once
+// Base of every behaviour attached to a game object. The scene calls the lifecycle
+// call-ins in a fixed order: Awake when the object is first active, OnEnable on every show,
+// Start before the first Update, FixedUpdate every fixed step, Update and LateUpdate every
+// frame, OnDisable on every hide, OnDestroy at destruction; the application call-ins come
+// from the front end. Components copy themselves for template copies (ComponentOf<T>).
+#include <functional>
+#include <memory>
+
+#include "engine/routine/Routine.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Object.h"
+
+namespace hv {
+
+class GameObject;
+class Transform;
+class Scene;
+class BoxCollider2D;
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& o);
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform& transform() const;
+    Scene* scene() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Lifecycle call-ins.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationFocus(bool focused) {}
+    virtual void OnApplicationQuit() {}
+    // Trigger call-ins, sent to every component of both objects of an overlapping pair.
+    virtual void OnTriggerEnter2D(BoxCollider2D* other) {}
+    virtual void OnTriggerStay2D(BoxCollider2D* other) {}
+    virtual void OnTriggerExit2D(BoxCollider2D* other) {}
+
+    // Timed routines owned by this component.
+    RoutineHandle StartCoroutine(Routine r);
+    void StopCoroutine(RoutineHandle h);
+    void StopAllCoroutines();
+    // Calls fn after `seconds` of game time, unless this component is hidden or gone first.
+    RoutineHandle Invoke(std::function<void()> fn, double seconds);
+
+    virtual std::shared_ptr<Component> Clone() const = 0;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool registered_ = false;
+};
+
+// Derive from ComponentOf<MyComponent> to get template copying by copy construction.
+template <class Derived>
+class ComponentOf : public Component {
+public:
+    std::shared_ptr<Component> Clone() const override {
+        return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace hv

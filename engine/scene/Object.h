@@ -1,0 +1,30 @@
+#pragma once
+// Base of everything a scene owns (game objects and components). Each object carries a
+// process-unique id and a weak self-reference, from which checked handles (Ref) are made.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace hv {
+
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    Object();
+    Object(const Object&);
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    std::uint64_t InstanceId() const { return id_; }
+    // True between Destroy() and the end of the frame, when the object is really freed.
+    bool IsDestroying() const { return destroying_; }
+
+protected:
+    friend class Scene;
+    friend class GameObject;
+    bool destroying_ = false;
+
+private:
+    std::uint64_t id_;
+};
+
+}  // namespace hv

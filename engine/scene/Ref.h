@@ -1,0 +1,73 @@
+#pragma once
+// A checked handle to a scene object or component. It never dangles: once the target is
+// freed, get() gives null. Copies made while a template is being copied are re-pointed at
+// the copy when they referred inside the template, the way a designer's references inside
+// a template point at the instance.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/Object.h"
+
+namespace hv {
+
+class RefBase;
+
+// Active while a template is copied: collects every handle copied meanwhile.
+class CopyContext {
+public:
+    static CopyContext*& Active();
+    void Track(RefBase* ref) { refs_.push_back(ref); }
+    void Map(const Object* from, std::weak_ptr<Object> to) { map_[from] = std::move(to); }
+    void Fix();
+
+private:
+    std::vector<RefBase*> refs_;
+    std::unordered_map<const Object*, std::weak_ptr<Object>> map_;
+};
+
+class RefBase {
+public:
+    RefBase() = default;
+    RefBase(const RefBase& o) : ptr_(o.ptr_) {
+        if (auto* c = CopyContext::Active()) c->Track(this);
+    }
+    RefBase& operator=(const RefBase& o) {
+        ptr_ = o.ptr_;
+        return *this;
+    }
+    bool alive() const { return !ptr_.expired(); }
+    void reset() { ptr_.reset(); }
+
+protected:
+    friend class CopyContext;
+    std::weak_ptr<Object> ptr_;
+};
+
+template <class T>
+class Ref : public RefBase {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) {
+        if (target) ptr_ = target->weak_from_this();
+    }
+    Ref(T& target) : Ref(&target) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : Ref(o.get()) {}
+
+    T* get() const {
+        if (ptr_.expired()) return nullptr;
+        // The scene is single-threaded and frees objects only at the end of a frame, so a
+        // non-expired pointer stays valid for the current call.
+        auto sp = ptr_.lock();
+        return sp ? static_cast<T*>(sp.get()) : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const T* p) const { return get() == p; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+};
+
+}  // namespace hv

@@ -1,0 +1,351 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace hv {
+
+Scene::Scene(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+
+Scene::~Scene() {
+    tearingDown_ = true;
+    Clear(false);
+    prefabs_.clear();
+    routines_.Clear();
+}
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+    auto obj = std::make_shared<GameObject>(this, std::move(name));
+    GameObject* raw = obj.get();
+    raw->parent_ = parent;
+    if (parent && parent->prefab_) {
+        raw->prefab_ = true;
+        parent->children_.push_back(std::move(obj));
+        return raw;
+    }
+    (parent ? parent->children_ : roots_).push_back(std::move(obj));
+    raw->UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+    return raw;
+}
+
+GameObject* Scene::CreatePrefab(std::string name) {
+    auto obj = std::make_shared<GameObject>(this, std::move(name));
+    obj->prefab_ = true;
+    GameObject* raw = obj.get();
+    prefabs_.push_back(std::move(obj));
+    return raw;
+}
+
+std::shared_ptr<GameObject> Scene::CopyTree(const GameObject& src, CopyContext& ctx,
+                                            std::vector<std::pair<const Component*, GameObject*>>& comps) {
+    auto copy = std::make_shared<GameObject>(this, src.name);
+    copy->tag = src.tag;
+    copy->layer = src.layer;
+    copy->overrideSorting = src.overrideSorting;
+    copy->sortingOrder = src.sortingOrder;
+    copy->transform().SetLocalPosition(src.transform().localPosition());
+    copy->transform().SetLocalRotation(src.transform().localRotation());
+    copy->transform().SetLocalScale(src.transform().localScale());
+    copy->activeSelf_ = src.activeSelf();  // not yet in the scene tree: no call-ins
+    ctx.Map(&src, copy);
+    for (auto& c : src.components()) comps.emplace_back(c.get(), copy.get());
+    for (auto& ch : src.children()) {
+        if (ch->destroying_) continue;
+        auto chCopy = CopyTree(*ch, ctx, comps);
+        chCopy->parent_ = copy.get();
+        copy->children_.push_back(std::move(chCopy));
+    }
+    return copy;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
+    CopyContext ctx;
+    std::vector<std::pair<const Component*, GameObject*>> comps;
+    std::shared_ptr<GameObject> copy = CopyTree(original, ctx, comps);
+    // Clone every component with the copy context active, then re-point handles that
+    // referred into the original at their copies.
+    std::vector<std::pair<std::shared_ptr<Component>, GameObject*>> clones;
+    CopyContext::Active() = &ctx;
+    for (auto& [src, owner] : comps) {
+        if (src->IsDestroying()) continue;
+        auto c = src->Clone();
+        ctx.Map(src, c);
+        clones.emplace_back(std::move(c), owner);
+    }
+    CopyContext::Active() = nullptr;
+    ctx.Fix();
+    for (auto& [c, owner] : clones) {
+        c->gameObject_ = owner;
+        owner->components_.push_back(c);
+    }
+    GameObject* raw = copy.get();
+    raw->parent_ = parent;
+    bool asPrefab = parent && parent->prefab_;
+    std::function<void(GameObject*)> mark = [&](GameObject* g) {
+        g->prefab_ = asPrefab;
+        if (!asPrefab)
+            for (auto& c : g->components_) Register(c.get());
+        for (auto& ch : g->children_) mark(ch.get());
+    };
+    mark(raw);
+    (parent ? parent->children_ : roots_).push_back(std::move(copy));
+    if (!asPrefab) raw->UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+    return raw;
+}
+
+void Scene::Destroy(GameObject* obj) {
+    if (!obj || obj->destroying_) return;
+    std::function<void(GameObject*)> mark = [&](GameObject* g) {
+        g->destroying_ = true;
+        for (auto& c : g->components_) c->destroying_ = true;
+        for (auto& ch : g->children_) mark(ch.get());
+    };
+    mark(obj);
+    destroyQueue_.push_back(obj->weak_from_this());
+}
+
+void Scene::Destroy(Component* c) {
+    if (!c || c->destroying_) return;
+    c->destroying_ = true;
+    destroyQueue_.push_back(c->weak_from_this());
+}
+
+void Scene::DontDestroyOnLoad(GameObject* root) {
+    if (!root) return;
+    while (root->parent_) root = root->parent_;
+    root->dontDestroyOnLoad_ = true;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    std::string_view head = path, rest;
+    if (auto slash = path.find('/'); slash != std::string_view::npos) {
+        head = path.substr(0, slash);
+        rest = path.substr(slash + 1);
+    }
+    for (auto& r : roots_) {
+        if (r->name != head || r->destroying_) continue;
+        if (rest.empty()) return r.get();
+        if (auto* f = r->Find(rest)) return f;
+    }
+    // Not a root path: search by name anywhere, depth first in sibling order.
+    std::function<GameObject*(const GameObject&)> byName = [&](const GameObject& g) -> GameObject* {
+        for (auto& ch : g.children_) {
+            if (ch->destroying_) continue;
+            if (ch->name == path) return ch.get();
+            if (auto* f = byName(*ch)) return f;
+        }
+        return nullptr;
+    };
+    for (auto& r : roots_) {
+        if (r->destroying_) continue;
+        if (r->name == path) return r.get();
+        if (auto* f = byName(*r)) return f;
+    }
+    return nullptr;
+}
+
+void Scene::EndBuild() {
+    if (building_ == 0 || --building_ > 0) return;
+    // Wake everything that is shown, parents before children, in sibling order.
+    std::function<void(GameObject*)> wake = [&](GameObject* g) {
+        if (!g->activeInHierarchy_) return;
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            Wake(c);
+            if (c->enabled_ && !c->enabledCalled_ && g->activeInHierarchy_) {
+                c->enabledCalled_ = true;
+                c->OnEnable();
+            }
+        }
+        for (std::size_t i = 0; i < g->children_.size(); ++i) wake(g->children_[i].get());
+    };
+    auto roots = roots_;
+    for (auto& r : roots) wake(r.get());
+}
+
+void Scene::Register(Component* c) {
+    if (c->registered_) return;
+    c->registered_ = true;
+    registry_.push_back(c);
+}
+
+void Scene::Unregister(Component* c) {
+    if (!c->registered_) return;
+    c->registered_ = false;
+    auto it = std::find(registry_.begin(), registry_.end(), c);
+    if (it != registry_.end()) {
+        *it = nullptr;
+        registryHoles_ = true;
+    }
+}
+
+void Scene::Wake(Component* c) {
+    if (c->awoken_ || c->destroying_) return;
+    c->awoken_ = true;
+    c->Awake();
+}
+
+void Scene::DisableCallIn(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    c->OnDisable();
+}
+
+void Scene::Activate(GameObject* obj) {
+    obj->activeInHierarchy_ = true;
+    if (building_ == 0) {
+        for (std::size_t i = 0; i < obj->components_.size(); ++i) {
+            Component* c = obj->components_[i].get();
+            if (!obj->activeInHierarchy_) return;  // a call-in hid it again
+            Wake(c);
+            if (c->enabled_ && !c->enabledCalled_ && obj->activeInHierarchy_) {
+                c->enabledCalled_ = true;
+                c->OnEnable();
+            }
+        }
+    }
+    if (!obj->activeInHierarchy_) return;
+    for (std::size_t i = 0; i < obj->children_.size(); ++i) {
+        GameObject* ch = obj->children_[i].get();
+        if (ch->activeSelf_) ch->UpdateActiveInHierarchy(true);
+    }
+}
+
+void Scene::Deactivate(GameObject* obj) {
+    obj->activeInHierarchy_ = false;
+    for (std::size_t i = 0; i < obj->children_.size(); ++i) {
+        GameObject* ch = obj->children_[i].get();
+        if (ch->activeInHierarchy_) ch->UpdateActiveInHierarchy(false);
+    }
+    for (std::size_t i = 0; i < obj->components_.size(); ++i) {
+        Component* c = obj->components_[i].get();
+        routines_.StopAllOwnedBy(c);
+        DisableCallIn(c);
+    }
+}
+
+void Scene::ForEachComponent(const std::function<void(Component*)>& fn) {
+    const std::size_t n = registry_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = registry_[i];
+        if (c && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_) fn(c);
+    }
+}
+
+void Scene::RunFixedUpdate() {
+    ForEachComponent([](Component* c) { c->FixedUpdate(); });
+    physics_.Step();
+}
+
+void Scene::RunStartsAndUpdate() {
+    ForEachComponent([](Component* c) {
+        if (!c->started_) {
+            c->started_ = true;
+            c->Start();
+        }
+    });
+    ForEachComponent([](Component* c) {
+        if (c->started_) c->Update();
+    });
+}
+
+void Scene::RunLateUpdate() {
+    ForEachComponent([](Component* c) {
+        if (c->started_) c->LateUpdate();
+    });
+}
+
+void Scene::SendApplicationPause(bool paused) {
+    ForEachComponent([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+void Scene::SendApplicationFocus(bool focused) {
+    ForEachComponent([focused](Component* c) { c->OnApplicationFocus(focused); });
+}
+void Scene::SendApplicationQuit() {
+    ForEachComponent([](Component* c) { c->OnApplicationQuit(); });
+}
+
+void Scene::DestroyNow(GameObject* obj) {
+    obj->destroying_ = true;
+    if (obj->activeInHierarchy_) Deactivate(obj);
+    std::function<void(GameObject*)> finish = [&](GameObject* g) {
+        for (auto& ch : g->children_) finish(ch.get());
+        for (auto& c : g->components_) {
+            c->destroying_ = true;
+            routines_.StopAllOwnedBy(c.get());
+            if (c->awoken_) c->OnDestroy();
+            Unregister(c.get());
+        }
+    };
+    finish(obj);
+    auto keepAlive = obj->shared_from_this();
+    obj->DetachFromParent();
+}
+
+void Scene::FlushDestroyed() {
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& w : queue) {
+            auto sp = w.lock();
+            if (!sp) continue;
+            if (auto* g = dynamic_cast<GameObject*>(sp.get())) {
+                DestroyNow(g);
+            } else if (auto* c = dynamic_cast<Component*>(sp.get())) {
+                GameObject* owner = c->gameObject_;
+                DisableCallIn(c);
+                routines_.StopAllOwnedBy(c);
+                if (c->awoken_) c->OnDestroy();
+                Unregister(c);
+                if (owner) {
+                    auto& list = owner->components_;
+                    list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+                }
+            }
+        }
+    }
+    if (registryHoles_) {
+        registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
+        registryHoles_ = false;
+    }
+}
+
+std::vector<GameObject*> Scene::DrawOrder() const {
+    struct Entry {
+        int order;
+        std::size_t seq;
+        GameObject* g;
+    };
+    std::vector<Entry> list;
+    std::function<void(GameObject*, int)> walk = [&](GameObject* g, int order) {
+        if (!g->activeInHierarchy_) return;
+        if (g->overrideSorting) order = g->sortingOrder;
+        list.push_back({order, list.size(), g});
+        for (auto& ch : g->children_) walk(ch.get(), order);
+    };
+    for (auto& r : roots_) walk(r.get(), 0);
+    std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    std::vector<GameObject*> out;
+    out.reserve(list.size());
+    for (auto& e : list) out.push_back(e.g);
+    return out;
+}
+
+void Scene::Clear(bool keepPersistent) {
+    auto roots = roots_;
+    for (auto& r : roots)
+        if (!(keepPersistent && r->dontDestroyOnLoad_)) Destroy(r.get());
+    FlushDestroyed();
+}
+
+std::size_t Scene::objectCount() const {
+    std::size_t n = 0;
+    std::function<void(const GameObject&)> count = [&](const GameObject& g) {
+        ++n;
+        for (auto& ch : g.children_) count(*ch);
+    };
+    for (auto& r : roots_) count(*r);
+    return n;
+}
+
+}  // namespace hv

@@ -1,0 +1,107 @@
+#pragma once
+// One loaded scene: the tree of game objects, the templates (prefabs) kept beside it, the
+// component registry that the frame loop walks, the deferred-destroy list, the timed
+// routines and the 2D physics world. While a scene is being built, call-ins are held back
+// and run in tree order when the build ends, the way a designer's scene wakes on load.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/physics/Physics2D.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/GameObject.h"
+
+namespace hv {
+
+class Engine;
+
+class Scene {
+public:
+    Scene(Engine* engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    void ClearPrefabs() { prefabs_.clear(); }
+    Engine* engine() const { return engine_; }
+
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // A template kept outside the scene tree: never active, never updated; copy it with
+    // Instantiate.
+    GameObject* CreatePrefab(std::string name);
+    // Copies a template (or any object) with its subtree and components. The copy keeps the
+    // template's shown/hidden state; references inside the template point into the copy.
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // Deferred to the end of the frame.
+    void Destroy(GameObject* obj);
+    void Destroy(Component* c);
+    void DontDestroyOnLoad(GameObject* root);
+
+    // Finds by path from a root ("Canvas/Header/Coins") or, failing that, the first object
+    // with that name anywhere in the shown or hidden tree.
+    GameObject* Find(std::string_view pathOrName) const;
+    const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+
+    void BeginBuild() { ++building_; }
+    void EndBuild();
+    bool building() const { return building_ > 0; }
+
+    RoutineScheduler& routines() { return routines_; }
+    Physics2D& physics() { return physics_; }
+
+    // Frame phases, called by the engine in this order.
+    void RunFixedUpdate();
+    void RunStartsAndUpdate();
+    void RunLateUpdate();
+    void FlushDestroyed();
+
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    void SendApplicationQuit();
+
+    // Every active object in draw order, back to front.
+    std::vector<GameObject*> DrawOrder() const;
+    // Destroys every root (except those kept across scene loads when keepPersistent).
+    void Clear(bool keepPersistent);
+
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : registry_)
+            if (auto* t = dynamic_cast<T*>(c); t && c->isActiveAndEnabled()) return t;
+        return nullptr;
+    }
+
+    std::size_t objectCount() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void Activate(GameObject* obj);  // Awake/OnEnable for a subtree that became active
+    void Deactivate(GameObject* obj);
+    void Wake(Component* c);
+    void DisableCallIn(Component* c);
+    void DestroyNow(GameObject* obj);
+    void ForEachComponent(const std::function<void(Component*)>& fn);
+    std::shared_ptr<GameObject> CopyTree(const GameObject& src, CopyContext& ctx,
+                                         std::vector<std::pair<const Component*, GameObject*>>& comps);
+
+    Engine* engine_;
+    std::string name_;
+    std::vector<std::shared_ptr<GameObject>> roots_;
+    std::vector<std::shared_ptr<GameObject>> prefabs_;
+    std::vector<Component*> registry_;
+    std::vector<std::weak_ptr<Object>> destroyQueue_;
+    RoutineScheduler routines_;
+    Physics2D physics_;
+    int building_ = 0;
+    bool registryHoles_ = false;
+    bool tearingDown_ = false;
+};
+
+}  // namespace hv
