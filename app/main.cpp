@@ -1,1 +1,33 @@
-int main() { return 0; }
+// The one game binary: `play` (the default), `drive` and the content tools.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/driver/DriveCommand.h"
+
+namespace {
+
+void Usage(std::ostream& out) {
+    out << "usage: hearthvale [play] [--content DIR] [--save DIR] [--seed N]\n"
+           "       hearthvale drive [--content DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string command = "play";
+    if (!args.empty() && args[0].rfind("--", 0) != 0) {
+        command = args[0];
+        args.erase(args.begin());
+    }
+    if (command == "drive") return hv::RunDriveCommand(args, std::cin, std::cout, std::cerr);
+    if (command == "play") return hv::RunDemo(args, std::cout, std::cerr);
+    if (command == "help" || command == "--help") {
+        Usage(std::cout);
+        return 0;
+    }
+    std::cerr << "hearthvale: unknown command '" << command << "'\n";
+    Usage(std::cerr);
+    return 2;
+}

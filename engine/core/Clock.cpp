@@ -23,7 +23,7 @@ int SystemClock::OffsetSeconds() const {
 void FakeClock::Advance(double seconds) {
     if (!std::isfinite(seconds)) return;
     carry_ += seconds;
-    double whole = std::trunc(carry_ * 1000.0);
+    double whole = std::floor(carry_ * 1000.0 + 1e-6);
     utcMillis_ += static_cast<std::int64_t>(whole);
     carry_ -= whole / 1000.0;
 }

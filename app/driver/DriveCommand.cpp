@@ -1,0 +1,151 @@
+#include "app/driver/DriveCommand.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+
+#include "app/driver/ScriptRunner.h"
+#include "app/driver/Session.h"
+#include "engine/persist/SaveFolder.h"
+
+namespace hv {
+
+namespace {
+
+struct DriveArgs {
+    std::string content, save, out, script;
+    std::uint64_t seed = 1;
+    bool seedGiven = false;
+};
+
+bool ParseArgs(const std::vector<std::string>& args, DriveArgs* a, std::ostream& err, bool wantScript) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& s = args[i];
+        auto value = [&](std::string* dst) {
+            if (i + 1 >= args.size()) {
+                err << "hearthvale: " << s << " needs a value\n";
+                return false;
+            }
+            *dst = args[++i];
+            return true;
+        };
+        if (s == "--content") {
+            if (!value(&a->content)) return false;
+        } else if (s == "--save") {
+            if (!value(&a->save)) return false;
+        } else if (s == "--out") {
+            if (!value(&a->out)) return false;
+        } else if (s == "--seed") {
+            std::string v;
+            if (!value(&v)) return false;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), a->seed);
+            if (ec != std::errc() || p != v.data() + v.size()) {
+                err << "hearthvale: --seed needs a whole number, got '" << v << "'\n";
+                return false;
+            }
+            a->seedGiven = true;
+        } else if (wantScript && a->script.empty() && (s == "-" || s.rfind("--", 0) != 0)) {
+            a->script = s;
+        } else {
+            err << "hearthvale: unknown option '" << s << "'\n";
+            return false;
+        }
+    }
+    if (wantScript && a->script.empty()) {
+        err << "usage: hearthvale drive [--content DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-\n";
+        return false;
+    }
+    return true;
+}
+
+std::filesystem::path FreshTempFolder() {
+    std::error_code ec;
+    auto base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = ".";
+    std::string templ = (base / "hearthvale-drive-XXXXXX").string();
+    if (char* made = mkdtemp(templ.data())) return made;
+    return {};
+}
+
+int RunScript(const DriveArgs& a, const std::string& script, std::ostream& out, std::ostream& err, bool tempSave) {
+    SessionOptions so;
+    so.contentDir = a.content;
+    so.seed = a.seed;
+    if (tempSave) {
+        so.saveDir = FreshTempFolder();
+        if (so.saveDir.empty()) {
+            err << "hearthvale: could not make a temporary save folder\n";
+            return 1;
+        }
+    } else {
+        so.saveDir = ResolveSaveFolder(a.save);
+    }
+    int rc;
+    {
+        Session session(so);
+        ScriptRunner runner(session, out, a.out.empty() ? so.saveDir : std::filesystem::path(a.out));
+        rc = runner.Run(script);
+        if (rc != 0) err << "hearthvale: line " << runner.error().line << ": " << runner.error().message << '\n';
+    }
+    if (tempSave) {
+        std::error_code ec;
+        std::filesystem::remove_all(so.saveDir, ec);
+    }
+    return rc;
+}
+
+}  // namespace
+
+int RunDriveCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    DriveArgs a;
+    if (!ParseArgs(args, &a, err, true)) return 2;
+    std::string script;
+    if (a.script == "-") {
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        script = ss.str();
+    } else {
+        std::ifstream f(a.script, std::ios::binary);
+        if (!f) {
+            err << "hearthvale: cannot read script '" << a.script << "'\n";
+            return 2;
+        }
+        std::ostringstream ss;
+        ss << f.rdbuf();
+        script = ss.str();
+    }
+    // Without --save a run gets a fresh folder of its own and leaves the player's save alone;
+    // it is removed afterwards unless pictures were asked to go there.
+    bool temp = a.save.empty();
+    if (temp && a.out.empty() && script.find("screenshot") != std::string::npos) {
+        a.save = FreshTempFolder().string();
+        temp = false;
+        err << "hearthvale: save folder " << a.save << '\n';
+    }
+    return RunScript(a, script, out, err, temp);
+}
+
+const std::string& DemoScript() {
+    static const std::string script =
+        "# A short look at the game without a window.\n"
+        "start\n"
+        "wait 2\n"
+        "tap 0 0\n"
+        "background\n"
+        "wait 60\n"
+        "foreground\n"
+        "wait 1\n"
+        "dump\n";
+    return script;
+}
+
+int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    DriveArgs a;
+    if (!ParseArgs(args, &a, err, false)) return 2;
+    return RunScript(a, DemoScript(), out, err, false);
+}
+
+}  // namespace hv

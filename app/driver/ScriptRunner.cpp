@@ -1,0 +1,226 @@
+#include "app/driver/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+namespace hv {
+
+namespace {
+
+std::vector<std::string> Tokens(const std::string& line) {
+    std::string body = line.substr(0, line.find('#'));
+    std::istringstream in(body);
+    std::vector<std::string> out;
+    for (std::string t; in >> t;) out.push_back(t);
+    return out;
+}
+
+bool ParseDouble(const std::string& s, double* v, double lo, double hi) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    if (b != e && *b == '+') ++b;
+    auto [p, ec] = std::from_chars(b, e, *v);
+    return ec == std::errc() && p == e && std::isfinite(*v) && *v >= lo && *v <= hi;
+}
+
+bool ParseInt(const std::string& s, long long* v, long long lo, long long hi) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), *v);
+    return ec == std::errc() && p == s.data() + s.size() && *v >= lo && *v <= hi;
+}
+
+bool ParseOffset(const std::string& s, int* seconds) {
+    if (s.size() != 6 || (s[0] != '+' && s[0] != '-') || s[3] != ':') return false;
+    long long h, m;
+    if (!ParseInt(s.substr(1, 2), &h, 0, 14) || !ParseInt(s.substr(4, 2), &m, 0, 59)) return false;
+    *seconds = static_cast<int>((h * 3600 + m * 60) * (s[0] == '-' ? -1 : 1));
+    return true;
+}
+
+constexpr double kMaxWorld = 1e6;
+constexpr double kMaxWait = 7 * 86400.0;      // a week of game time in one command
+constexpr double kMaxShift = 100 * 366 * 86400.0;
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Session& session, std::ostream& out, std::filesystem::path outDir)
+    : session_(session), out_(out), outDir_(std::move(outDir)) {}
+
+bool ScriptRunner::Fail(int line, std::string message) {
+    error_ = {line, std::move(message)};
+    return false;
+}
+
+bool ScriptRunner::NeedStarted(int line, const std::string& cmd) {
+    if (!session_.started()) return Fail(line, "'" + cmd + "' needs a started game (use 'start' first)");
+    if (session_.quitted()) return Fail(line, "'" + cmd + "' after 'quit' (use 'reopen')");
+    return true;
+}
+
+std::filesystem::path ScriptRunner::ConfinedPath(const std::filesystem::path& base, const std::string& given) {
+    std::filesystem::path p(given);
+    if (given.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory()) return {};
+    for (const auto& part : p)
+        if (part == ".." || part == ".") return {};
+    return base / p;
+}
+
+bool ScriptRunner::TapAt(float x, float y) {
+    Engine& e = session_.engine();
+    e.input().Queue({PointerPhase::Down, {x, y}});
+    e.Step(Session::kFrame);
+    e.input().Queue({PointerPhase::Up, {x, y}});
+    e.Step(Session::kFrame);
+    return true;
+}
+
+bool ScriptRunner::RunLine(const std::string& line, int n) {
+    auto t = Tokens(line);
+    if (t.empty()) return true;
+    const std::string& cmd = t[0];
+    auto args = t.size() - 1;
+    auto wantArgs = [&](std::size_t lo, std::size_t hi) {
+        if (args < lo || args > hi) {
+            Fail(n, "'" + cmd + "' takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+                        " argument(s), got " + std::to_string(args));
+            return false;
+        }
+        return true;
+    };
+    auto number = [&](std::size_t i, double lo, double hi, double* v) {
+        if (!ParseDouble(t[i], v, lo, hi)) {
+            Fail(n, "'" + cmd + "': '" + t[i] + "' is not a number from " + std::to_string(lo) + " to " + std::to_string(hi));
+            return false;
+        }
+        return true;
+    };
+
+    if (cmd == "seed") {
+        long long v;
+        if (!wantArgs(1, 1)) return false;
+        if (session_.started()) return Fail(n, "'seed' must come before 'start'");
+        if (!ParseInt(t[1], &v, 0, (1LL << 62))) return Fail(n, "'seed': '" + t[1] + "' is not a whole number >= 0");
+        session_.SetSeed(static_cast<std::uint64_t>(v));
+        return true;
+    }
+    if (cmd == "clock") {
+        if (!wantArgs(1, 1)) return false;
+        if (session_.started()) return Fail(n, "'clock' must come before 'start' (use 'clock-shift' later)");
+        std::int64_t utc;
+        int off;
+        if (!ParseIsoDateTime(t[1].c_str(), &utc, &off))
+            return Fail(n, "'clock': '" + t[1] + "' is not a date like 2027-03-01T09:00:00+01:00");
+        session_.SetClock(utc, off);
+        return true;
+    }
+    if (cmd == "start") {
+        if (!wantArgs(0, 0)) return false;
+        if (session_.started()) return Fail(n, "'start' given twice (use 'reopen')");
+        session_.Start();
+        return true;
+    }
+    if (cmd == "wait") {
+        double s;
+        if (!wantArgs(1, 1) || !number(1, 0, kMaxWait, &s) || !NeedStarted(n, cmd)) return false;
+        session_.Wait(s);
+        return true;
+    }
+    if (cmd == "frames") {
+        long long f;
+        if (!wantArgs(1, 1)) return false;
+        if (!ParseInt(t[1], &f, 0, static_cast<long long>(kMaxWait * 60)))
+            return Fail(n, "'frames': '" + t[1] + "' is not a whole number of frames");
+        if (!NeedStarted(n, cmd)) return false;
+        session_.Frames(static_cast<int>(f));
+        return true;
+    }
+    if (cmd == "press" || cmd == "move" || cmd == "release" || cmd == "tap") {
+        double x, y;
+        if (!wantArgs(2, 2) || !number(1, -kMaxWorld, kMaxWorld, &x) || !number(2, -kMaxWorld, kMaxWorld, &y) ||
+            !NeedStarted(n, cmd))
+            return false;
+        if (session_.inBackground()) return Fail(n, "'" + cmd + "' while the app is in the background");
+        Vector2 p{static_cast<float>(x), static_cast<float>(y)};
+        Engine& e = session_.engine();
+        if (cmd == "tap") return TapAt(p.x, p.y);
+        PointerPhase phase = cmd == "press" ? PointerPhase::Down : cmd == "move" ? PointerPhase::Move : PointerPhase::Up;
+        e.input().Queue({phase, p});
+        e.Step(Session::kFrame);
+        return true;
+    }
+    if (cmd == "tap-object") {
+        if (!wantArgs(1, 1) || !NeedStarted(n, cmd)) return false;
+        if (session_.inBackground()) return Fail(n, "'tap-object' while the app is in the background");
+        Scene& scene = session_.engine().scene();
+        GameObject* obj = scene.Find(t[1]);
+        if (!obj) return Fail(n, "'tap-object': no object named '" + t[1] + "'");
+        if (!obj->activeInHierarchy()) return Fail(n, "'tap-object': '" + t[1] + "' is not shown");
+        Vector3 c = obj->transform().position();
+        GameObject* hit = Input::HitTest(scene, c.xy());
+        bool reaches = false;
+        for (GameObject* g = hit; g; g = g->parent())
+            if (g == obj) reaches = true;
+        for (GameObject* g = obj; g && !reaches; g = g->parent())
+            if (g == hit) reaches = true;
+        if (!hit) return Fail(n, "'tap-object': '" + t[1] + "' has nothing that catches a tap at its centre");
+        if (!reaches) return Fail(n, "'tap-object': '" + t[1] + "' is covered by '" + hit->Path() + "'");
+        return TapAt(c.x, c.y);
+    }
+    if (cmd == "background" || cmd == "foreground") {
+        if (!wantArgs(0, 0) || !NeedStarted(n, cmd)) return false;
+        if (cmd == "background") session_.Background();
+        else session_.Foreground();
+        return true;
+    }
+    if (cmd == "quit") {
+        if (!wantArgs(0, 0) || !NeedStarted(n, cmd)) return false;
+        session_.Quit();
+        return true;
+    }
+    if (cmd == "reopen") {
+        double s = 0;
+        if (!wantArgs(0, 1) || (args == 1 && !number(1, 0, kMaxShift, &s))) return false;
+        if (!session_.started()) return Fail(n, "'reopen' needs a started game (use 'start' first)");
+        session_.Reopen(s);
+        return true;
+    }
+    if (cmd == "clock-shift") {
+        double s;
+        if (!wantArgs(1, 1) || !number(1, -kMaxShift, kMaxShift, &s)) return false;
+        session_.ShiftClock(s);
+        return true;
+    }
+    if (cmd == "timezone") {
+        int off;
+        if (!wantArgs(1, 1)) return false;
+        if (!ParseOffset(t[1], &off)) return Fail(n, "'timezone': '" + t[1] + "' is not an offset like +01:00");
+        session_.SetTimeZone(off);
+        return true;
+    }
+    if (cmd == "dump") {
+        std::vector<std::string> sections(t.begin() + 1, t.end());
+        for (const auto& s : sections)
+            if (!StateDump::IsSection(s)) return Fail(n, "'dump': unknown section '" + s + "'");
+        out_ << dump_.Build(session_, sections).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out_.flush();
+        return true;
+    }
+    return Fail(n, "unknown command '" + cmd + "'");
+}
+
+int ScriptRunner::Run(const std::string& script) {
+    std::istringstream in(script);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!RunLine(line, n)) return 2;
+    }
+    return 0;
+}
+
+}  // namespace hv

@@ -1,0 +1,64 @@
+#include "app/driver/StateDump.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/driver/Session.h"
+#include "engine/core/Log.h"
+
+namespace hv {
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+Json TimeSection(Session& s) {
+    Json j;
+    char iso[32];
+    FormatIsoDateTime(s.utcMillis(), s.offsetSeconds(), iso);
+    if (s.started()) {
+        j["frame"] = s.engine().time().frameCount;
+        j["gameSeconds"] = std::round(s.engine().time().time * 1000.0) / 1000.0;
+    } else {
+        j["frame"] = 0;
+        j["gameSeconds"] = 0;
+    }
+    j["wallClock"] = iso;
+    j["utcMillis"] = s.utcMillis();
+    return j;
+}
+
+Json PrefsSection(Session& s) {
+    Json j = Json::object();
+    if (!s.started()) return j;
+    for (const auto& [key, value] : s.engine().prefs().values()) {
+        std::visit([&](const auto& v) { j[key] = v; }, value);
+    }
+    return j;
+}
+}  // namespace
+
+const std::vector<std::string>& StateDump::SectionNames() {
+    static const std::vector<std::string> names = {"time",  "wallet",    "grids",  "storage", "queue",
+                                                   "tasks", "sideTasks", "panels", "texts",   "tutorial",
+                                                   "prefs", "log"};
+    return names;
+}
+
+bool StateDump::IsSection(const std::string& name) {
+    const auto& n = SectionNames();
+    return std::find(n.begin(), n.end(), name) != n.end();
+}
+
+Json StateDump::Build(Session& session, const std::vector<std::string>& sections) {
+    const std::vector<std::string>& wanted = sections.empty() ? SectionNames() : sections;
+    Json out = Json::object();
+    for (const auto& name : SectionNames()) {
+        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
+        if (name == "time") out["time"] = TimeSection(session);
+        else if (name == "prefs") out["prefs"] = PrefsSection(session);
+        else if (name == "log") out["log"] = Log::LinesSince(logPosition_, &logPosition_);
+    }
+    return out;
+}
+
+}  // namespace hv
