@@ -55,22 +55,36 @@ void CivilFromDays(std::int64_t z, int* y, unsigned* m, unsigned* d) {
 
 bool ParseIsoDateTime(const char* text, std::int64_t* utcMillis, int* offsetSeconds) {
     if (!text) return false;
-    int y, mo, d, h, mi, s, n = 0;
-    if (std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &n) != 6) return false;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60 || y < 1 || h < 0 || mi < 0 || s < 0)
+    // Fixed layout only: YYYY-MM-DDTHH:MM:SS, then Z, +HH:MM, -HH:MM or nothing.
+    auto digits = [&](int from, int count, int* out) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            v = v * 10 + (text[i] - '0');
+        }
+        *out = v;
+        return true;
+    };
+    std::size_t len = std::strlen(text);
+    if (len < 19) return false;
+    int y, mo, d, h, mi, s;
+    if (!digits(0, 4, &y) || text[4] != '-' || !digits(5, 2, &mo) || text[7] != '-' || !digits(8, 2, &d) ||
+        text[10] != 'T' || !digits(11, 2, &h) || text[13] != ':' || !digits(14, 2, &mi) || text[16] != ':' ||
+        !digits(17, 2, &s))
         return false;
-    const char* rest = text + n;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return false;
     int off = 0;
+    const char* rest = text + 19;
     if (*rest == 'Z') {
-        ++rest;
+        if (rest[1] != '\0') return false;
     } else if (*rest == '+' || *rest == '-') {
-        int oh, om, m2 = 0;
-        if (std::sscanf(rest + 1, "%2d:%2d%n", &oh, &om, &m2) != 2 || oh > 14 || om > 59 || oh < 0 || om < 0)
+        int oh, om;
+        if (len != 25 || !digits(20, 2, &oh) || text[22] != ':' || !digits(23, 2, &om) || oh > 14 || om > 59)
             return false;
         off = (oh * 3600 + om * 60) * (*rest == '-' ? -1 : 1);
-        rest += 1 + m2;
+    } else if (*rest != '\0') {
+        return false;
     }
-    if (*rest != '\0') return false;
     std::int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
     std::int64_t local = days * 86400 + h * 3600 + mi * 60 + s;
     *utcMillis = (local - off) * 1000;

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+#include "EngineTestSupport.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/fx/Animator.h"
+#include "engine/fx/ParticleSystem.h"
+
+namespace hv::test {
+namespace {
+
+TEST(RandomTest, IntegerRangeExcludesUpperEndAndSeedsRepeat) {
+    Random a(42), b(42);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        int v = a.Range(0, 5);
+        EXPECT_EQ(v, b.Range(0, 5));
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(a.Range(3, 3), 3);   // empty range
+    EXPECT_EQ(a.Range(7, 2), 7);   // reversed range
+    for (int i = 0; i < 100; ++i) {
+        float f = a.Range(-1.0f, 1.0f);
+        EXPECT_GE(f, -1.0f);
+        EXPECT_LE(f, 1.0f);
+    }
+    // Pinned so a seed gives the same game everywhere.
+    Random pinned(1);
+    EXPECT_EQ(pinned.Range(0, 1000000), Random(1).Range(0, 1000000));
+    EXPECT_NE(Random(1).NextU32(), Random(2).NextU32());
+}
+
+TEST(ClockTest, FakeClockMovesWithFramesAndParsesDates) {
+    std::int64_t utc;
+    int off;
+    ASSERT_TRUE(ParseIsoDateTime("2027-03-01T09:00:00+01:00", &utc, &off));
+    EXPECT_EQ(off, 3600);
+    EXPECT_EQ(utc, 1803888000000LL);  // 08:00 UTC
+    char buf[32];
+    FormatIsoDateTime(utc, off, buf);
+    EXPECT_STREQ(buf, "2027-03-01T09:00:00+01:00");
+    for (const char* bad : {"", "2027-13-01T00:00:00", "2027-03-01 09:00:00", "2027-03-01T09:00:00+1:00",
+                            "2027-03-01T09:00:00+01:00x", "x"})
+        EXPECT_FALSE(ParseIsoDateTime(bad, &utc, &off)) << bad;
+
+    Engine e(std::make_unique<FakeClock>(1000, -7200), nullptr);
+    for (int i = 0; i < 60; ++i) e.Step(1.0 / 60);
+    EXPECT_EQ(e.clock().UtcMillis(), 2000);
+    EXPECT_EQ(e.clock().LocalMillis(), 2000 - 7'200'000);
+}
+
+TEST(TimeTest, FrameTimeScaleAndFixedSteps) {
+    std::vector<std::string> j;  // outlives the engine, whose teardown still reports
+    TestEngine t;
+    t.scene().CreateObject("g")->AddComponent<Recorder>(&j, "g");
+    t.engine.time().timeScale = 0.5;
+    t.engine.Step(0.08);  // 0.04 scaled: two fixed steps
+    EXPECT_DOUBLE_EQ(t.engine.time().deltaTime, 0.04);
+    EXPECT_DOUBLE_EQ(t.engine.time().unscaledDeltaTime, 0.08);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "g:FixedUpdate"), 2);
+    EXPECT_EQ(t.engine.time().frameCount, 1);
+}
+
+TEST(LogTest, LinesAreKeptWordForWordAndReadSince) {
+    Log::Clear();
+    Log::Write("Tolvek first");
+    std::size_t pos = 0;
+    auto lines = Log::LinesSince(0, &pos);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Tolvek first"}));
+    std::thread other([] { Log::Write("from another thread"); });
+    other.join();
+    EXPECT_EQ(Log::LinesSince(pos, &pos), (std::vector<std::string>{"from another thread"}));
+    EXPECT_TRUE(Log::Contains("first"));
+}
+
+TEST(AudioAndEffects, PlaysAreRecordedAndEndEventsFire) {
+    TestEngine t;
+    t.engine.audio().SetClipLength("pop", 0.1);
+    GameObject* g = t.scene().CreateObject("Sfx");
+    auto* src = g->AddComponent<AudioSource>();
+    src->clip = "pop";
+    src->Play();
+    EXPECT_TRUE(src->isPlaying());
+    t.Frames(7);
+    EXPECT_FALSE(src->isPlaying());
+    src->clip = "music";
+    src->loop = true;
+    src->Play();
+    src->Pause();
+    EXPECT_FALSE(src->isPlaying());
+    src->UnPause();
+    t.Frames(100);
+    EXPECT_TRUE(src->isPlaying());
+    g->SetActive(false);
+    EXPECT_FALSE(src->isPlaying());
+    ASSERT_EQ(t.engine.audio().plays().size(), 2u);
+    EXPECT_EQ(t.engine.audio().plays()[1].clip, "music");
+
+    GameObject* fx = t.scene().CreateObject("Fx");
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->duration = 0.5f;
+    ps->Play();
+    t.Frames(31);
+    EXPECT_FALSE(ps->isPlaying());
+    auto* anim = fx->AddComponent<Animator>();
+    anim->stateLengths["Open"] = 0.25f;
+    std::vector<std::string> ended;
+    anim->AddEndListener([&](const std::string& s) { ended.push_back(s); });
+    anim->Play("Open");
+    t.Frames(14);
+    EXPECT_TRUE(ended.empty());
+    t.Frames(2);
+    EXPECT_EQ(ended, (std::vector<std::string>{"Open"}));
+}
+
+}  // namespace
+}  // namespace hv::test

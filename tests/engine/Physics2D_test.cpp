@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "engine/physics/BoxCollider2D.h"
+
+namespace hv::test {
+namespace {
+
+class TriggerLog : public ComponentOf<TriggerLog> {
+public:
+    int enters = 0, stays = 0, exits = 0;
+    void OnTriggerEnter2D(BoxCollider2D*) override { ++enters; }
+    void OnTriggerStay2D(BoxCollider2D*) override { ++stays; }
+    void OnTriggerExit2D(BoxCollider2D*) override { ++exits; }
+};
+
+struct PhysicsTest : ::testing::Test {
+    TestEngine t;
+    GameObject* Box(const char* name, Vector3 pos, Vector2 size = {1, 1}, int layer = 0) {
+        GameObject* g = t.scene().CreateObject(name);
+        g->layer = layer;
+        g->transform().SetLocalPosition(pos);
+        g->AddComponent<BoxCollider2D>()->size = size;
+        return g;
+    }
+};
+
+TEST_F(PhysicsTest, StayEveryFixedStepAndExitWhenApartHiddenOrDisabled) {
+    GameObject* a = Box("a", {0, 0, 0});
+    GameObject* b = Box("b", {0.5f, 0, 0});
+    auto* la = a->AddComponent<TriggerLog>();
+    auto* lb = b->AddComponent<TriggerLog>();
+    for (int i = 0; i < 5; ++i) t.engine.Step(0.02);
+    EXPECT_EQ(la->enters, 1);
+    EXPECT_EQ(la->stays, 5);
+    EXPECT_EQ(lb->stays, 5);
+    b->transform().SetLocalPosition({3, 0, 0});
+    t.engine.Step(0.02);
+    EXPECT_EQ(la->exits, 1);
+    EXPECT_EQ(lb->exits, 1);
+
+    b->transform().SetLocalPosition({0.5f, 0, 0});
+    t.engine.Step(0.02);
+    b->SetActive(false);  // hiding ends the pair at once
+    EXPECT_EQ(la->exits, 2);
+    b->SetActive(true);
+    t.engine.Step(0.02);
+    b->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    EXPECT_EQ(la->exits, 3);
+    int stays = la->stays;
+    t.engine.Step(0.02);
+    EXPECT_EQ(la->stays, stays);
+}
+
+TEST_F(PhysicsTest, DestroyedPartnerEndsPairSafely) {
+    GameObject* a = Box("a", {0, 0, 0});
+    GameObject* b = Box("b", {0.2f, 0, 0});
+    auto* la = a->AddComponent<TriggerLog>();
+    t.engine.Step(0.02);
+    t.scene().Destroy(b);
+    t.engine.Step(0.02);
+    t.engine.Step(0.02);
+    EXPECT_EQ(la->exits, 1);
+    EXPECT_EQ(t.scene().physics().pairCount(), 0u);
+}
+
+TEST_F(PhysicsTest, PointCircleAndRayQueriesHonourLayerMask) {
+    Box("cell", {0, 0, 0}, {1, 1}, 3);
+    Box("far", {5, 0, 0}, {1, 1}, 4);
+    auto& ph = t.scene().physics();
+    EXPECT_NE(ph.OverlapPoint({0.4f, 0.4f}), nullptr);
+    EXPECT_EQ(ph.OverlapPoint({0.6f, 0}), nullptr);
+    EXPECT_EQ(ph.OverlapPoint({0, 0}, 1 << 4), nullptr);
+    EXPECT_EQ(ph.OverlapCircleAll({1.5f, 0}, 1.1f).size(), 1u);
+
+    RaycastHit2D hit = ph.Raycast({-10, 0}, {1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->gameObject()->name, "cell");
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+    hit = ph.Raycast({-10, 0}, {1, 0}, 100, 1 << 4);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->gameObject()->name, "far");
+    EXPECT_FALSE(ph.Raycast({-10, 0}, {1, 0}, 5));       // too short
+    EXPECT_TRUE(ph.Raycast({0.1f, 0.1f}, {0, 0}));       // zero direction: a point test
+
+    RaycastHit h3;
+    EXPECT_TRUE(ph.Raycast(Vector3{5, 0, -10}, Vector3{0, 0, 1}, &h3, 100, 1 << 4));
+    EXPECT_EQ(h3.collider->gameObject()->name, "far");
+    EXPECT_FALSE(ph.Raycast(Vector3{5, 0, -10}, Vector3{0, 0, 1}, &h3, 100, 1 << 3));
+}
+
+TEST_F(PhysicsTest, BoxFollowsWorldScaleAndOffset) {
+    GameObject* parent = t.scene().CreateObject("board");
+    parent->transform().SetLocalScale({2, 2, 1});
+    GameObject* g = t.scene().CreateObject("cell", parent);
+    g->transform().SetLocalPosition({1, 0, 0});
+    auto* c = g->AddComponent<BoxCollider2D>();
+    c->size = {0.5f, 0.5f};
+    c->offset = {0.25f, 0};
+    Rect r = c->WorldRect();
+    EXPECT_FLOAT_EQ(r.xMin, 2.0f);
+    EXPECT_FLOAT_EQ(r.xMax, 3.0f);
+    EXPECT_FLOAT_EQ(r.yMax, 0.5f);
+}
+
+}  // namespace
+}  // namespace hv::test
