@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/driver/ScriptRunner.h"
+#include "app/driver/Session.h"
+
+namespace hv {
+namespace {
+
+struct DriverTest : ::testing::Test {
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("hv-driver-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Runs a script in a fresh session; returns the exit status and the dump lines.
+    int Run(const std::string& script, std::vector<nlohmann::json>* dumps = nullptr, ScriptError* err = nullptr) {
+        SessionOptions o;
+        o.saveDir = dir;
+        Session s(o);
+        std::ostringstream out;
+        ScriptRunner r(s, out);
+        int rc = r.Run(script);
+        if (err) *err = r.error();
+        if (dumps) {
+            std::istringstream in(out.str());
+            for (std::string line; std::getline(in, line);) dumps->push_back(nlohmann::json::parse(line));
+        }
+        return rc;
+    }
+};
+
+TEST_F(DriverTest, BadLinesStopWithTheirLineNumber) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"start\nfly 1 2\n", 2, "unknown command 'fly'"},
+        {"wait 1\n", 1, "needs a started game"},
+        {"# comment\n\nstart\nwait -1\n", 4, "not a number"},
+        {"start\nwait nan\n", 2, "not a number"},
+        {"start\nseed 3\n", 2, "before 'start'"},
+        {"clock 2027-02-30T25:00:00\n", 1, "not a date"},
+        {"start\ntap 1\n", 2, "takes 2 argument"},
+        {"start\ntimezone 5\n", 2, "not an offset"},
+        {"start\ndump bogus\n", 2, "unknown section"},
+        {"start\nquit\nwait 1\n", 3, "after 'quit'"},
+        {"start\ntap-object Nowhere\n", 2, "no object named"},
+        {"start\nframes 1e3\n", 2, "whole number"},
+        {"start\nstart\n", 2, "twice"},
+    };
+    for (const auto& c : cases) {
+        ScriptError e;
+        EXPECT_EQ(Run(c.script, nullptr, &e), 2) << c.script;
+        EXPECT_EQ(e.line, c.line) << c.script;
+        EXPECT_NE(e.message.find(c.fragment), std::string::npos) << c.script << " -> " << e.message;
+    }
+}
+
+TEST_F(DriverTest, ClockMovesWithFramesShiftsAndClosedTime) {
+    std::vector<nlohmann::json> d;
+    ASSERT_EQ(Run("clock 2027-03-01T09:00:00+01:00\n"
+                  "start\n"
+                  "dump time\n"
+                  "wait 2   # two seconds of play\n"
+                  "dump time\n"
+                  "background\n"
+                  "wait 600\n"
+                  "foreground\n"
+                  "clock-shift -60\n"
+                  "timezone -05:00\n"
+                  "dump time\n"
+                  "reopen 3600\n"
+                  "dump time log\n",
+                  &d),
+              0);
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_EQ(d[0]["time"]["wallClock"], "2027-03-01T09:00:00+01:00");
+    EXPECT_EQ(d[0]["time"]["frame"], 1);
+    EXPECT_EQ(d[1]["time"]["frame"], 121);
+    EXPECT_EQ(d[1]["time"]["wallClock"], "2027-03-01T09:00:02+01:00");
+    // In the background only the clock moves; coming back runs one frame.
+    EXPECT_EQ(d[2]["time"]["frame"], 122);
+    EXPECT_EQ(d[2]["time"]["wallClock"], "2027-03-01T03:09:02-05:00");
+    // A new app start: frames count from the start again, the clock kept going.
+    EXPECT_EQ(d[3]["time"]["frame"], 1);
+    EXPECT_EQ(d[3]["time"]["wallClock"], "2027-03-01T04:09:02-05:00");
+    EXPECT_TRUE(d[3]["log"].is_array());
+}
+
+TEST_F(DriverTest, PathsInScriptsStayInsideTheSaveFolder) {
+    for (const char* bad : {"/etc/passwd", "../x.png", "a/../../x.png", "", "./x.png"})
+        EXPECT_TRUE(ScriptRunner::ConfinedPath(dir, bad).empty()) << bad;
+    EXPECT_EQ(ScriptRunner::ConfinedPath(dir, "shots/a.png"), dir / "shots/a.png");
+}
+
+TEST_F(DriverTest, QuitFlushesTheStoreSoAReopenedAppReadsIt) {
+    std::vector<nlohmann::json> d;
+    ASSERT_EQ(Run("start\nquit\nreopen\ndump prefs\n", &d), 0);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_TRUE(d[0]["prefs"].is_object());
+    EXPECT_TRUE(std::filesystem::exists(dir));
+}
+
+}  // namespace
+}  // namespace hv
