@@ -1,0 +1,215 @@
+#include "game/content/ContentJson.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hv::content_json {
+
+namespace {
+std::string TypeName(const json& v) {
+    if (v.is_null()) return "null";
+    if (v.is_boolean()) return "a boolean";
+    if (v.is_number_integer()) return "an integer";
+    if (v.is_number()) return "a number";
+    if (v.is_string()) return "a text";
+    if (v.is_array()) return "an array";
+    if (v.is_object()) return "an object";
+    return "an unknown value";
+}
+}  // namespace
+
+void FileErrors::Add(const std::string& path, std::string rule) const {
+    sink_->push_back(ContentError{file_, path.empty() ? std::string("/") : path, std::move(rule)});
+}
+
+std::string Child(const std::string& path, std::string_view key) {
+    std::string out = path;
+    out += '/';
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+std::string Child(const std::string& path, std::size_t index) { return path + "/" + std::to_string(index); }
+
+bool ReadBool(const FileErrors& e, const json& v, const std::string& path, bool& out) {
+    if (!v.is_boolean()) {
+        e.Add(path, "must be true or false, found " + TypeName(v));
+        return false;
+    }
+    out = v.get<bool>();
+    return true;
+}
+
+bool ReadInt(const FileErrors& e, const json& v, const std::string& path, int& out, std::int64_t lo,
+             std::int64_t hi) {
+    const std::string range = " from " + std::to_string(lo) + " to " + std::to_string(hi);
+    if (v.is_number_unsigned()) {
+        const std::uint64_t u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(hi)) {
+            e.Add(path, "must be a whole number" + range);
+            return false;
+        }
+        out = static_cast<int>(u);
+        return true;
+    }
+    if (v.is_number_integer()) {
+        const std::int64_t i = v.get<std::int64_t>();
+        if (i < lo || i > hi) {
+            e.Add(path, "must be a whole number" + range);
+            return false;
+        }
+        out = static_cast<int>(i);
+        return true;
+    }
+    if (v.is_number_float()) {
+        // 3.0 is accepted (hand-edited files and some tools write whole numbers that way); 3.5 is not.
+        const double d = v.get<double>();
+        if (std::isfinite(d) && std::floor(d) == d && d >= static_cast<double>(lo) && d <= static_cast<double>(hi)) {
+            out = static_cast<int>(d);
+            return true;
+        }
+    }
+    e.Add(path, "must be a whole number" + range + ", found " + TypeName(v));
+    return false;
+}
+
+bool ReadFloat(const FileErrors& e, const json& v, const std::string& path, float& out, double lo, double hi) {
+    if (!v.is_number()) {
+        e.Add(path, "must be a number, found " + TypeName(v));
+        return false;
+    }
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < lo || d > hi) {
+        e.Add(path, "must be a number from " + std::to_string(lo) + " to " + std::to_string(hi));
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool ReadString(const FileErrors& e, const json& v, const std::string& path, std::string& out, bool allowEmpty) {
+    if (!v.is_string()) {
+        e.Add(path, "must be a text, found " + TypeName(v));
+        return false;
+    }
+    const auto& s = v.get_ref<const std::string&>();
+    if (!allowEmpty && s.empty()) {
+        e.Add(path, "must not be empty");
+        return false;
+    }
+    out = s;
+    return true;
+}
+
+bool ReadEnumValue(const FileErrors& e, const json& v, const std::string& path,
+                   std::span<const std::string_view> names, int& out) {
+    if (v.is_string()) {
+        const auto& s = v.get_ref<const std::string&>();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == s) {
+                out = static_cast<int>(i);
+                return true;
+            }
+        }
+        std::string known;
+        for (std::size_t i = 0; i < names.size() && i < 8; ++i) known += (i ? ", " : "") + std::string(names[i]);
+        if (names.size() > 8) known += ", ...";
+        e.Add(path, "unknown name \"" + s + "\" (known: " + known + ")");
+        return false;
+    }
+    return ReadInt(e, v, path, out, 0, static_cast<std::int64_t>(names.size()) - 1);
+}
+
+ObjectReader::ObjectReader(const FileErrors& e, const json& v, std::string path)
+    : errors_(&e), path_(std::move(path)) {
+    if (v.is_object()) {
+        object_ = &v;
+    } else {
+        e.Add(path_, "must be an object, found " + TypeName(v));
+    }
+}
+
+ObjectReader::~ObjectReader() {
+    if (!object_) return;
+    for (const auto& [key, value] : object_->items()) {
+        if (std::find(asked_.begin(), asked_.end(), key) == asked_.end()) {
+            errors_->Add(Child(path_, key), "unknown field (check its spelling)");
+        }
+    }
+}
+
+const json* ObjectReader::Get(std::string_view key, Need need) {
+    if (!object_) return nullptr;
+    asked_.emplace_back(key);
+    const auto it = object_->find(std::string(key));
+    if (it == object_->end()) {
+        if (need == Need::Required) errors_->Add(Child(path_, key), "required field is missing");
+        return nullptr;
+    }
+    return &*it;
+}
+
+bool ObjectReader::Bool(std::string_view key, bool& out, Need need) {
+    const json* v = Get(key, need);
+    return v && ReadBool(*errors_, *v, PathOf(key), out);
+}
+
+bool ObjectReader::Int(std::string_view key, int& out, std::int64_t lo, std::int64_t hi, Need need) {
+    const json* v = Get(key, need);
+    return v && ReadInt(*errors_, *v, PathOf(key), out, lo, hi);
+}
+
+bool ObjectReader::Float(std::string_view key, float& out, double lo, double hi, Need need) {
+    const json* v = Get(key, need);
+    return v && ReadFloat(*errors_, *v, PathOf(key), out, lo, hi);
+}
+
+bool ObjectReader::String(std::string_view key, std::string& out, Need need, bool allowEmpty) {
+    const json* v = Get(key, need);
+    return v && ReadString(*errors_, *v, PathOf(key), out, allowEmpty);
+}
+
+const json* ObjectReader::Array(std::string_view key, Need need) {
+    const json* v = Get(key, need);
+    if (!v) return nullptr;
+    if (!v->is_array()) {
+        errors_->Add(PathOf(key), "must be an array, found " + TypeName(*v));
+        return nullptr;
+    }
+    return v;
+}
+
+bool ObjectReader::IntArray(std::string_view key, std::vector<int>& out, std::int64_t lo, std::int64_t hi,
+                            Need need) {
+    const json* a = Array(key, need);
+    if (!a) return false;
+    std::vector<int> values;
+    bool ok = true;
+    for (std::size_t i = 0; i < a->size(); ++i) {
+        int value = 0;
+        if (ReadInt(*errors_, (*a)[i], Child(PathOf(key), i), value, lo, hi)) values.push_back(value);
+        else ok = false;
+    }
+    if (ok) out = std::move(values);
+    return ok;
+}
+
+bool ObjectReader::StringArray(std::string_view key, std::vector<std::string>& out, Need need) {
+    const json* a = Array(key, need);
+    if (!a) return false;
+    std::vector<std::string> values;
+    bool ok = true;
+    for (std::size_t i = 0; i < a->size(); ++i) {
+        std::string value;
+        if (ReadString(*errors_, (*a)[i], Child(PathOf(key), i), value)) values.push_back(std::move(value));
+        else ok = false;
+    }
+    if (ok) out = std::move(values);
+    return ok;
+}
+
+}  // namespace hv::content_json

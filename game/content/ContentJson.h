@@ -1,0 +1,100 @@
+#pragma once
+// The typed reading of content JSON. Every read checks the value's type and range before
+// taking it, records a ContentError naming the JSON path on any mismatch, and leaves the
+// target at its start value; so one bad field gives one error and the rest still loads.
+// Objects also report members that no reader asked for, which catches misspelt field
+// names (the game's own spellings are unusual enough that this matters).
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/content/ContentLoader.h"
+
+namespace hv::content_json {
+
+using nlohmann::json;
+
+// Errors of one file.
+class FileErrors {
+public:
+    FileErrors(std::string file, std::vector<ContentError>& sink) : file_(std::move(file)), sink_(&sink) {}
+    void Add(const std::string& path, std::string rule) const;
+    const std::string& file() const { return file_; }
+
+private:
+    std::string file_;
+    std::vector<ContentError>* sink_;
+};
+
+// A JSON pointer, built up as the reader descends.
+std::string Child(const std::string& path, std::string_view key);
+std::string Child(const std::string& path, std::size_t index);
+
+inline constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
+inline constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min();
+
+// Free-standing reads of one value at `path`.
+bool ReadBool(const FileErrors& e, const json& v, const std::string& path, bool& out);
+bool ReadInt(const FileErrors& e, const json& v, const std::string& path, int& out,
+             std::int64_t lo = kIntMin, std::int64_t hi = kIntMax);
+bool ReadFloat(const FileErrors& e, const json& v, const std::string& path, float& out,
+               double lo = -1e9, double hi = 1e9);
+bool ReadString(const FileErrors& e, const json& v, const std::string& path, std::string& out,
+                bool allowEmpty = true);
+// An enumeration written as its integer value or its member name.
+bool ReadEnumValue(const FileErrors& e, const json& v, const std::string& path,
+                   std::span<const std::string_view> names, int& out);
+
+enum class Need { Optional, Required };
+
+// One JSON object being read. Missing required members and members never asked for are
+// reported when the reader finishes (destructor).
+class ObjectReader {
+public:
+    // Reports an error (and reads nothing) when `v` is not an object.
+    ObjectReader(const FileErrors& e, const json& v, std::string path);
+    ~ObjectReader();
+    ObjectReader(const ObjectReader&) = delete;
+    ObjectReader& operator=(const ObjectReader&) = delete;
+
+    bool ok() const { return object_ != nullptr; }
+    const std::string& path() const { return path_; }
+    const FileErrors& errors() const { return *errors_; }
+
+    // The member, or null when absent (an error when required).
+    const json* Get(std::string_view key, Need need);
+    std::string PathOf(std::string_view key) const { return Child(path_, key); }
+
+    bool Bool(std::string_view key, bool& out, Need need = Need::Optional);
+    bool Int(std::string_view key, int& out, std::int64_t lo = kIntMin, std::int64_t hi = kIntMax,
+             Need need = Need::Optional);
+    bool Float(std::string_view key, float& out, double lo = -1e9, double hi = 1e9, Need need = Need::Optional);
+    bool String(std::string_view key, std::string& out, Need need = Need::Optional, bool allowEmpty = true);
+    template <class E>
+    bool Enum(std::string_view key, E& out, std::span<const std::string_view> names, Need need = Need::Optional) {
+        const json* v = Get(key, need);
+        int value = 0;
+        if (!v || !ReadEnumValue(*errors_, *v, PathOf(key), names, value)) return false;
+        out = static_cast<E>(value);
+        return true;
+    }
+    // The member as an array, or null (with an error when it is present but not an array).
+    const json* Array(std::string_view key, Need need = Need::Optional);
+    bool IntArray(std::string_view key, std::vector<int>& out, std::int64_t lo = kIntMin,
+                  std::int64_t hi = kIntMax, Need need = Need::Optional);
+    bool StringArray(std::string_view key, std::vector<std::string>& out, Need need = Need::Optional);
+
+private:
+    const FileErrors* errors_;
+    const json* object_ = nullptr;
+    std::string path_;
+    std::vector<std::string> asked_;
+};
+
+}  // namespace hv::content_json

@@ -1,0 +1,144 @@
+#include "game/content/ContentLoader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "game/content/ContentParse.h"
+#include "game/content/ContentRules.h"
+
+namespace hv {
+
+namespace {
+
+using content_json::FileErrors;
+using nlohmann::json;
+
+// Content files are small; anything near this is a mistake (or not a content file).
+constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+
+bool ReadJsonFile(const std::filesystem::path& dir, const std::string& rel, std::vector<ContentError>& errors, json& out) {
+    const FileErrors e(rel, errors);
+    const std::filesystem::path file = dir / rel;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        e.Add("/", "file is missing");
+        return false;
+    }
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxFileBytes) {
+        e.Add("/", ec ? "file cannot be read" : "file is larger than 16 MiB");
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        e.Add("/", "file cannot be opened");
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        out = json::parse(text.str());
+    } catch (const json::exception& ex) {
+        // The parser's message carries the line and column, which is what a designer needs.
+        e.Add("/", std::string("not valid JSON: ") + ex.what());
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> AreaFiles(const std::filesystem::path& dir) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    const std::filesystem::path folder = dir / kAreasFolder;
+    if (!std::filesystem::is_directory(folder, ec)) return files;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".json") files.push_back(std::string(kAreasFolder) + "/" + it->path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& options, GameContent& out,
+              std::vector<ContentError>& errors) {
+    out = GameContent{};
+    out.contentDir = dir;
+    // "content/" and "content" name the same folder; its sibling holds the assets.
+    const std::filesystem::path folder = dir.has_filename() ? dir : dir.parent_path();
+    out.assetsDir = options.assetsDir.empty() ? folder.parent_path() / "assets" : options.assetsDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        errors.push_back(ContentError{"", "/", "content folder " + dir.string() + " not found"});
+        return false;
+    }
+    const std::size_t before = errors.size();
+    content_parse::ParseContext ctx{out, errors};
+
+    // Order matters: later files are checked against what earlier ones defined.
+    json root;
+    if (ReadJsonFile(dir, kSettingsFile, errors, root)) content_parse::ParseSettings(ctx, FileErrors(kSettingsFile, errors), root);
+    if (ReadJsonFile(dir, kEconomyFile, errors, root)) content_parse::ParseEconomy(ctx, FileErrors(kEconomyFile, errors), root);
+    if (ReadJsonFile(dir, kCharactersFile, errors, root)) content_parse::ParseCharacters(ctx, FileErrors(kCharactersFile, errors), root);
+    if (ReadJsonFile(dir, kCatalogueFile, errors, root)) {
+        content_parse::ParseCatalogue(ctx, FileErrors(kCatalogueFile, errors), root);
+        ctx.catalogueLoaded = true;
+    }
+    if (ReadJsonFile(dir, kBoardsFile, errors, root)) content_parse::ParseBoards(ctx, FileErrors(kBoardsFile, errors), root);
+    if (ReadJsonFile(dir, kSideTasksFile, errors, root)) content_parse::ParseSideTasks(ctx, FileErrors(kSideTasksFile, errors), root);
+    if (ReadJsonFile(dir, kLevelRewardsFile, errors, root)) {
+        content_parse::ParseLevelRewards(ctx, FileErrors(kLevelRewardsFile, errors), root);
+    }
+
+    // Areas: one file each, placed by their AreaID.
+    const std::vector<std::string> files = AreaFiles(dir);
+    if (files.empty()) errors.push_back(ContentError{std::string(kAreasFolder) + "/", "/", "no area files (areas/*.json) found"});
+    std::vector<std::pair<AreaTaskData, std::string>> loaded;
+    for (const std::string& file : files) {
+        if (!ReadJsonFile(dir, file, errors, root)) continue;
+        AreaTaskData area;
+        content_parse::ParseArea(ctx, FileErrors(file, errors), root, area);
+        loaded.emplace_back(std::move(area), file);
+    }
+    std::sort(loaded.begin(), loaded.end(), [](const auto& a, const auto& b) { return a.first.AreaID < b.first.AreaID; });
+    std::vector<std::string> areaFiles;
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        const int id = loaded[i].first.AreaID;
+        if (id != static_cast<int>(i)) {
+            const bool duplicate = i > 0 && loaded[i - 1].first.AreaID == id;
+            errors.push_back(ContentError{loaded[i].second, "/AreaID",
+                                          duplicate ? "area id " + std::to_string(id) + " is used by two files"
+                                                    : "area ids must run from 0 without gaps (expected " + std::to_string(i) + ")"});
+            break;  // positions no longer match ids; cross-file checks would only add noise
+        }
+        out.areas.push_back(std::move(loaded[i].first));
+        areaFiles.push_back(loaded[i].second);
+    }
+
+    if (ReadJsonFile(dir, kMapFile, errors, root)) content_parse::ParseMap(ctx, FileErrors(kMapFile, errors), root);
+
+    content_rules::CheckCrossFileRules(ctx, areaFiles);
+    return errors.size() == before;
+}
+
+}  // namespace
+
+std::string ContentError::ToString() const { return file + " " + path + ": " + rule; }
+
+bool LoadContent(const std::filesystem::path& dir, GameContent& out, std::vector<ContentError>& errors) {
+    return LoadContent(dir, ContentLoadOptions{}, out, errors);
+}
+
+bool LoadContent(const std::filesystem::path& dir, const ContentLoadOptions& options, GameContent& out,
+                 std::vector<ContentError>& errors) {
+    try {
+        return LoadInto(dir, options, out, errors);
+    } catch (const std::exception& ex) {
+        errors.push_back(ContentError{"", "/", std::string("content could not be loaded: ") + ex.what()});
+    } catch (...) {
+        errors.push_back(ContentError{"", "/", "content could not be loaded"});
+    }
+    return false;
+}
+
+}  // namespace hv

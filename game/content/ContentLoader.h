@@ -1,0 +1,46 @@
+#pragma once
+// Reads a content folder into GameContent and checks it. Bad designer data never reaches
+// the game: every fault is reported with its file, its JSON path and the rule it breaks,
+// and loading fails. Whatever the files hold (bad JSON, wrong types, huge numbers,
+// missing files) the loader returns normally; it never throws.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/content/GameContent.h"
+
+namespace hv {
+
+struct ContentError {
+    std::string file;  // relative to the content folder, e.g. "catalogue.json"
+    std::string path;  // JSON pointer, e.g. "/itemSprites/0/itemSpritesCategory/3"
+    std::string rule;
+
+    // "file path: rule"
+    std::string ToString() const;
+};
+
+struct ContentLoadOptions {
+    // Where picture names are looked up (<assetsDir>/sprites/<name>.png). Empty: the
+    // folder "assets" beside the content folder.
+    std::filesystem::path assetsDir;
+};
+
+// Loads and checks `dir`. Returns true when there was no error; `out` is then complete.
+// On errors `out` holds whatever could be read and must not be used by the game.
+bool LoadContent(const std::filesystem::path& dir, GameContent& out, std::vector<ContentError>& errors);
+bool LoadContent(const std::filesystem::path& dir, const ContentLoadOptions& options, GameContent& out,
+                 std::vector<ContentError>& errors);
+
+// The content files a folder must hold, relative to it; areas are every *.json in "areas/".
+inline constexpr const char* kCatalogueFile = "catalogue.json";
+inline constexpr const char* kBoardsFile = "boards.json";
+inline constexpr const char* kEconomyFile = "economy.json";
+inline constexpr const char* kSettingsFile = "settings.json";
+inline constexpr const char* kCharactersFile = "characters.json";
+inline constexpr const char* kMapFile = "map.json";
+inline constexpr const char* kSideTasksFile = "side_tasks.json";
+inline constexpr const char* kLevelRewardsFile = "level_rewards.json";
+inline constexpr const char* kAreasFolder = "areas";
+
+}  // namespace hv
