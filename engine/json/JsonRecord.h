@@ -1,0 +1,281 @@
+#pragma once
+// Records (plain structs with public fields) to and from JSON text, with each record's
+// fields named once:
+//
+//     struct Slot { int item = -1; float timer = 0; std::vector<int> extras; };
+//     HV_JSON_FIELDS(Slot, item, timer, extras)   // at namespace scope, next to Slot
+//
+//     std::string text = hv::ToJsonText(slot);    // {"item":3,"timer":0.1,"extras":[]}
+//     hv::FromJsonText(text, slot);
+//
+// Writing follows the shapes saves depend on: members in field order under their field
+// names, enumerations as their integer values, floats as the shortest text that reads
+// back as the same float (0.1f is written 0.1), no whitespace.
+//
+// Reading is lenient, because saves outlive the code that wrote them: a member missing
+// from the text keeps the value the record already had, unknown members are ignored, and
+// a member of the wrong type (or a number that does not fit) is ignored too. Only text
+// that is not JSON, or not the right kind of JSON at the top, is refused; FromJsonText
+// then returns false and leaves the record as it was. Nothing here throws.
+//
+// Supported field types: bool, integers, enumerations, float, double, std::string,
+// std::vector of any supported type, and records declared with HV_JSON_FIELDS.
+//
+// A record without a default constructor is read through a factory it writes itself:
+//     static std::optional<Reward> FromJson(const hv::OrderedJson& json);
+// (return nothing to refuse the value). It is used wherever such a record is read, as a
+// top-level value, a member or a vector element. hv::FromJsonValue reads members in the
+// same lenient way, so a factory stays short. HV_JSON_FIELDS still provides the writing.
+#include <charconv>
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace hv {
+
+using OrderedJson = nlohmann::ordered_json;
+
+namespace json_detail {
+
+template <typename T>
+concept WritableRecord = requires(OrderedJson& j, const T& v) { HvJsonWriteFields(j, v); };
+template <typename T>
+concept ReadableRecord = requires(const OrderedJson& j, T& v) { HvJsonReadFields(j, v); };
+template <typename T>
+concept HasFactory = requires(const OrderedJson& j) {
+    { T::FromJson(j) } -> std::same_as<std::optional<T>>;
+};
+
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T, typename A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <typename>
+inline constexpr bool kUnsupported = false;
+
+// A float widened directly to double writes all of its binary digits (0.1f becomes
+// 0.10000000149011612). Going through the float's shortest text gives the double that
+// prints as that text instead.
+inline double FloatToDouble(float value) {
+    if (!std::isfinite(value)) return static_cast<double>(value);
+    char text[32];
+    auto written = std::to_chars(text, text + sizeof text, value);
+    double result = 0;
+    std::from_chars(text, written.ptr, result);
+    return result;
+}
+
+// The reverse goes through the double's shortest text too. Narrowing the double with a
+// cast would round twice (decimal to double, double to float), and for a few floats,
+// such as 7.038531e-26f, that lands on the neighbouring float.
+inline bool DoubleToFloat(double value, float& out) {
+    if (!std::isfinite(value)) return false;
+    char text[40];
+    auto written = std::to_chars(text, text + sizeof text, value);
+    float result = 0;
+    auto [end, ec] = std::from_chars(text, written.ptr, result);
+    if (ec != std::errc() || end != written.ptr) return false;  // outside the float range
+    out = result;
+    return true;
+}
+
+template <std::integral I>
+bool ReadInteger(const OrderedJson& j, I& out) {
+    if (j.is_number_unsigned()) {
+        auto v = j.get<std::uint64_t>();
+        if (!std::in_range<I>(v)) return false;
+        out = static_cast<I>(v);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        auto v = j.get<std::int64_t>();
+        if (!std::in_range<I>(v)) return false;
+        out = static_cast<I>(v);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace json_detail
+
+// The JSON value of a supported value, in the record shapes described above.
+template <typename T>
+OrderedJson ToJsonValue(const T& value) {
+    using namespace json_detail;
+    if constexpr (std::is_same_v<T, bool>) {
+        return OrderedJson(value);
+    } else if constexpr (std::is_enum_v<T>) {
+        return OrderedJson(static_cast<std::underlying_type_t<T>>(value));
+    } else if constexpr (std::is_same_v<T, float>) {
+        return OrderedJson(FloatToDouble(value));
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        return OrderedJson(value);
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        return OrderedJson(std::string(std::string_view(value)));
+    } else if constexpr (IsVector<T>::value) {
+        OrderedJson array = OrderedJson::array();
+        // The element type is named so that vector<bool>'s proxies read as plain bools.
+        for (const typename T::value_type& element : value) array.push_back(ToJsonValue(element));
+        return array;
+    } else if constexpr (WritableRecord<T>) {
+        OrderedJson object;
+        HvJsonWriteFields(object, value);
+        return object;
+    } else {
+        static_assert(kUnsupported<T>, "declare the record's fields with HV_JSON_FIELDS");
+    }
+}
+
+template <typename T>
+bool FromJsonValue(const OrderedJson& json, T& out);
+
+namespace json_detail {
+
+template <typename T>
+std::optional<T> MakeFromJson(const OrderedJson& json) {
+    if constexpr (HasFactory<T>) {
+        return T::FromJson(json);
+    } else {
+        static_assert(std::is_default_constructible_v<T>,
+                      "a record without a default constructor needs a static FromJson factory");
+        T value{};
+        if (!FromJsonValue(json, value)) return std::nullopt;
+        return value;
+    }
+}
+
+// One member of a record: absent, mistyped or throwing (a hand-written factory may use
+// json.at) all leave the field as it was.
+template <typename T>
+void ReadField(const OrderedJson& object, const char* name, T& field) {
+    auto it = object.find(name);
+    if (it == object.end()) return;
+    try {
+        FromJsonValue(*it, field);
+    } catch (...) {
+    }
+}
+
+template <typename T>
+void WriteField(OrderedJson& object, const char* name, const T& field) {
+    object[name] = ToJsonValue(field);
+}
+
+}  // namespace json_detail
+
+// Reads `json` into `out` leniently (see the top of this file). Returns false, leaving
+// `out` as it was, when `json` is not of the kind `out` needs (an object for a record,
+// an array for a vector, ...). A vector is taken whole or not at all.
+template <typename T>
+bool FromJsonValue(const OrderedJson& json, T& out) {
+    using namespace json_detail;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!json.is_boolean()) return false;
+        out = json.get<bool>();
+        return true;
+    } else if constexpr (std::is_enum_v<T>) {
+        std::underlying_type_t<T> raw{};
+        if (!ReadInteger(json, raw)) return false;
+        out = static_cast<T>(raw);
+        return true;
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (!json.is_number()) return false;
+        return DoubleToFloat(json.get<double>(), out);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!json.is_number()) return false;
+        out = static_cast<T>(json.get<double>());
+        return true;
+    } else if constexpr (std::is_integral_v<T>) {
+        return ReadInteger(json, out);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!json.is_string()) return false;
+        out = json.get_ref<const std::string&>();
+        return true;
+    } else if constexpr (IsVector<T>::value) {
+        if (!json.is_array()) return false;
+        T values;
+        values.reserve(json.size());
+        for (const auto& element : json) {
+            auto value = MakeFromJson<typename T::value_type>(element);
+            if (!value) return false;
+            values.push_back(std::move(*value));
+        }
+        out = std::move(values);
+        return true;
+    } else if constexpr (HasFactory<T>) {
+        auto value = T::FromJson(json);
+        if (!value) return false;
+        out = std::move(*value);
+        return true;
+    } else if constexpr (ReadableRecord<T>) {
+        if (!json.is_object()) return false;
+        HvJsonReadFields(json, out);
+        return true;
+    } else {
+        static_assert(kUnsupported<T>, "declare the record's fields with HV_JSON_FIELDS");
+    }
+}
+
+// Compact JSON text of a value. Text fields that are not valid UTF-8 are written with
+// U+FFFD in place of the bad bytes (JSON cannot carry them; bytes belong in base64).
+template <typename T>
+std::string ToJsonText(const T& value) {
+    try {
+        return ToJsonValue(value).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+    } catch (...) {
+        return {};  // only running out of memory gets here
+    }
+}
+
+template <typename T>
+bool FromJsonText(std::string_view text, T& out) {
+    try {
+        OrderedJson json = OrderedJson::parse(text, nullptr, /*allow_exceptions=*/false);
+        if (json.is_discarded()) return false;
+        return FromJsonValue(json, out);
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace hv
+
+// Calls m(x) for every further argument; the nested expansions allow a few hundred.
+#define HV_JSON_PARENS ()
+#define HV_JSON_EXPAND(...) HV_JSON_EXPAND3(HV_JSON_EXPAND3(HV_JSON_EXPAND3(HV_JSON_EXPAND3(__VA_ARGS__))))
+#define HV_JSON_EXPAND3(...) HV_JSON_EXPAND2(HV_JSON_EXPAND2(HV_JSON_EXPAND2(HV_JSON_EXPAND2(__VA_ARGS__))))
+#define HV_JSON_EXPAND2(...) HV_JSON_EXPAND1(HV_JSON_EXPAND1(HV_JSON_EXPAND1(HV_JSON_EXPAND1(__VA_ARGS__))))
+#define HV_JSON_EXPAND1(...) __VA_ARGS__
+#define HV_JSON_FOR_EACH(m, ...) __VA_OPT__(HV_JSON_EXPAND(HV_JSON_FOR_EACH_STEP(m, __VA_ARGS__)))
+#define HV_JSON_FOR_EACH_STEP(m, first, ...) m(first) __VA_OPT__(HV_JSON_FOR_EACH_AGAIN HV_JSON_PARENS(m, __VA_ARGS__))
+#define HV_JSON_FOR_EACH_AGAIN() HV_JSON_FOR_EACH_STEP
+
+#define HV_JSON_WRITE_FIELD(field) ::hv::json_detail::WriteField(hvJson, #field, hvRecord.field);
+#define HV_JSON_READ_FIELD(field) ::hv::json_detail::ReadField(hvJson, #field, hvRecord.field);
+
+// Declares a record's JSON fields, in the order they are written. Use it at namespace
+// scope in the record's own namespace. It also gives nlohmann's to_json/from_json for
+// ordered_json, so a record can sit inside hand-built JSON.
+#define HV_JSON_FIELDS(Type, ...)                                                                        \
+    [[maybe_unused]] inline void HvJsonWriteFields(::hv::OrderedJson& hvJson, const Type& hvRecord) {   \
+        hvJson = ::hv::OrderedJson::object();                                                            \
+        HV_JSON_FOR_EACH(HV_JSON_WRITE_FIELD, __VA_ARGS__)                                               \
+    }                                                                                                    \
+    [[maybe_unused]] inline void HvJsonReadFields(const ::hv::OrderedJson& hvJson, Type& hvRecord) {    \
+        HV_JSON_FOR_EACH(HV_JSON_READ_FIELD, __VA_ARGS__)                                                \
+    }                                                                                                    \
+    [[maybe_unused]] inline void to_json(::hv::OrderedJson& json, const Type& value) {                   \
+        HvJsonWriteFields(json, value);                                                                  \
+    }                                                                                                    \
+    [[maybe_unused]] inline void from_json(const ::hv::OrderedJson& json, Type& value) {                 \
+        ::hv::FromJsonValue(json, value);                                                                \
+    }
