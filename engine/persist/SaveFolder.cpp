@@ -1,0 +1,54 @@
+#include "engine/persist/SaveFolder.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+
+namespace hv {
+namespace {
+
+// An empty variable counts as unset: shells and launchers often export a blank one.
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::filesystem::path HomeFolder() {
+    std::string home = Env("HOME");
+    if (!home.empty()) return home;
+    // Services started without a login environment have no HOME; the account still has one.
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+
+}  // namespace
+
+std::filesystem::path ResolveSaveFolder(const std::string& option) {
+    std::filesystem::path folder;
+    if (!option.empty()) {
+        folder = option;
+    } else if (std::string fromEnv = Env("HEARTHVALE_SAVE_DIR"); !fromEnv.empty()) {
+        folder = fromEnv;
+    } else if (std::filesystem::path dataHome = Env("XDG_DATA_HOME"); dataHome.is_absolute()) {
+        // A relative XDG_DATA_HOME is invalid and must be ignored: it would put the save
+        // wherever the game happened to be started from.
+        folder = dataHome / "hearthvale";
+    } else if (std::filesystem::path home = HomeFolder(); !home.empty()) {
+        folder = home / ".local" / "share" / "hearthvale";
+    } else {
+        folder = "hearthvale-save";
+        Log::Write("SaveFolder: no home folder, saving in " + folder.string());
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    // The game still runs without a writable folder; the store reports each failed flush.
+    if (ec) Log::Write("SaveFolder: cannot create " + folder.string() + ": " + ec.message());
+    return folder;
+}
+
+}  // namespace hv
