@@ -1,27 +1,511 @@
-// Placeholder until the store's file format lands: memory only.
 #include "engine/persist/PrefStore.h"
 
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+
+// File format, one record per line, every line ending in '\n':
+//
+//   hearthvale-prefs 1
+//   i <key> <int> <crc>
+//   f <key> <float> <crc>
+//   s <key> <text> <crc>
+//   end <entry count> <crc>
+//
+// Keys and texts are escaped so that a field never holds a space, a control byte or a
+// backslash: those bytes are written as a backslash and two hex digits ("\0a" for a
+// newline). Any other byte, UTF-8 or not, is written as it is. Ints are decimal, floats
+// the shortest text that reads back as the same float. Each entry's <crc> is the CRC-32
+// of the line up to the space before it, so one damaged entry costs only that value; the
+// closing line carries the count and the CRC-32 of every byte before it, so a truncated
+// or edited file is noticed even when each surviving line still looks fine.
+
 namespace hv {
-PrefStore::PrefStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
-bool PrefStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+namespace {
+
+constexpr std::string_view kHeader = "hearthvale-prefs 1\n";
+// A real store is a few kilobytes; anything far beyond that is not ours, and reading it
+// whole would only let a damaged file exhaust memory.
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
+constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+constexpr auto kCrcTable = MakeCrcTable();
+
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void AppendHex8(std::string& out, std::uint32_t v) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (int shift = 28; shift >= 0; shift -= 4) out.push_back(kDigits[(v >> shift) & 0xF]);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool NeedsEscape(unsigned char b) { return b <= 0x20 || b == 0x7F || b == '\\'; }
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (unsigned char b : text) {
+        if (NeedsEscape(b)) {
+            out.push_back('\\');
+            out.push_back(kDigits[b >> 4]);
+            out.push_back(kDigits[b & 0xF]);
+        } else {
+            out.push_back(static_cast<char>(b));
+        }
+    }
+}
+
+std::optional<std::string> Unescape(std::string_view field) {
+    std::string out;
+    out.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        unsigned char b = static_cast<unsigned char>(field[i]);
+        if (b == '\\') {
+            if (i + 2 >= field.size()) return std::nullopt;
+            int hi = HexDigit(field[i + 1]);
+            int lo = HexDigit(field[i + 2]);
+            if (hi < 0 || lo < 0) return std::nullopt;
+            out.push_back(static_cast<char>(hi * 16 + lo));
+            i += 2;
+        } else if (NeedsEscape(b)) {
+            return std::nullopt;  // a raw control byte is never written by us
+        } else {
+            out.push_back(static_cast<char>(b));
+        }
+    }
+    return out;
+}
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    T v{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    out = v;
+    return true;
+}
+
+bool ParseCrc(std::string_view text, std::uint32_t& out) {
+    if (text.size() != 8) return false;
+    std::uint32_t v = 0;
+    for (char c : text) {
+        int d = HexDigit(c);
+        if (d < 0) return false;
+        v = v * 16 + static_cast<std::uint32_t>(d);
+    }
+    out = v;
+    return true;
+}
+
+// Splits on single spaces; escaped fields never hold one, so the count is exact.
+std::vector<std::string_view> SplitFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t space = line.find(' ', start);
+        if (space == std::string_view::npos) {
+            fields.push_back(line.substr(start));
+            return fields;
+        }
+        fields.push_back(line.substr(start, space - start));
+        start = space + 1;
+    }
+}
+
+// One entry line (without its newline) into a key and a value, or nothing when damaged.
+std::optional<std::pair<std::string, PrefStore::Value>> ParseEntry(std::string_view line) {
+    std::size_t lastSpace = line.rfind(' ');
+    if (lastSpace == std::string_view::npos) return std::nullopt;
+    std::uint32_t crc = 0;
+    if (!ParseCrc(line.substr(lastSpace + 1), crc)) return std::nullopt;
+    std::string_view body = line.substr(0, lastSpace);
+    if (Crc32(body) != crc) return std::nullopt;
+
+    auto fields = SplitFields(body);
+    if (fields.size() != 3 || fields[0].size() != 1) return std::nullopt;
+    auto key = Unescape(fields[1]);
+    if (!key) return std::nullopt;
+    switch (fields[0][0]) {
+        case 'i': {
+            std::int32_t v = 0;
+            if (!ParseNumber(fields[2], v)) return std::nullopt;
+            return std::pair{std::move(*key), PrefStore::Value{static_cast<int>(v)}};
+        }
+        case 'f': {
+            float v = 0;
+            if (!ParseNumber(fields[2], v)) return std::nullopt;
+            return std::pair{std::move(*key), PrefStore::Value{v}};
+        }
+        case 's': {
+            auto text = Unescape(fields[2]);
+            if (!text) return std::nullopt;
+            return std::pair{std::move(*key), PrefStore::Value{std::move(*text)}};
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::string ErrnoText(int err) { return std::system_category().message(err); }
+
+enum class ReadOutcome { Missing, Read, Failed };
+
+ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadOutcome::Missing;
+        error = ErrnoText(errno);
+        return ReadOutcome::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+        ::close(fd);
+        return ReadOutcome::Failed;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
+        error = "file too large";
+        ::close(fd);
+        return ReadOutcome::Failed;
+    }
+    out.clear();
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = ErrnoText(errno);
+            ::close(fd);
+            return ReadOutcome::Failed;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+        if (out.size() > kMaxFileBytes) {
+            error = "file too large";
+            ::close(fd);
+            return ReadOutcome::Failed;
+        }
+    }
+    ::close(fd);
+    return ReadOutcome::Read;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool SyncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int rc;
+    do rc = ::fsync(fd); while (rc != 0 && errno == EINTR);
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return rc == 0;
+}
+
+}  // namespace
+
+PrefStore::Parsed PrefStore::Parse(std::string_view bytes) {
+    Parsed result;
+    bool intact = bytes.substr(0, kHeader.size()) == kHeader;
+    std::size_t pos = intact ? kHeader.size() : 0;
+    std::size_t entries = 0;
+    bool closed = false;
+
+    while (pos < bytes.size()) {
+        std::size_t newline = bytes.find('\n', pos);
+        bool complete = newline != std::string_view::npos;
+        std::string_view line = bytes.substr(pos, complete ? newline - pos : std::string_view::npos);
+        std::size_t lineStart = pos;
+        pos = complete ? newline + 1 : bytes.size();
+
+        if (line.starts_with("end ")) {
+            auto fields = SplitFields(line);
+            std::size_t count = 0;
+            std::uint32_t crc = 0;
+            bool good = complete && !closed && fields.size() == 3 && ParseNumber(fields[1], count) &&
+                        ParseCrc(fields[2], crc) && count == entries && crc == Crc32(bytes.substr(0, lineStart));
+            if (!good) intact = false;
+            closed = true;
+            continue;
+        }
+        if (closed) intact = false;  // anything after the closing line is not ours
+        if (line.empty() && complete) {
+            intact = false;
+            continue;
+        }
+        auto entry = complete ? ParseEntry(line) : std::nullopt;
+        if (entry) {
+            result.values.insert_or_assign(std::move(entry->first), std::move(entry->second));
+            ++entries;
+        } else {
+            ++result.damagedEntries;
+            intact = false;
+        }
+    }
+    result.intact = intact && closed;
+    return result;
+}
+
+std::string PrefStore::Serialize(const std::map<std::string, Value>& values) {
+    std::string out(kHeader);
+    std::string line;
+    for (const auto& [key, value] : values) {
+        line.clear();
+        char number[64];
+        if (const int* i = std::get_if<int>(&value)) {
+            line += "i ";
+            AppendEscaped(line, key);
+            auto r = std::to_chars(number, number + sizeof number, *i);
+            line += ' ';
+            line.append(number, r.ptr);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            line += "f ";
+            AppendEscaped(line, key);
+            auto r = std::to_chars(number, number + sizeof number, *f);
+            line += ' ';
+            line.append(number, r.ptr);
+        } else {
+            line += "s ";
+            AppendEscaped(line, key);
+            line += ' ';
+            AppendEscaped(line, std::get<std::string>(value));
+        }
+        std::uint32_t crc = Crc32(line);
+        out += line;
+        out += ' ';
+        AppendHex8(out, crc);
+        out += '\n';
+    }
+    std::uint32_t crc = Crc32(out);
+    out += "end ";
+    out += std::to_string(values.size());
+    out += ' ';
+    AppendHex8(out, crc);
+    out += '\n';
+    return out;
+}
+
+PrefStore::PrefStore(std::filesystem::path folder) : folder_(std::move(folder)) {
+    if (!folder_.empty()) Load();
+}
+
+std::filesystem::path PrefStore::filePath() const {
+    return folder_.empty() ? std::filesystem::path{} : folder_ / kFileName;
+}
+
+std::filesystem::path PrefStore::backupPath() const {
+    return folder_.empty() ? std::filesystem::path{} : folder_ / kBackupName;
+}
+
+void PrefStore::Load() {
+    std::string mainBytes, backupBytes, mainError, backupError;
+    ReadOutcome mainRead = ReadWholeFile(filePath(), mainBytes, mainError);
+    Parsed main = mainRead == ReadOutcome::Read ? Parse(mainBytes) : Parsed{};
+    if (main.intact) {
+        values_ = std::move(main.values);
+        mainGood_ = true;
+        return;
+    }
+
+    ReadOutcome backupRead = ReadWholeFile(backupPath(), backupBytes, backupError);
+    if (mainRead == ReadOutcome::Missing && backupRead == ReadOutcome::Missing) return;  // first run
+
+    Parsed backup = backupRead == ReadOutcome::Read ? Parse(backupBytes) : Parsed{};
+    std::string mainName = std::string("save file ") + kFileName;
+    std::string what = mainRead == ReadOutcome::Missing ? mainName + " is missing"
+                       : mainRead == ReadOutcome::Failed ? "cannot read " + mainName + " (" + mainError + ")"
+                                                          : "damaged " + mainName;
+    if (backup.intact) {
+        // A missing main file next to a good backup is a flush cut short between its two
+        // renames; the backup is then the last committed state, not an older one.
+        Log::Write("PrefStore: " + what + ", using the previous copy " + kBackupName);
+        values_ = std::move(backup.values);
+        return;
+    }
+
+    // Neither copy checks out. Entries that still pass their own check are worth more to
+    // the player than an empty store; the newer file wins when it has any.
+    Parsed& salvage = !main.values.empty() ? main : backup;
+    const char* from = !main.values.empty() ? kFileName : kBackupName;
+    std::string backupWhat = backupRead == ReadOutcome::Missing ? " and there is no previous copy"
+                                                                 : std::string(" and the previous copy ") + kBackupName + " is damaged";
+    if (salvage.values.empty()) {
+        Log::Write("PrefStore: " + what + backupWhat + ", starting empty");
+        return;
+    }
+    Log::Write("PrefStore: " + what + backupWhat + ", keeping " + std::to_string(salvage.values.size()) +
+               " undamaged values from " + from);
+    values_ = std::move(salvage.values);
+}
+
+bool PrefStore::HasKey(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return values_.count(key) != 0;
+}
+
 int PrefStore::GetInt(const std::string& key, int missing) const {
+    std::lock_guard lock(mutex_);
     auto it = values_.find(key);
-    return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : missing;
+    if (it == values_.end()) return missing;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : missing;
 }
+
 float PrefStore::GetFloat(const std::string& key, float missing) const {
+    std::lock_guard lock(mutex_);
     auto it = values_.find(key);
-    return it != values_.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second) : missing;
+    if (it == values_.end()) return missing;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : missing;
 }
+
 std::string PrefStore::GetString(const std::string& key, const std::string& missing) const {
+    std::lock_guard lock(mutex_);
     auto it = values_.find(key);
-    return it != values_.end() && std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second) : missing;
+    if (it == values_.end()) return missing;
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : missing;
 }
-void PrefStore::SetInt(const std::string& key, int value) { values_[key] = value; }
-void PrefStore::SetFloat(const std::string& key, float value) { values_[key] = value; }
-void PrefStore::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
-void PrefStore::DeleteKey(const std::string& key) { values_.erase(key); }
-void PrefStore::DeleteAll() { values_.clear(); }
-bool PrefStore::Flush() { ++flushCount_; return true; }
-std::filesystem::path PrefStore::filePath() const { return folder_ / "prefs.dat"; }
-bool PrefStore::Load(const std::filesystem::path&) { return true; }
+
+void PrefStore::SetInt(const std::string& key, int value) {
+    std::lock_guard lock(mutex_);
+    values_.insert_or_assign(key, Value{value});
+}
+
+void PrefStore::SetFloat(const std::string& key, float value) {
+    std::lock_guard lock(mutex_);
+    values_.insert_or_assign(key, Value{value});
+}
+
+void PrefStore::SetString(const std::string& key, const std::string& value) {
+    std::lock_guard lock(mutex_);
+    values_.insert_or_assign(key, Value{value});
+}
+
+void PrefStore::DeleteKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    values_.erase(key);
+}
+
+void PrefStore::DeleteAll() {
+    std::lock_guard lock(mutex_);
+    values_.clear();
+}
+
+bool PrefStore::Flush() {
+    std::lock_guard flushLock(flushMutex_);
+    if (folder_.empty()) {
+        ++flushCount_;
+        return true;
+    }
+    std::string bytes;
+    {
+        std::lock_guard lock(mutex_);
+        bytes = Serialize(values_);
+    }
+    if (!WriteFile(bytes)) return false;
+    ++flushCount_;
+    return true;
+}
+
+bool PrefStore::WriteFile(const std::string& bytes) {
+    const auto fail = [&](const std::string& step, int err) {
+        Log::Write("PrefStore: cannot save " + filePath().string() + ": " + step + " failed (" + ErrnoText(err) + ")");
+        return false;
+    };
+
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (ec) return fail("creating the folder", ec.value());
+
+    // The new contents go to a temporary file in the same folder (a rename only replaces
+    // a file atomically within one file system) and reach the disk before they replace
+    // anything, so at every moment the folder holds a complete copy.
+    const std::filesystem::path temp = folder_ / kTempName;
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("creating " + std::string(kTempName), errno);
+    if (!WriteAll(fd, bytes)) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return fail("writing " + std::string(kTempName), err);
+    }
+    int rc;
+    do rc = ::fsync(fd); while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return fail("syncing " + std::string(kTempName), err);
+    }
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return fail("closing " + std::string(kTempName), err);
+    }
+
+    // The current file becomes the backup only when it is known to be good; a damaged
+    // one is simply replaced, so the good backup it was loaded from survives. If we die
+    // between the two renames, the backup is the last committed state and Load uses it.
+    if (mainGood_) {
+        if (::rename(filePath().c_str(), backupPath().c_str()) != 0 && errno != ENOENT) {
+            int err = errno;
+            ::unlink(temp.c_str());
+            return fail("keeping the previous copy", err);
+        }
+        mainGood_ = false;
+    }
+    if (::rename(temp.c_str(), filePath().c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        return fail("replacing " + std::string(kFileName), err);
+    }
+    mainGood_ = true;
+    // The renames are only durable once the folder itself is synced.
+    if (!SyncFolder(folder_)) return fail("syncing the folder", errno);
+    return true;
+}
+
 }  // namespace hv

@@ -1,0 +1,463 @@
+#include "engine/persist/PrefStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+
+namespace hv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::uint32_t Bits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+class PrefStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "hv-prefs-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        Log::Clear();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // Two flushes, so that the folder holds a main file ("new") and its backup ("old").
+    void WriteOldAndNew() {
+        PrefStore store(dir_);
+        store.SetString("version", "old");
+        store.SetInt("coins", 10);
+        ASSERT_TRUE(store.Flush());
+        store.SetString("version", "new");
+        store.SetInt("coins", 20);
+        ASSERT_TRUE(store.Flush());
+    }
+
+    fs::path dir_;
+};
+
+// Keys and texts that collide with the file's own syntax, or are not text at all.
+const std::vector<std::string> kOddStrings = {
+    "",
+    " ",
+    "two words",
+    "line\nbreak\r\n",
+    "tab\there",
+    "quotes \" and '",
+    std::string("nul\0inside", 10),
+    std::string("\0", 1),
+    "back\\slash",
+    "\\0a looks escaped",
+    "\\",
+    "\xff\xfe not utf-8 \x80",
+    "caf\xc3\xa9 \xe2\x9c\xa8",
+    "end 3 00000000",
+    "hearthvale-prefs 1",
+    "i key 5 deadbeef",
+    std::string(3000, 'x'),
+    "\x7f\x01\x1f",
+};
+
+TEST_F(PrefStoreTest, OddKeysAndTextsRoundTripThroughTheDisk) {
+    {
+        PrefStore store(dir_);
+        for (std::size_t i = 0; i < kOddStrings.size(); ++i) {
+            store.SetString("text " + kOddStrings[i], kOddStrings[i]);
+            store.SetInt("int " + kOddStrings[i], static_cast<int>(i));
+        }
+        ASSERT_TRUE(store.Flush());
+    }
+    PrefStore reopened(dir_);
+    EXPECT_EQ(reopened.values().size(), 2 * kOddStrings.size());
+    for (std::size_t i = 0; i < kOddStrings.size(); ++i) {
+        SCOPED_TRACE(::testing::PrintToString(kOddStrings[i]));
+        EXPECT_EQ(reopened.GetString("text " + kOddStrings[i], "missing"), kOddStrings[i]);
+        EXPECT_EQ(reopened.GetInt("int " + kOddStrings[i], -1), static_cast<int>(i));
+    }
+    EXPECT_EQ(Log::Count(), 0u);
+}
+
+TEST_F(PrefStoreTest, NumbersRoundTripExactly) {
+    const std::vector<int> ints = {0, 1, -1, 42, INT_MAX, INT_MIN};
+    const std::vector<float> floats = {0.0f, -0.0f, 0.1f, 1.1f, 30.0f, 1e-7f, -2.5e12f, 7.038531e-26f,
+                                       FLT_MAX, -FLT_MAX, FLT_MIN, std::numeric_limits<float>::denorm_min(),
+                                       std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    {
+        PrefStore store(dir_);
+        for (std::size_t i = 0; i < ints.size(); ++i) store.SetInt("i" + std::to_string(i), ints[i]);
+        for (std::size_t i = 0; i < floats.size(); ++i) store.SetFloat("f" + std::to_string(i), floats[i]);
+        store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        ASSERT_TRUE(store.Flush());
+    }
+    PrefStore reopened(dir_);
+    for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(reopened.GetInt("i" + std::to_string(i)), ints[i]);
+    for (std::size_t i = 0; i < floats.size(); ++i) {
+        SCOPED_TRACE(floats[i]);
+        EXPECT_EQ(Bits(reopened.GetFloat("f" + std::to_string(i), 99.0f)), Bits(floats[i]));
+    }
+    EXPECT_TRUE(std::isnan(reopened.GetFloat("nan")));
+}
+
+TEST_F(PrefStoreTest, AValueOfAnotherKindReadsAsMissing) {
+    PrefStore store;
+    store.SetInt("n", 7);
+    store.SetFloat("x", 1.5f);
+    store.SetString("s", "7");
+    EXPECT_EQ(store.GetFloat("n", -1.0f), -1.0f);
+    EXPECT_EQ(store.GetString("n", "none"), "none");
+    EXPECT_EQ(store.GetInt("x", -1), -1);
+    EXPECT_EQ(store.GetInt("s", -1), -1);
+    EXPECT_EQ(store.GetInt("absent", -1), -1);
+    // Setting a key again replaces its kind along with its value.
+    store.SetString("n", "seven");
+    EXPECT_EQ(store.GetInt("n", -1), -1);
+    EXPECT_EQ(store.GetString("n"), "seven");
+}
+
+TEST_F(PrefStoreTest, DeletionsAreSavedToo) {
+    {
+        PrefStore store(dir_);
+        store.SetInt("keep", 1);
+        store.SetInt("drop", 2);
+        store.DeleteKey("drop");
+        store.DeleteKey("never there");
+        EXPECT_TRUE(store.HasKey("keep"));
+        EXPECT_FALSE(store.HasKey("drop"));
+        ASSERT_TRUE(store.Flush());
+    }
+    {
+        PrefStore store(dir_);
+        EXPECT_TRUE(store.HasKey("keep"));
+        EXPECT_FALSE(store.HasKey("drop"));
+        store.DeleteAll();
+        EXPECT_TRUE(store.values().empty());
+        ASSERT_TRUE(store.Flush());
+    }
+    PrefStore store(dir_);
+    EXPECT_TRUE(store.values().empty());
+    EXPECT_EQ(Log::Count(), 0u);
+}
+
+TEST_F(PrefStoreTest, MemoryOnlyStoreFlushesWithoutWriting) {
+    PrefStore store;
+    store.SetInt("a", 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.flushCount(), 2u);
+    EXPECT_TRUE(store.filePath().empty());
+    EXPECT_EQ(store.GetInt("a"), 1);
+}
+
+TEST_F(PrefStoreTest, FirstRunStartsEmptyWithoutComplaint) {
+    PrefStore store(dir_ / "not yet created");
+    EXPECT_TRUE(store.values().empty());
+    EXPECT_EQ(Log::Count(), 0u);
+    store.SetInt("a", 1);
+    EXPECT_TRUE(store.Flush());  // creates the folder
+    EXPECT_EQ(PrefStore(dir_ / "not yet created").GetInt("a"), 1);
+}
+
+TEST_F(PrefStoreTest, DamagedMainFileFallsBackToThePreviousCopy) {
+    WriteOldAndNew();
+    std::string bytes = ReadBytes(dir_ / PrefStore::kFileName);
+    bytes[bytes.find("new")] = 'N';
+    WriteBytes(dir_ / PrefStore::kFileName, bytes);
+
+    PrefStore store(dir_);
+    EXPECT_EQ(store.GetString("version"), "old");
+    EXPECT_EQ(store.GetInt("coins"), 10);
+    EXPECT_TRUE(Log::Contains("PrefStore: damaged save file prefs.dat, using the previous copy prefs.bak"));
+
+    // The next flush replaces the damaged file and must not make it the backup.
+    store.SetInt("coins", 11);
+    ASSERT_TRUE(store.Flush());
+    WriteBytes(dir_ / PrefStore::kFileName, "garbage");
+    EXPECT_EQ(PrefStore(dir_).GetString("version"), "old");
+}
+
+TEST_F(PrefStoreTest, MissingMainFileNextToABackupUsesTheBackup) {
+    // What a flush cut short between its two renames leaves behind.
+    WriteOldAndNew();
+    fs::remove(dir_ / PrefStore::kFileName);
+    PrefStore store(dir_);
+    EXPECT_EQ(store.GetString("version"), "old");
+    EXPECT_TRUE(Log::Contains("PrefStore: save file prefs.dat is missing, using the previous copy prefs.bak"));
+}
+
+TEST_F(PrefStoreTest, WithoutAGoodCopyOnlyTheDamagedValueIsLost) {
+    {
+        PrefStore store(dir_);
+        store.SetInt("coins", 20);
+        store.SetString("name", "Mira");
+        store.SetFloat("volume", 0.5f);
+        ASSERT_TRUE(store.Flush());  // first flush: there is no backup yet
+    }
+    std::string bytes = ReadBytes(dir_ / PrefStore::kFileName);
+    bytes[bytes.find("Mira")] = 'm';
+    WriteBytes(dir_ / PrefStore::kFileName, bytes);
+
+    PrefStore store(dir_);
+    EXPECT_FALSE(store.HasKey("name"));
+    EXPECT_EQ(store.GetInt("coins"), 20);
+    EXPECT_EQ(store.GetFloat("volume"), 0.5f);
+    EXPECT_TRUE(Log::Contains("PrefStore: damaged save file prefs.dat and there is no previous copy, keeping 2 "
+                              "undamaged values from prefs.dat"));
+}
+
+TEST_F(PrefStoreTest, BothCopiesUnreadableStartsEmptyAndSaysSo) {
+    WriteOldAndNew();
+    WriteBytes(dir_ / PrefStore::kFileName, std::string("\x00\xff garbage", 10));
+    WriteBytes(dir_ / PrefStore::kBackupName, "");
+    PrefStore store(dir_);
+    EXPECT_TRUE(store.values().empty());
+    EXPECT_TRUE(Log::Contains("PrefStore: damaged save file prefs.dat and the previous copy prefs.bak is damaged, "
+                              "starting empty"));
+}
+
+TEST_F(PrefStoreTest, EveryTruncationOfTheMainFileIsCaught) {
+    WriteOldAndNew();
+    const std::string full = ReadBytes(dir_ / PrefStore::kFileName);
+    for (std::size_t length = 0; length < full.size(); ++length) {
+        WriteBytes(dir_ / PrefStore::kFileName, std::string_view(full).substr(0, length));
+        PrefStore store(dir_);
+        ASSERT_EQ(store.GetString("version"), "old") << "cut at " << length;
+        ASSERT_EQ(store.values().size(), 2u) << "cut at " << length;
+    }
+}
+
+TEST_F(PrefStoreTest, EverySingleByteChangeIsCaughtAndNothingForeignIsRead) {
+    std::map<std::string, PrefStore::Value> values = {
+        {"coins", 1234}, {"volume", 0.75f}, {"slots", std::string("[{\"item\":3}]")}, {"odd key\n", std::string("\0", 1)}};
+    const std::string file = PrefStore::Serialize(values);
+    ASSERT_TRUE(PrefStore::Parse(file).intact);
+    ASSERT_EQ(PrefStore::Parse(file).values, values);
+
+    std::mt19937 rng(7);
+    for (std::size_t pos = 0; pos < file.size(); ++pos) {
+        std::string damaged = file;
+        damaged[pos] = static_cast<char>(damaged[pos] ^ (1 + rng() % 255));
+        auto parsed = PrefStore::Parse(damaged);
+        ASSERT_FALSE(parsed.intact) << "byte " << pos;
+        // Whatever survives is a value that was really stored, never a changed one.
+        for (const auto& [key, value] : parsed.values) {
+            auto it = values.find(key);
+            ASSERT_TRUE(it != values.end()) << "byte " << pos;
+            ASSERT_EQ(it->second, value) << "byte " << pos;
+        }
+    }
+}
+
+TEST_F(PrefStoreTest, ArbitraryBytesNeverCrashTheLoader) {
+    const std::string valid = PrefStore::Serialize({{"a", 1}, {"b", 2.5f}, {"c", std::string("text")}});
+    std::mt19937 rng(99);
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes;
+        switch (round % 3) {
+            case 0:  // noise
+                bytes.resize(rng() % 200);
+                for (char& c : bytes) c = static_cast<char>(rng());
+                break;
+            case 1:  // a valid file with a few bytes changed, removed or repeated
+                bytes = valid;
+                for (int edits = 1 + rng() % 4; edits > 0 && !bytes.empty(); --edits) {
+                    std::size_t at = rng() % bytes.size();
+                    if (rng() % 3 == 0) bytes.erase(at, 1 + rng() % 8);
+                    else if (rng() % 2 == 0) bytes.insert(at, bytes.substr(at, 1 + rng() % 8));
+                    else bytes[at] = static_cast<char>(rng());
+                }
+                break;
+            default:  // lines that look like ours
+                bytes = "hearthvale-prefs 1\n";
+                for (int lines = rng() % 6; lines > 0; --lines) {
+                    const char* parts[] = {"i ", "f ", "s ", "end ", "\\", "\\zz", "99999999999", "nan", "1e99",
+                                           " ", "\n", "00000000", "ffffffff", "-", "x"};
+                    for (int k = rng() % 8; k > 0; --k) bytes += parts[rng() % std::size(parts)];
+                    bytes += '\n';
+                }
+        }
+        // Only the untouched file may pass as whole; anything else is noticed as damage.
+        if (PrefStore::Parse(bytes).intact) {
+            ASSERT_EQ(bytes, valid) << "round " << round;
+        }
+        if (round % 100 == 0) {
+            WriteBytes(dir_ / PrefStore::kFileName, bytes);
+            PrefStore store(dir_);  // through the disk path as well
+            if (bytes != valid) {
+                ASSERT_FALSE(Log::Lines().empty()) << "round " << round;
+            }
+            Log::Clear();
+        }
+    }
+}
+
+TEST_F(PrefStoreTest, FlushIntoAFolderThatCannotExistFails) {
+    WriteBytes(dir_ / "plain-file", "x");
+    PrefStore store(dir_ / "plain-file" / "saves");
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(store.flushCount(), 0u);
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_TRUE(Log::Contains("PrefStore: cannot save"));
+}
+
+TEST_F(PrefStoreTest, FailedFlushLeavesTheOldFileAlone) {
+    WriteOldAndNew();
+    const std::string before = ReadBytes(dir_ / PrefStore::kFileName);
+    fs::create_directory(dir_ / PrefStore::kTempName);  // the temporary file cannot be created
+
+    PrefStore store(dir_);
+    store.SetString("version", "newest");
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(Log::Contains("PrefStore: cannot save"));
+    EXPECT_EQ(store.GetString("version"), "newest");
+    EXPECT_EQ(ReadBytes(dir_ / PrefStore::kFileName), before);
+
+    fs::remove(dir_ / PrefStore::kTempName);
+    EXPECT_TRUE(store.Flush());  // and it recovers once the disk does
+    EXPECT_EQ(PrefStore(dir_).GetString("version"), "newest");
+}
+
+TEST_F(PrefStoreTest, DiskFullHalfwayThroughLeavesTheOldFileAlone) {
+    WriteOldAndNew();
+    const std::string before = ReadBytes(dir_ / PrefStore::kFileName);
+    // A file size limit makes write() fail partway, as a full disk does. It applies to the
+    // whole process, so it is set in a child.
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        PrefStore store(dir_);
+        store.SetString("version", std::string(4096, 'z'));
+        bool failed = !store.Flush() && Log::Contains("PrefStore: cannot save");
+        ::_exit(failed ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the flush did not report the full disk";
+    EXPECT_EQ(ReadBytes(dir_ / PrefStore::kFileName), before);
+    EXPECT_EQ(PrefStore(dir_).GetString("version"), "new");
+}
+
+// The state the child commits for counter value n: every value derives from n, in all
+// three kinds and with changing lengths, so a store mixed from two commits or cut short
+// shows up.
+constexpr int kStateKeys = 12;
+
+void WriteState(PrefStore& store, int n) {
+    store.SetInt("counter", n);
+    for (int k = 0; k < kStateKeys; ++k) {
+        std::string key = "key " + std::to_string(k);
+        switch (k % 3) {
+            case 0: store.SetInt(key, n * 31 + k); break;
+            case 1: store.SetFloat(key, static_cast<float>(n) + 0.125f * static_cast<float>(k)); break;
+            default: store.SetString(key, std::to_string(n) + std::string(static_cast<std::size_t>(n % 97), '\n'));
+        }
+    }
+}
+
+::testing::AssertionResult HoldsState(const PrefStore& store, int n) {
+    PrefStore expected;
+    WriteState(expected, n);
+    if (store.values() == expected.values()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the store is not the state of counter " << n << " ("
+                                         << store.values().size() << " values)";
+}
+
+TEST_F(PrefStoreTest, KilledWhileFlushingNeverLosesOrTearsACommit) {
+    constexpr int kRounds = 200;
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<int> delayMicros(0, 3000);
+    int committed = 0;  // highest counter whose Flush returned true in some child
+    int seen = 0;       // counter found on disk after the previous kill
+    int roundsWithCommits = 0;
+
+    for (int round = 0; round < kRounds; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(pipeFds[0]);
+            PrefStore store(dir_);
+            int n = store.GetInt("counter", 0);
+            if (::write(pipeFds[1], &n, sizeof n) != sizeof n) ::_exit(3);  // loaded, flushing from now on
+            for (;;) {
+                WriteState(store, ++n);
+                if (!store.Flush()) ::_exit(2);
+                // Reported only once committed: the parent holds us to it.
+                if (::write(pipeFds[1], &n, sizeof n) != sizeof n) ::_exit(3);
+            }
+        }
+        ::close(pipeFds[1]);
+        // The delay counts from the moment the child has loaded and starts flushing, so that
+        // on a slow machine the kills still land among flushes rather than during start-up.
+        int reported = 0, before = committed;
+        ASSERT_EQ(::read(pipeFds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
+
+        while (::read(pipeFds[0], &reported, sizeof reported) == sizeof reported) committed = std::max(committed, reported);
+        ::close(pipeFds[0]);
+        if (committed > before) ++roundsWithCommits;
+
+        PrefStore store(dir_);
+        int n = store.GetInt("counter", 0);
+        ASSERT_GE(n, committed) << "round " << round << ": a committed flush was lost";
+        ASSERT_LE(n, committed + 1) << "round " << round;
+        ASSERT_GE(n, seen) << "round " << round << ": the counter went backwards";
+        if (n == 0) {
+            ASSERT_TRUE(store.values().empty()) << "round " << round;
+        } else {
+            ASSERT_TRUE(HoldsState(store, n)) << "round " << round;
+        }
+        seen = n;
+        // A flush that finished its rename but was killed before reporting is committed too.
+        committed = std::max(committed, n);
+    }
+    // Make sure the kills really landed among flushes, not only before the first one.
+    EXPECT_GT(roundsWithCommits, kRounds / 10);
+    RecordProperty("committed", committed);
+}
+
+}  // namespace
+}  // namespace hv
