@@ -7,6 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "game/board/BoardQueries.h"
+#include "game/board/ItemSlotInfo.h"
 
 namespace hv {
 
@@ -53,6 +55,14 @@ ScriptRunner::ScriptRunner(Session& session, std::ostream& out, std::filesystem:
 bool ScriptRunner::Fail(int line, std::string message) {
     error_ = {line, std::move(message)};
     return false;
+}
+
+bool ScriptRunner::StartGame(int line, const std::function<bool(std::vector<std::string>*)>& start) {
+    std::vector<std::string> errors;
+    if (start(&errors)) return true;
+    std::string message = "the game content does not load:";
+    for (const auto& e : errors) message += "\n  " + e;
+    return Fail(line, message);
 }
 
 bool ScriptRunner::NeedStarted(int line, const std::string& cmd) {
@@ -120,8 +130,7 @@ bool ScriptRunner::RunLine(const std::string& line, int n) {
     if (cmd == "start") {
         if (!wantArgs(0, 0)) return false;
         if (session_.started()) return Fail(n, "'start' given twice (use 'reopen')");
-        session_.Start();
-        return true;
+        return StartGame(n, [&](std::vector<std::string>* errors) { return session_.Start(errors); });
     }
     if (cmd == "wait") {
         double s;
@@ -170,6 +179,39 @@ bool ScriptRunner::RunLine(const std::string& line, int n) {
         if (!reaches) return Fail(n, "'tap-object': '" + t[1] + "' is covered by '" + hit->Path() + "'");
         return TapAt(c.x, c.y);
     }
+    if (cmd == "tap-cell" || cmd == "drag-cell") {
+        const bool drag = cmd == "drag-cell";
+        if (!wantArgs(drag ? 6 : 3, drag ? 6 : 3) || !NeedStarted(n, cmd)) return false;
+        if (session_.inBackground()) return Fail(n, "'" + cmd + "' while the app is in the background");
+        auto cellAt = [&](std::size_t first, Vector2* at) {
+            long long g = -1, s = 0, c = 0;
+            bool storage = t[first] == "storage";
+            if ((!storage && !ParseInt(t[first], &g, 0, 1000)) || !ParseInt(t[first + 1], &s, 0, 100000) ||
+                !ParseInt(t[first + 2], &c, 0, 100000))
+                return Fail(n, "'" + cmd + "': a cell is GRID SET CELL (GRID may be 'storage'), got '" + t[first] + " " +
+                                   t[first + 1] + " " + t[first + 2] + "'");
+            ItemSlotInfo* cell = CellAt(storage ? -1 : static_cast<int>(g), static_cast<int>(s), static_cast<int>(c));
+            if (!cell)
+                return Fail(n, "'" + cmd + "': there is no cell " + t[first] + " " + t[first + 1] + " " + t[first + 2]);
+            *at = CellWorldPosition(*cell);
+            return true;
+        };
+        Vector2 from, to;
+        if (!cellAt(1, &from) || (drag && !cellAt(4, &to))) return false;
+        if (!drag) return TapAt(from.x, from.y);
+        Engine& e = session_.engine();
+        e.input().Queue({PointerPhase::Down, from});
+        e.Step(Session::kFrame);
+        constexpr int kSteps = 6;
+        for (int i = 1; i <= kSteps; ++i) {
+            float f = static_cast<float>(i) / kSteps;
+            e.input().Queue({PointerPhase::Move, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}});
+            e.Step(Session::kFrame);
+        }
+        e.input().Queue({PointerPhase::Up, to});
+        e.Step(Session::kFrame);
+        return true;
+    }
     if (cmd == "background" || cmd == "foreground") {
         if (!wantArgs(0, 0) || !NeedStarted(n, cmd)) return false;
         if (cmd == "background") session_.Background();
@@ -185,8 +227,7 @@ bool ScriptRunner::RunLine(const std::string& line, int n) {
         double s = 0;
         if (!wantArgs(0, 1) || (args == 1 && !number(1, 0, kMaxShift, &s))) return false;
         if (!session_.started()) return Fail(n, "'reopen' needs a started game (use 'start' first)");
-        session_.Reopen(s);
-        return true;
+        return StartGame(n, [&](std::vector<std::string>* errors) { return session_.Reopen(s, errors); });
     }
     if (cmd == "clock-shift") {
         double s;

@@ -3,6 +3,7 @@
 // comment. A bad line stops the run with a message naming the line (exit status 2).
 // Nothing a script says can make the run write outside its save folder (or --out).
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ public:
 private:
     bool Fail(int line, std::string message);
     bool NeedStarted(int line, const std::string& cmd);
+    bool StartGame(int line, const std::function<bool(std::vector<std::string>*)>& start);
     bool TapAt(float x, float y);
     Session& session_;
     std::ostream& out_;

@@ -30,8 +30,8 @@ void Session::ShiftClock(double seconds) {
 std::int64_t Session::utcMillis() const { return clock_ ? clock_->UtcMillis() : options_.utcMillis; }
 int Session::offsetSeconds() const { return clock_ ? clock_->OffsetSeconds() : options_.offsetSeconds; }
 
-void Session::Start() {
-    if (engine_) return;
+bool Session::Start(std::vector<std::string>* errors) {
+    if (engine_) return true;
     auto clock = std::make_unique<FakeClock>(options_.utcMillis, options_.offsetSeconds);
     clock_ = clock.get();
     auto prefs = std::make_unique<PrefStore>(options_.saveDir);
@@ -39,11 +39,15 @@ void Session::Start() {
     eo.seed = options_.seed;
     engine_ = std::make_unique<Engine>(std::move(clock), std::move(prefs), eo);
     engine_->SetHaptics(std::make_unique<LogHaptics>());
-    RegisterGameScenes(*engine_, GameSetup{options_.contentDir});
+    if (!RegisterGameScenes(*engine_, GameSetup{options_.contentDir}, errors)) {
+        Kill();
+        return false;
+    }
     engine_->LoadScene("Gameplay");
     quitted_ = false;
     background_ = false;
     engine_->Step(kFrame);
+    return true;
 }
 
 void Session::Frames(int n) {
@@ -91,13 +95,13 @@ void Session::Kill() {
     background_ = false;
 }
 
-void Session::Reopen(double seconds) {
+bool Session::Reopen(double seconds, std::vector<std::string>* errors) {
     if (engine_) {
         Quit();
         Kill();
     }
     if (seconds > 0) ShiftClock(seconds);
-    Start();
+    return Start(errors);
 }
 
 }  // namespace hv

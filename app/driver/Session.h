@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -39,8 +40,9 @@ public:
     std::int64_t utcMillis() const;
     int offsetSeconds() const;
 
-    // Builds the engine and the game scene and runs one frame.
-    void Start();
+    // Builds the engine and the game scene and runs one frame. False (with the reasons in
+    // `errors`) when the content does not load.
+    bool Start(std::vector<std::string>* errors = nullptr);
     void Frames(int n);
     // Game time at the fixed frame step; while in the background only the clock moves.
     void Wait(double seconds);
@@ -49,7 +51,7 @@ public:
     void Quit();
     // Closes the app (quitting it first unless it already quit), lets `seconds` pass and
     // starts again on the same save folder.
-    void Reopen(double seconds);
+    bool Reopen(double seconds, std::vector<std::string>* errors = nullptr);
     // Tears the engine down without any call-in to the game: the process was killed.
     void Kill();
 

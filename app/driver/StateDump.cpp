@@ -5,6 +5,7 @@
 
 #include "app/driver/Session.h"
 #include "engine/core/Log.h"
+#include "game/board/BoardQueries.h"
 
 namespace hv {
 
@@ -56,6 +57,11 @@ Json StateDump::Build(Session& session, const std::vector<std::string>& sections
         if (std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
         if (name == "time") out["time"] = TimeSection(session);
         else if (name == "prefs") out["prefs"] = PrefsSection(session);
+        else if (name == "grids" && session.started()) {
+            if (auto grids = DumpGrids(); !grids.is_null()) out["grids"] = std::move(grids);
+        } else if (name == "storage" && session.started()) {
+            if (auto storage = DumpStorage(); !storage.is_null()) out["storage"] = std::move(storage);
+        }
         else if (name == "log") out["log"] = Log::LinesSince(logPosition_, &logPosition_);
     }
     return out;

@@ -1,13 +1,122 @@
 #include "game/shell/GameSceneBuilder.h"
 
+#include <string>
+
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/board/GameKeys.h"
+#include "game/board/MergeInfo.h"
+#include "game/board/MergeManager.h"
+#include "game/board/SetOfItemManager.h"
+#include "game/board/Tags.h"
+#include "game/content/GameContent.h"
+#include "game/shell/HideOnStart.h"
 
 namespace hv {
 
+namespace {
+
+GameObject* Child(Scene& scene, GameObject* parent, const char* name, const char* sprite, Vector2 size, bool shown,
+                  Vector3 at = {}) {
+    GameObject* g = scene.CreateObject(name, parent);
+    g->transform().SetLocalPosition(at);
+    auto* img = g->AddComponent<Image>();
+    img->sprite = sprite;
+    img->size = size;
+    img->raycastTarget = false;
+    g->SetActive(shown);
+    return g;
+}
+
+}  // namespace
+
+GameObject* GameSceneBuilder::BuildItemTemplate(Scene& scene) {
+    // Drawn at half scale on the board: 200 template units make a 100-unit item in a
+    // 115-unit cell.
+    GameObject* item = scene.CreatePrefab("Item");
+    item->tag = Tags::Mergeable;
+    auto* picture = item->AddComponent<Image>();
+    picture->size = {200, 200};
+    auto* box = item->AddComponent<BoxCollider2D>();
+    box->size = {100, 100};
+    auto* view = item->AddComponent<MergeInfo>();
+    view->mergeinfo = view;
+    view->spriterenderer = picture;
+    view->WebSprite = Child(scene, item, "Web", "web", {200, 200}, false);
+    view->CoverdSprite = Child(scene, item, "Cover", "cover", {210, 210}, false);
+    view->ItemSelectImage = Child(scene, item, "Select", "select_frame", {220, 220}, false);
+    view->RequiredItemBG = Child(scene, item, "RequiredBG", "required_bg", {200, 200}, false);
+    view->RequiredItemTick = Child(scene, item, "RequiredTick", "tick", {60, 60}, false, {70, -70, 0});
+    GameObject* clock = Child(scene, item, "TimerClock", "clock", {120, 120}, false, {0, 0, 0});
+    auto* clockImage = clock->GetComponent<Image>();
+    clockImage->type = ImageType::Filled;
+    clockImage->fillMethod = FillMethod::Radial360;
+    view->TimerClockObject = clock;
+    view->TimerClockImage = clockImage;
+    GameObject* timerText = scene.CreateObject("TimerText", clock);
+    auto* tt = timerText->AddComponent<Text>();
+    tt->fontSize = 40;
+    tt->size = {200, 50};
+    view->TimerText = tt;
+    view->ThrowerIndicator = Child(scene, item, "ThrowerIndicator", "energy_small", {50, 50}, false, {-70, 70, 0});
+    view->ItemThrowerIndicatorImage = view->ThrowerIndicator;
+    GameObject* refill = Child(scene, item, "RefillPanel", "refill_panel", {180, 80}, false, {0, -120, 0});
+    view->throwerPurchasePanel = refill;
+    GameObject* price = scene.CreateObject("Price", refill);
+    view->throwerPurchasePanelPriceText = price->AddComponent<Text>();
+    view->throwerPurchasePanelButton = refill;
+    view->gridFullPanel = Child(scene, item, "GridFull", "notice", {300, 80}, false, {0, 140, 0});
+    view->cellLimitFullPanel = Child(scene, item, "CellLimitFull", "notice", {300, 80}, false, {0, 140, 0});
+    view->canvas_ = item;
+    return item;
+}
+
+SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* parent, const SlotSetData& data) {
+    GameObject* setObject = scene.CreateObject("SlotSet" + std::to_string(data.id), parent);
+    auto* set = setObject->AddComponent<SetOfItemManager>();
+    set->id = data.id;
+    set->EmptySlot = data.EmptySlot;
+    set->isStorage = data.isStorage;
+    set->StartItems = data.StartItems;
+    set->buyInventoryBox = data.buyInventoryBox;
+    for (std::size_t i = 0; i < data.itemPositionData.size(); ++i) {
+        const auto& pos = data.itemPositionData[i];
+        GameObject* cell = scene.CreateObject("Cell" + std::to_string(i), setObject);
+        cell->transform().SetLocalPosition({pos.ItemsPositions.x, pos.ItemsPositions.y, 0});
+        auto* img = cell->AddComponent<Image>();
+        img->sprite = "cell";
+        img->size = {110, 110};
+        img->raycastTarget = false;
+        set->itemPositionData.push_back({pos.ItemAvaliable, Ref<GameObject>(cell)});
+    }
+    // The designer's `myitems` holds one entry per cell; an unreadable entry (already
+    // refused by the content check) would start empty.
+    set->myitems.merge.resize(data.myitems.merge.size());
+    for (std::size_t i = 0; i < data.myitems.merge.size(); ++i)
+        FromJsonValue(OrderedJson::parse(data.myitems.merge[i].dump()), set->myitems.merge[i]);
+    for (const auto& s : data.myitems.Slot) set->myitems.Slot.push_back({s.Empty});
+    return set;
+}
+
 void GameSceneBuilder::Build(Scene& scene) {
+    const GameContent& c = *content_;
+    // Controllers come first in the tree: they register their instances before the slot
+    // sets, which need them at their own creation.
+    GameObject* managers = scene.CreateObject("Managers");
+    auto* keys = managers->AddComponent<GameKeys>();
+    keys->StartCoins = c.economy.GameKeys.StartCoins;
+    keys->StartGems = c.economy.GameKeys.StartGems;
+    keys->StartEXPPointsRequired = c.economy.GameKeys.StartEXPPointsRequired;
+    keys->StartEnergy.assign(c.economy.GameKeys.StartEnergy.begin(), c.economy.GameKeys.StartEnergy.end());
+    auto* mm = managers->AddComponent<MergeManager>();
+    mm->content = content_;
+    mm->Id = c.board.Id;
+    mm->storageLimitPerBox = c.board.storageLimitPerBox;
+    mm->gridItemStore = c.board.gridItemStore;
+
     GameObject* cam = scene.CreateObject("Main Camera");
     cam->transform().SetLocalPosition({0, 0, -10});
     cam->AddComponent<Camera>();
@@ -15,15 +124,24 @@ void GameSceneBuilder::Build(Scene& scene) {
 
     // The UI canvas: 1080 x 1920 canvas units mapped onto the 10-unit-wide camera view.
     GameObject* canvas = scene.CreateObject("Canvas");
-    canvas->overrideSorting = true;
-    canvas->sortingOrder = 100;
     canvas->transform().SetLocalScale({10.0f / 1080, 10.0f / 1080, 1});
-    GameObject* title = scene.CreateObject("Title", canvas);
-    title->transform().SetLocalPosition({0, 800, 0});
-    auto* text = title->AddComponent<Text>();
-    text->text = "Hearthvale";
-    text->fontSize = 72;
-    text->size = {900, 120};
+    GameObject* pool = scene.CreateObject("ItemStore", canvas);
+    mm->ItemStoreParent = pool;
+    mm->ItemPrefab = BuildItemTemplate(scene);
+
+    GameObject* mergePanel = scene.CreateObject("MergePanel", canvas);
+    mm->MergeSlotsParent = mergePanel;
+    for (std::size_t g = 0; g < c.board.gridSlot.size(); ++g) {
+        GameObject* gridObject = scene.CreateObject("Grid" + std::to_string(g), mergePanel);
+        GridSlot grid;
+        for (const auto& setData : c.board.gridSlot[g].SetOfItemManagers)
+            grid.SetOfItemManagers.emplace_back(BuildSlotSet(scene, gridObject, setData));
+        mm->gridSlot.push_back(std::move(grid));
+        // Only the main board is open at start; the side-task board loads with it.
+        if (g != 0) gridObject->AddComponent<HideOnStart>();
+    }
+    GameObject* storage = scene.CreateObject("Storage", mergePanel);
+    mm->SetOfItemManagerStore = BuildSlotSet(scene, storage, c.board.SetOfItemManagerStore);
 }
 
 }  // namespace hv

@@ -1,10 +1,15 @@
 #pragma once
-// What a game run needs to know before its scenes are built: where the designer data lives.
+// What a game run needs before its scenes are built: the designer data, loaded and
+// checked once per app start.
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace hv {
 
 class Engine;
+struct GameContent;
 
 struct GameSetup {
     std::filesystem::path contentDir;  // empty: the shipped content
@@ -13,7 +18,8 @@ struct GameSetup {
 // The folder of the content shipped with the game.
 std::filesystem::path ShippedContentDir();
 
-// Registers the game's scenes with the engine. The game scene is called "Gameplay".
-void RegisterGameScenes(Engine& engine, const GameSetup& setup);
+// Loads the content and registers the game's scenes with the engine (the game scene is
+// "Gameplay"). On bad content nothing is registered and the errors are returned.
+bool RegisterGameScenes(Engine& engine, const GameSetup& setup, std::vector<std::string>* errors = nullptr);
 
 }  // namespace hv

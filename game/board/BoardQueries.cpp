@@ -1,0 +1,80 @@
+#include "game/board/BoardQueries.h"
+
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "game/board/ItemSlotInfo.h"
+#include "game/board/MergeInfo.h"
+#include "game/board/MergeManager.h"
+#include "game/board/SetOfItemManager.h"
+
+namespace hv {
+
+SetOfItemManager* SlotSetAt(int grid, int setIndex) {
+    MergeManager* mm = MergeManager::Instance;
+    if (!mm) return nullptr;
+    if (grid == -1) return setIndex == 0 ? mm->SetOfItemManagerStore.get() : nullptr;
+    if (grid < 0 || static_cast<std::size_t>(grid) >= mm->gridSlot.size()) return nullptr;
+    const auto& sets = mm->gridSlot[static_cast<std::size_t>(grid)].SetOfItemManagers;
+    if (setIndex < 0 || static_cast<std::size_t>(setIndex) >= sets.size()) return nullptr;
+    return sets[static_cast<std::size_t>(setIndex)].get();
+}
+
+ItemSlotInfo* CellAt(int grid, int setIndex, int cell) {
+    SetOfItemManager* set = SlotSetAt(grid, setIndex);
+    if (!set || cell < 0 || static_cast<std::size_t>(cell) >= set->slots.size()) return nullptr;
+    return set->slots[static_cast<std::size_t>(cell)].get();
+}
+
+Vector2 CellWorldPosition(const ItemSlotInfo& cell) { return cell.gameObject()->transform().position().xy(); }
+
+namespace {
+double Round3(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
+}  // namespace
+
+nlohmann::ordered_json DumpSlotSet(const SetOfItemManager& set) {
+    nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < set.slots.size(); ++i) {
+        const ItemSlotInfo* cell = set.slots[i].get();
+        if (!cell) continue;
+        const MergeInfo* view = cell->MergeItemStore.get();
+        Vector2 p = CellWorldPosition(*cell);
+        nlohmann::ordered_json c;
+        c["index"] = i;
+        c["empty"] = cell->slotInfo.Empty;
+        c["shown"] = view && view->gameObject()->activeInHierarchy();
+        c["position"] = {Round3(p.x), Round3(p.y)};
+        c["item"] = view && !cell->slotInfo.Empty ? ToJsonValue(view->merge) : nlohmann::ordered_json();
+        cells.push_back(std::move(c));
+    }
+    nlohmann::ordered_json out;
+    out["id"] = set.id;
+    out["cells"] = std::move(cells);
+    return out;
+}
+
+nlohmann::ordered_json DumpGrids() {
+    MergeManager* mm = MergeManager::Instance;
+    if (!mm) return nullptr;
+    nlohmann::ordered_json grids = nlohmann::ordered_json::array();
+    for (std::size_t g = 0; g < mm->gridSlot.size(); ++g) {
+        nlohmann::ordered_json sets = nlohmann::ordered_json::array();
+        for (const auto& set : mm->gridSlot[g].SetOfItemManagers)
+            if (set) sets.push_back(DumpSlotSet(*set));
+        nlohmann::ordered_json grid;
+        grid["id"] = g;
+        grid["slotSets"] = std::move(sets);
+        grids.push_back(std::move(grid));
+    }
+    return grids;
+}
+
+nlohmann::ordered_json DumpStorage() {
+    MergeManager* mm = MergeManager::Instance;
+    if (!mm || !mm->SetOfItemManagerStore) return nullptr;
+    nlohmann::ordered_json out = DumpSlotSet(*mm->SetOfItemManagerStore);
+    out["stacks"] = nlohmann::ordered_json::object();
+    return out;
+}
+
+}  // namespace hv

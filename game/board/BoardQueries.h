@@ -1,0 +1,25 @@
+#pragma once
+// Read-only views of the boards for tools: the driver's dump and its cell addressing.
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+
+namespace hv {
+
+class ItemSlotInfo;
+class SetOfItemManager;
+
+// The slot set at position `setIndex` of grid `grid`; grid -1 is the storage row.
+SetOfItemManager* SlotSetAt(int grid, int setIndex);
+// The cell `cell` of that slot set, or null.
+ItemSlotInfo* CellAt(int grid, int setIndex, int cell);
+// World position of a cell's centre.
+Vector2 CellWorldPosition(const ItemSlotInfo& cell);
+
+// Every grid with its slot sets and cells: index, empty, shown, position and the item's
+// record (null for an empty cell). Null when there is no board.
+nlohmann::ordered_json DumpGrids();
+nlohmann::ordered_json DumpSlotSet(const SetOfItemManager& set);
+nlohmann::ordered_json DumpStorage();
+
+}  // namespace hv

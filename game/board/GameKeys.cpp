@@ -1,0 +1,114 @@
+#include "game/board/GameKeys.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/board/GameConstraints.h"
+#include "game/board/PrefEncodings.h"
+
+namespace hv {
+
+GameKeys* GameKeys::instance = nullptr;
+
+PrefStore& GameKeys::Store() { return Engine::Current()->prefs(); }
+
+void RunOneTimeWipe(PrefStore& store) {
+    if (store.HasKey("ClearAllPref")) return;
+    store.DeleteAll();
+    store.SetInt("ClearAllPref", 1);
+}
+
+void GameKeys::Awake() {
+    instance = this;
+    RunOneTimeWipe(Store());
+    Initialization();
+}
+
+void GameKeys::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameKeys::Initialization() {
+    if (GameVersionHasKey(1)) return;
+    SetGameVerionKey(1, 1);
+    SetCoins(StartCoins);
+    SetGems(StartGems);
+    SetXP(0);
+    SetTotalXP(StartEXPPointsRequired);
+    SetLevelNumber(1);
+    SetEnergy(StartEnergy);
+    Store().SetInt(GameConstraints::CanUserBuyFreeRecharge, 0);
+}
+
+static std::string VersionKey(int n) { return std::string(GameConstraints::GameVersion) + std::to_string(n); }
+
+bool GameKeys::GameVersionHasKey(int n) const { return Store().HasKey(VersionKey(n)); }
+void GameKeys::SetGameVerionKey(int n, int value) { Store().SetInt(VersionKey(n), value); }
+int GameKeys::GetGameVersionKey(int n) const { return Store().GetInt(VersionKey(n), 0); }
+void GameKeys::SetCoins(int v) { Store().SetInt(GameConstraints::Coins, v); }
+int GameKeys::GetCoins() const { return Store().GetInt(GameConstraints::Coins, 0); }
+void GameKeys::SetGems(int v) { Store().SetInt(GameConstraints::Gems, v); }
+int GameKeys::GetGems() const { return Store().GetInt(GameConstraints::Gems, 0); }
+void GameKeys::SetXP(int v) { Store().SetInt(GameConstraints::LevelProgression, v); }
+int GameKeys::GetXP() const { return Store().GetInt(GameConstraints::LevelProgression, 0); }
+void GameKeys::SetTotalXP(int v) { Store().SetInt(GameConstraints::TotalLevelProgression, v); }
+int GameKeys::GetTotalXP() const { return Store().GetInt(GameConstraints::TotalLevelProgression, 0); }
+void GameKeys::SetEnergy(const std::vector<int>& e) { prefs::SetIntArray(Store(), GameConstraints::Energy, e); }
+std::vector<int> GameKeys::GetEnergy() const { return prefs::GetIntArray(Store(), GameConstraints::Energy); }
+void GameKeys::SetLevelNumber(int v) { Store().SetInt(GameConstraints::Level, v); }
+int GameKeys::GetLevelNumber() const { return Store().GetInt(GameConstraints::Level, 1); }
+
+std::string GameKeys::SetItemsKey(int managerid, int id) {
+    return std::string(GameConstraints::SetItems) + std::to_string(managerid) + std::to_string(id);
+}
+
+bool GameKeys::HasKeyMySetItems(int managerid, int id) const { return Store().HasKey(SetItemsKey(managerid, id)); }
+
+void GameKeys::SetMySetItems(int managerid, int id, const SetItems& items) {
+    Store().SetString(SetItemsKey(managerid, id), ToJsonText(items));
+}
+
+bool GameKeys::GetMySetItems(int managerid, int id, SetItems* out) const {
+    std::string key = SetItemsKey(managerid, id);
+    if (!Store().HasKey(key)) return false;
+    SetItems parsed;
+    if (!FromJsonText(Store().GetString(key), parsed)) {
+        // A save that does not parse is treated as missing rather than followed.
+        Log::Write("Saved slot set " + key + " does not parse; the set starts from its designer items");
+        return false;
+    }
+    *out = std::move(parsed);
+    return true;
+}
+
+void GameKeys::SetItemsCreationCount(int v) { Store().SetInt(GameConstraints::ItemsCreationCount, v); }
+int GameKeys::GetItemsCreationCount() const { return Store().GetInt(GameConstraints::ItemsCreationCount, 99); }
+
+void GameKeys::FreeRechargeCollected() {
+    Store().SetInt(GameConstraints::CanUserBuyFreeRecharge, Store().GetInt(GameConstraints::CanUserBuyFreeRecharge, 0) + 1);
+}
+
+bool GameKeys::CanUserRechargeFree() const {
+    return Store().GetInt(GameConstraints::CanUserBuyFreeRecharge, 0) < FreeRechargeLimit;
+}
+
+void GameKeys::SetReducedTimeEnergy(const std::string& v) { Store().SetString(GameConstraints::ReduceTimeEnergy, v); }
+std::string GameKeys::GetReducedTimeEnergy() const { return Store().GetString(GameConstraints::ReduceTimeEnergy, "0"); }
+bool GameKeys::HasKeyTimerEnergy() const { return Store().HasKey(GameConstraints::TimerEnergy); }
+void GameKeys::SetTimerEnergy(float v) { Store().SetFloat(GameConstraints::TimerEnergy, v); }
+float GameKeys::GetTimerEnergy() const { return Store().GetFloat(GameConstraints::TimerEnergy, 0); }
+
+void GameKeys::SetEXPPanelRewardClaim() {
+    Store().SetInt("FirstTimeEXPRewardClaim", 1);
+    Store().Flush();
+}
+bool GameKeys::GetEXPRewardClaimStatus() const { return Store().GetInt("FirstTimeEXPRewardClaim", 0) == 1; }
+
+void GameKeys::SideTaskDataSave(int sidetaskid, int subtask) {
+    prefs::SetBool(Store(), "SideTaskDataSave" + std::to_string(sidetaskid) + std::to_string(subtask), true);
+    Store().Flush();
+}
+bool GameKeys::SideTaskStatus(int sidetaskid, int subtask) const {
+    return prefs::GetBool(Store(), "SideTaskDataSave" + std::to_string(sidetaskid) + std::to_string(subtask));
+}
+
+}  // namespace hv

@@ -1,0 +1,257 @@
+#include "game/board/SetOfItemManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "game/board/GameKeys.h"
+#include "game/board/ItemSlotInfo.h"
+#include "game/board/MergeInfo.h"
+#include "game/board/MergeManager.h"
+#include "game/board/MergeMaxLevelScript.h"
+
+namespace hv {
+
+void SetOfItemManager::Awake() { BuildCells(); }
+
+void SetOfItemManager::SanitiseLoaded() {
+    MergeManager* mm = MergeManager::Instance;
+    const std::size_t cells = itemPositionData.size();
+    std::string key = GameKeys::SetItemsKey(mm ? mm->Id : 1, id);
+    // A layout with more cells than the save: the new cells start empty. Entries beyond the
+    // layout are kept untouched, so a save written by a larger layout loses nothing.
+    if (myitems.merge.size() < cells) myitems.merge.resize(cells);
+    if (myitems.Slot.size() < cells) myitems.Slot.resize(cells, SlotInfo{true});
+    for (std::size_t i = 0; i < cells; ++i) {
+        Merge& m = myitems.merge[i];
+        if (myitems.Slot[i].Empty || !mm) continue;
+        if (!mm->Product(m.Identity())) {
+            Log::Write(key + ": cell " + std::to_string(i) + " holds (" + std::to_string(m.MainItemIndex) + ", " +
+                       std::to_string(m.ThrowerIndex) + ", " + std::to_string(m.ItemTypeIndex) + ", " +
+                       std::to_string(m.MergeLevelIndex) + "), which is not in the catalogue; the cell is emptied");
+            m = Merge{};
+            myitems.Slot[i].Empty = true;
+        }
+    }
+}
+
+void SetOfItemManager::BuildCells() {
+    MergeManager* mm = MergeManager::Instance;
+    if (!mm) {
+        Log::Write("SetOfItemManager " + std::to_string(id) + ": no board manager; the set stays empty");
+        return;
+    }
+    // Storage-only start-up steps come with the storage row itself.
+    slots.clear();
+    if (auto* tmpl = mm->ItemPrefab.get()) tmpl->SetActive(false);
+    const bool load = GameKeys::instance && GameKeys::instance->GetMySetItems(mm->Id, id, &myitems);
+    if (load) SanitiseLoaded();
+    const ProductDataMainScriptable* cat = mm->productDataMainScriptable();
+
+    for (std::size_t i = 0; i < itemPositionData.size(); ++i) {
+        GameObject* pos = itemPositionData[i].ItemsPositions.get();
+        if (!pos) continue;
+        auto* cell = pos->AddComponent<ItemSlotInfo>();
+        slots.emplace_back(cell);
+        cell->slotInfo = SlotInfo{};
+        cell->ParentID = id;
+        MergeInfo* view = mm->GetItem(pos, false);
+        if (!view) continue;
+        view->Slot = cell;
+        const StartItems_* start = i < StartItems.size() ? &StartItems[i] : nullptr;
+        const ProductIDsData* product =
+            start && start->productIDsData && cat ? cat->Product(*start->productIDsData) : nullptr;
+        const bool placeStart = !load && itemPositionData[i].ItemAvaliable && product;
+        if (load) {
+            view->merge = myitems.merge[i];
+            cell->slotInfo = myitems.Slot[i];
+        } else {
+            if (myitems.merge.size() <= i) myitems.merge.resize(i + 1);
+            if (myitems.Slot.size() <= i) myitems.Slot.resize(i + 1);
+            if (placeStart) {
+                view->merge.ThrowerIndex = product->ThrowerIndex;
+                view->merge.MainItemIndex = product->MainThrowerIndex;
+                view->merge.GridID = start->GridID;
+                if (product->ItemTypeIndex == -1)
+                    if (const SpriteData* lvl = cat->ThrowerLevel(product->MainThrowerIndex, product->ThrowerIndex,
+                                                                  product->ItemMergeLevel))
+                        view->merge.StartThrowItem = lvl->StartThrowItem;
+                view->merge.ItemTypeIndex = product->ItemTypeIndex;
+                view->merge.MergeLevelIndex = product->ItemMergeLevel;
+            }
+            myitems.merge[i] = view->merge;
+            myitems.Slot[i] = cell->slotInfo;
+        }
+        view->SlotID = id;
+        view->PreviousItemSlotInfo = cell;
+        cell->MergeItemStore = view;
+        cell->setofitemmanager = this;
+        view->merge.Empty = myitems.merge[i].Empty;
+
+        if (load) {
+            cell->EmptyMe(myitems.Slot[i].Empty);
+            view->AdjustLock(view->merge.IAmLock);
+            if (view->merge.AmIItemThrower()) {
+                if (view->merge.StartThrowItem && !view->merge.IAmStore) {
+                    view->SetIdlePulse(true);
+                    if (auto* ind = view->ThrowerIndicator.get()) ind->SetActive(false);
+                }
+                ThrowerDataSet(view, view->merge.MainItemIndex, view->merge.ThrowerIndex, view->merge.MergeLevelIndex);
+            } else {
+                view->SetIdlePulse(view->merge.AmIAmutomaticItemThrower());
+            }
+            view->AdjustCoverLock(view->merge.IAMCoverd);
+        } else if (placeStart && EmptySlot) {
+            cell->EmptyMe(false);
+            view->AdjustLock(start->IAmLocked);
+            view->AdjustCoverLock(start->IAmCoverd);
+            view->merge.MainItemIndex = product->MainThrowerIndex;
+            view->merge.ThrowerIndex = product->ThrowerIndex;
+            view->merge.ItemTypeIndex = product->ItemTypeIndex;
+            view->merge.MergeLevelIndex = product->ItemMergeLevel;
+            MergeMaxLevelScript::MergeMaxLevelStore(product->MainThrowerIndex, product->ThrowerIndex,
+                                                    product->ItemTypeIndex, product->ItemMergeLevel);
+            if (product->ItemTypeIndex == -1)
+                ThrowerDataSet(view, product->MainThrowerIndex, product->ThrowerIndex, product->ItemMergeLevel);
+            else
+                view->merge.itemcategory = product->itemcategory;
+        }
+        view->ApplyPicture();
+        if (cell->slotInfo.Empty) mm->DisableThisItem(view, cell);
+    }
+    ShowFilledViews();
+    SaveMySetOfItems();
+}
+
+void SetOfItemManager::ShowFilledViews() {
+    for (auto& cellRef : slots) {
+        ItemSlotInfo* cell = cellRef.get();
+        if (!cell || cell->slotInfo.Empty) continue;
+        if (MergeInfo* view = cell->MergeItemStore.get()) view->gameObject()->SetActive(true);
+    }
+}
+
+void SetOfItemManager::ThrowerDataSet(MergeInfo* MI, int main, int line, int level) {
+    MergeManager* mm = MergeManager::Instance;
+    const ProductDataMainScriptable* cat = mm ? mm->productDataMainScriptable() : nullptr;
+    const ItemSpritesCategory* l = cat ? cat->Line(main, line) : nullptr;
+    const SpriteData* lvl = cat ? cat->ThrowerLevel(main, line, level) : nullptr;
+    if (!MI || !l || !lvl) return;
+    Merge& m = MI->merge;
+    m.itemcategory = lvl->productIDsData.itemcategory;
+    m.ThrowerDestroyCheck = l->ThrowerDestory;
+    MI->ApplyPicture();
+    // A partly used thrower is refilled to the catalogue's life at every start; one that
+    // is recharging (no life left) keeps its life and timer.
+    if (!m.FirstTimeDataSet || m.ThrowerCurrentLife >= 1) {
+        m.FirstTimeDataSet = true;
+        m.TimerSaveCheck = true;
+        m.TimeLeft = 0;
+        m.ThrowerCurrentLife = lvl->ThrowerCurrentLife;
+    }
+    m.ThrowerTotalLife = lvl->MaxThrowItem;
+    m.ThrowerEnergyRegainSpeed = lvl->ThrowerEnergyRegainSpeed;
+    m.ThrowerEnergyFillTime = lvl->ThrowerEnergyFillTime;
+    if (lvl->StartThrowItem) MI->SetIdlePulse(true);
+}
+
+GameObject* SetOfItemManager::NewItemThrowerSpawn(int slotid, int main, int throwerindex, int itemtypeindex,
+                                                  int mergelevelindex, GameObject* spawnposition, int gridID) {
+    MergeManager* mm = MergeManager::Instance;
+    if (!mm || slotid < 0 || static_cast<std::size_t>(slotid) >= slots.size()) return nullptr;
+    ItemSlotInfo* cell = slots[static_cast<std::size_t>(slotid)].get();
+    if (!cell) return nullptr;
+    GameObject* cellObject = cell->gameObject();
+    MergeInfo* view = mm->GetItem(cellObject, true);
+    if (!view) return nullptr;
+    GameObject* vg = view->gameObject();
+    if (spawnposition) {
+        vg->SetParent(spawnposition, false);
+        vg->transform().SetLocalPosition({0, 0, 0});
+        vg->transform().SetLocalRotation(0);
+    }
+    view->Slot = cell;
+    Merge& m = view->merge;
+    m.MainItemIndex = main;
+    m.ThrowerIndex = throwerindex;
+    m.ItemTypeIndex = itemtypeindex;
+    m.MergeLevelIndex = mergelevelindex;
+    m.GridID = gridID;
+    const ProductDataMainScriptable* cat = mm->productDataMainScriptable();
+    const SpriteData* lvl = itemtypeindex == -1 && cat ? cat->ThrowerLevel(main, throwerindex, mergelevelindex) : nullptr;
+    m.StartThrowItem = lvl ? lvl->StartThrowItem : false;
+    MergeMaxLevelScript::MergeMaxLevelStore(main, throwerindex, itemtypeindex, mergelevelindex);
+    auto i = static_cast<std::size_t>(slotid);
+    if (myitems.merge.size() <= i) myitems.merge.resize(i + 1);
+    if (myitems.Slot.size() <= i) myitems.Slot.resize(i + 1);
+    myitems.merge[i] = m;
+    myitems.Slot[i] = cell->slotInfo;
+    view->SlotID = id;
+    view->PreviousItemSlotInfo = cell;
+    cell->MergeItemStore = view;
+    cell->setofitemmanager = this;
+    view->merge.Empty = false;
+    cell->EmptyMe(false);
+    view->AdjustLock(false);
+    view->AdjustCoverLock(false);
+    if (itemtypeindex == -1) {
+        ThrowerDataSet(view, main, throwerindex, mergelevelindex);
+    } else if (const ProductIDsData* p = mm->Product(m.Identity())) {
+        m.itemcategory = p->itemcategory;
+    }
+    if (m.AmIItemThrower() && m.StartThrowItem) view->SetIdlePulse(true);
+    ShowFilledViews();
+    if (GameKeys::instance && !GameKeys::instance->HasKeyMySetItems(mm->Id, id)) SaveMySetOfItems();
+    vg->SetActive(true);
+    view->ApplyPicture();
+    Land(view, cell);
+    return cellObject;
+}
+
+void SetOfItemManager::Land(MergeInfo* view, ItemSlotInfo* cell) {
+    GameObject* vg = view->gameObject();
+    GameObject* cg = cell->gameObject();
+    vg->SetParent(cg, true);
+    view->notready = true;
+    Vector3 start = vg->transform().localPosition();
+    Ref<MergeInfo> viewRef(view);
+    // A short hop toward the cell, then the flight to its centre at board size.
+    Tweens::LocalMove(vg, start * 0.95f, 0.05f).SetEase(Ease::Linear);
+    Tweens::Scale(vg, 0.75f, 0.05f).SetEase(Ease::Linear).OnComplete([viewRef] {
+        MergeInfo* v = viewRef.get();
+        if (!v) return;
+        GameObject* g = v->gameObject();
+        g->overrideSorting = true;
+        g->sortingOrder = 50;
+        Tweens::LocalMove(g, {0, 0, 0}, 0.3f).SetEase(Ease::Linear).OnComplete([viewRef] {
+            MergeInfo* v2 = viewRef.get();
+            if (!v2) return;
+            v2->gameObject()->overrideSorting = false;
+            v2->notready = false;
+            v2->SetMergeItem();
+        });
+        Tweens::Scale(g, 0.5f, 0.05f).SetEase(Ease::Linear);
+    });
+}
+
+void SetOfItemManager::ReplaceItems() {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        ItemSlotInfo* cell = slots[i].get();
+        if (!cell) continue;
+        if (myitems.merge.size() <= i) myitems.merge.resize(i + 1);
+        if (myitems.Slot.size() <= i) myitems.Slot.resize(i + 1);
+        MergeInfo* view = cell->MergeItemStore.get();
+        myitems.merge[i] = cell->slotInfo.Empty || !view ? Merge{} : view->merge;
+        myitems.Slot[i] = cell->slotInfo;
+    }
+}
+
+void SetOfItemManager::SaveMySetOfItems() {
+    ReplaceItems();
+    MergeManager* mm = MergeManager::Instance;
+    if (GameKeys::instance) GameKeys::instance->SetMySetItems(mm ? mm->Id : 1, id, myitems);
+    ++saveCount_;
+}
+
+}  // namespace hv

@@ -1,0 +1,59 @@
+#pragma once
+// One designer-laid block of cells (a slot set), or the storage row (id 100). At its
+// creation it builds its cells and item views: from the designer's start items on the
+// first launch, from its saved record afterwards; then it saves, so that from then on it
+// loads from its key.
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/board/Merge.h"
+#include "game/content/BoardLayout.h"
+
+namespace hv {
+
+class GameObject;
+class ItemSlotInfo;
+class MergeInfo;
+
+struct ItemPositionDataRef {
+    bool ItemAvaliable = false;
+    Ref<GameObject> ItemsPositions;  // the cell's position object
+};
+
+class SetOfItemManager : public ComponentOf<SetOfItemManager> {
+public:
+    // Designer-set.
+    bool EmptySlot = true;
+    bool isStorage = false;
+    std::vector<StartItems_> StartItems;
+    int id = 1;
+    std::vector<ItemPositionDataRef> itemPositionData;
+    SetItems myitems;
+    std::vector<BuyInventoryBoxData> buyInventoryBox;
+
+    // Built at start-up, same index as itemPositionData.
+    std::vector<Ref<ItemSlotInfo>> slots;
+
+    void Awake() override;
+
+    GameObject* NewItemThrowerSpawn(int slotid, int mainitemthrower, int throwerindex, int itemtypeindex,
+                                    int mergelevelindex, GameObject* spawnposition, int gridID);
+    void SaveMySetOfItems();
+    void ReplaceItems();
+    // Takes the thrower's values from its catalogue level (life is refilled unless the
+    // thrower is recharging).
+    void ThrowerDataSet(MergeInfo* MI, int main, int line, int level);
+
+    std::size_t saveCount() const { return saveCount_; }
+
+private:
+    void BuildCells();
+    void ShowFilledViews();
+    void Land(MergeInfo* view, ItemSlotInfo* cell);
+    // Drops saved records that no longer fit the catalogue or the layout.
+    void SanitiseLoaded();
+    std::size_t saveCount_ = 0;
+};
+
+}  // namespace hv

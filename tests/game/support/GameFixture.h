@@ -1,0 +1,79 @@
+#pragma once
+// A game scene built from the test fixture content (or a changed copy of it) on a save
+// folder of its own, which can be closed and started again like the app.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "game/content/ContentLoader.h"
+#include "game/shell/GameSceneBuilder.h"
+
+namespace hv::test {
+
+inline std::filesystem::path FixtureContentDir() { return std::filesystem::path(HV_TEST_FIXTURES_DIR) / "content"; }
+
+inline GameContent LoadFixtureContent() {
+    GameContent c;
+    std::vector<ContentError> errors;
+    ContentLoadOptions options;
+    options.assetsDir = std::filesystem::path(HV_SOURCE_DIR) / "assets";
+    bool ok = LoadContent(FixtureContentDir(), options, c, errors);
+    EXPECT_TRUE(ok) << (errors.empty() ? std::string() : errors[0].ToString());
+    return c;
+}
+
+class GameFixture {
+public:
+    explicit GameFixture(std::function<void(GameContent&)> change = {}) {
+        GameContent c = LoadFixtureContent();
+        if (change) change(c);
+        content_ = std::make_shared<GameContent>(std::move(c));
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("hv-game-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
+                   std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    ~GameFixture() {
+        engine_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+    GameFixture(const GameFixture&) = delete;
+    GameFixture& operator=(const GameFixture&) = delete;
+
+    // A new app start on the same save; `beforeStart` may write the store first.
+    Engine& Start(std::function<void(PrefStore&)> beforeStart = {}, std::uint64_t seed = 1) {
+        engine_.reset();
+        auto prefs = std::make_unique<PrefStore>(folder_);
+        if (beforeStart) beforeStart(*prefs);
+        EngineOptions o;
+        o.seed = seed;
+        engine_ = std::make_unique<Engine>(std::make_unique<FakeClock>(), std::move(prefs), o);
+        auto shared = content_;
+        engine_->RegisterScene("Gameplay", [shared](Scene& s) { GameSceneBuilder(shared).Build(s); });
+        engine_->LoadScene("Gameplay");
+        engine_->Step(1.0 / 60);
+        return *engine_;
+    }
+    // Closes the app the way a player does: to the background (which saves), then gone.
+    void Close() {
+        if (!engine_) return;
+        engine_->Pause(true);
+        engine_.reset();
+    }
+    Engine& engine() { return *engine_; }
+    const GameContent& content() const { return *content_; }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine_->Step(1.0 / 60);
+    }
+
+private:
+    std::shared_ptr<GameContent> content_;
+    std::filesystem::path folder_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace hv::test
