@@ -1,0 +1,380 @@
+#include "game/services/AdsManagerWrapper.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/services/LocalAdNetwork.h"
+#include "game/services/ScriptedAdSdk.h"
+#include "game/services/TestAdScreen.h"
+
+namespace hv {
+namespace {
+
+// The facade with every kind on a child object, the way the scene holds them.
+struct AdsFixture : ::testing::Test {
+    Engine engine{std::make_unique<FakeClock>(), nullptr};
+    std::shared_ptr<ScriptedAdSdk> sdk = std::make_shared<ScriptedAdSdk>();
+    AdsManagerWrapper* ads = nullptr;
+    RewardedInterPanel* panel = nullptr;
+    Text* panelMsg = nullptr;
+
+    void SetUp() override {
+        Log::Clear();
+        Scene& s = engine.scene();
+        GameObject* root = s.CreateObject("Ads");
+        ads = root->AddComponent<AdsManagerWrapper>();
+        ads->sdk = sdk;
+        ads->_inter = s.CreateObject("Inter", root)->AddComponent<Interstitial>();
+        ads->_cp = s.CreateObject("Cp", root)->AddComponent<Interstitial>();
+        ads->_cp->Active = false;
+        ads->_rewarded = s.CreateObject("Rewarded", root)->AddComponent<Rewarded>();
+        ads->_rewardInter = s.CreateObject("RewardInter", root)->AddComponent<RewardedInterstitial>();
+        ads->_banner = s.CreateObject("Banner", root)->AddComponent<BannerAd>();
+        ads->_rectBanner = s.CreateObject("Rect", root)->AddComponent<BannerAd>();
+        ads->_appOpen = s.CreateObject("AppOpen", root)->AddComponent<AppOpen>();
+        GameObject* panelObj = s.CreateObject("RewardPanel", root);
+        panel = panelObj->AddComponent<RewardedInterPanel>();
+        panelMsg = s.CreateObject("Msg", panelObj)->AddComponent<Text>();
+        panel->msg = panelMsg;
+        panel->RewardMsg = s.CreateObject("RewardMsg", panelObj)->AddComponent<Text>();
+        panelObj->SetActive(false);
+        ads->RewardPanel = panel;
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(1.0 / 60);
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+
+    // Initialise, let the SDK answer and the start-up routine run its spaced loads.
+    void Initialise() {
+        ads->initialize(true);
+        sdk->CompleteInitialization();
+        Seconds(1);
+        ASSERT_TRUE(ads->InitSucceded);
+    }
+    std::shared_ptr<ScriptedAdSdk::Ad> Last(AdFormat f) { return sdk->Last(f); }
+};
+
+TEST_F(AdsFixture, InitialisationLogsWithThePrefixAndStartsTheActiveKindsInOrder) {
+    ads->initialize(true);
+    EXPECT_FALSE(ads->InitSucceded);
+    sdk->CompleteInitialization({{"A", 0}, {"B", 1}});
+    Seconds(1);
+    EXPECT_TRUE(ads->InitSucceded);
+    auto lines = Log::Lines();
+    std::vector<std::string> expected = {"TolvekInit Called",
+                                         "Adapter: A not ready.",
+                                         "Adapter: B is initialized.",
+                                         "TolvekInit Success",
+                                         "TolvekInter Loading with ID Number0",
+                                         "TolvekRewarded Loading with ID Number0",
+                                         "TolvekRewardInterStitial Loading ID Number0",
+                                         "TolvekOpen Ad Loading ID Number0"};
+    EXPECT_EQ(lines, expected);
+    // The second interstitial slot is not Active: nothing loads it at start.
+    ASSERT_EQ(sdk->ads.size(), 4u);
+    EXPECT_EQ(sdk->ads[3]->request.orientation, ScreenOrientation::Landscape);
+}
+
+TEST_F(AdsFixture, RewardedVideoBeforeInitialisationOrWithoutAnAdShowsNothingAndNeverPays) {
+    int paid = 0;
+    ads->ShowRewardedVideo([&] { ++paid; });
+    EXPECT_TRUE(sdk->ads.empty());
+    EXPECT_FALSE(ads->IsRewardedVideoAvailable());
+
+    Initialise();
+    Last(AdFormat::Rewarded)->Fail();
+    Frames(1);
+    EXPECT_FALSE(ads->_rewarded->AdLoading);  // one unit id, failed: idle
+    std::size_t before = sdk->ads.size();
+    ads->ShowRewardedVideo([&] { ++paid; });
+    EXPECT_EQ(sdk->ads.size(), before + 1) << "an idle kind starts loading when asked";
+    EXPECT_EQ(Last(AdFormat::Rewarded)->shows, 0);
+    Frames(5);
+    EXPECT_EQ(paid, 0);
+    EXPECT_TRUE(Log::Contains("TolvekRewarded Show Called"));
+}
+
+TEST_F(AdsFixture, FailingUnitIdsAreEachTriedOnceInOrderAndTheNextRequestStartsOver) {
+    ads->_inter->AdUnitID = {"u1", "u2", "u3"};
+    Initialise();
+    for (int i = 0; i < 3; ++i) {
+        Last(AdFormat::Interstitial)->Fail();
+        Frames(1);
+    }
+    EXPECT_EQ(sdk->UnitsLoaded(AdFormat::Interstitial), (std::vector<std::string>{"u1", "u2", "u3"}));
+    EXPECT_FALSE(ads->_inter->AdLoading);
+    EXPECT_EQ(ads->_inter->AdCount, 0);
+    EXPECT_TRUE(Log::Contains("TolvekInter Loading with ID Number2"));
+    EXPECT_TRUE(Log::Contains("TolvekInter Failed to Load"));
+    Frames(30);
+    EXPECT_EQ(sdk->UnitsLoaded(AdFormat::Interstitial).size(), 3u) << "no retry until something asks";
+
+    ads->ShowInterstitial();
+    EXPECT_EQ(sdk->UnitsLoaded(AdFormat::Interstitial), (std::vector<std::string>{"u1", "u2", "u3", "u1"}));
+    // The fourth answer fills: the ad is available and shows on the next request.
+    Last(AdFormat::Interstitial)->Fill();
+    Frames(1);
+    EXPECT_TRUE(Log::Contains("TolvekInter Loaded with ID Number0"));
+    EXPECT_TRUE(ads->IsInterstitialAvailable());
+    ads->ShowInterstitial();
+    EXPECT_EQ(Last(AdFormat::Interstitial)->shows, 1);
+    EXPECT_TRUE(ads->AdShown);
+    // Closing destroys the shown ad and loads the next one from the first id.
+    auto shown = Last(AdFormat::Interstitial);
+    shown->Close();
+    Frames(1);
+    EXPECT_TRUE(shown->destroyed);
+    EXPECT_EQ(sdk->UnitsLoaded(AdFormat::Interstitial).back(), "u1");
+}
+
+TEST_F(AdsFixture, RewardedVideoClosedEarlyPaysNothingAndLoadsTheNext) {
+    Initialise();
+    Last(AdFormat::Rewarded)->Fill();
+    Frames(1);
+    int paid = 0;
+    ads->ShowRewardedVideo([&] { ++paid; });
+    auto shown = Last(AdFormat::Rewarded);
+    ASSERT_EQ(shown->shows, 1);
+    shown->Close();
+    Frames(3);
+    EXPECT_EQ(paid, 0);
+    EXPECT_NE(Last(AdFormat::Rewarded), shown);
+    EXPECT_TRUE(ads->_rewarded->AdLoading);
+}
+
+TEST_F(AdsFixture, RewardReportedOnAnotherThreadRunsOnceOnTheMainThreadInTheNextFrame) {
+    Initialise();
+    Last(AdFormat::Rewarded)->Fill();
+    Frames(1);
+    const auto mainThread = std::this_thread::get_id();
+    int paid = 0;
+    std::thread::id paidOn;
+    ads->ShowRewardedVideo([&] {
+        ++paid;
+        paidOn = std::this_thread::get_id();
+    });
+    auto shown = Last(AdFormat::Rewarded);
+    std::thread sdkThread([shown] {
+        shown->EarnReward();
+        shown->Close();
+    });
+    sdkThread.join();
+    EXPECT_EQ(paid, 0) << "the SDK's thread only raises a flag";
+    Frames(1);
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(paidOn, mainThread);
+    Frames(10);
+    EXPECT_EQ(paid, 1);
+}
+
+TEST_F(AdsFixture, RewardReportedInTheBackgroundRunsOnceAfterTheReturn) {
+    Initialise();
+    Last(AdFormat::Rewarded)->Fill();
+    Frames(1);
+    int paid = 0;
+    ads->ShowRewardedVideo([&] { ++paid; });
+    auto shown = Last(AdFormat::Rewarded);
+    engine.Pause(true);
+    std::thread([shown] { shown->EarnReward(); }).join();
+    Frames(5);
+    EXPECT_EQ(paid, 0);
+    engine.Pause(false);
+    Frames(1);
+    EXPECT_EQ(paid, 1);
+    std::thread([shown] { shown->Close(); }).join();
+    Frames(5);
+    EXPECT_EQ(paid, 1);
+}
+
+TEST_F(AdsFixture, CountdownPanelCountsFiveToOneThenShowsTheRewardedInterstitial) {
+    Initialise();
+    Last(AdFormat::RewardedInterstitial)->Fill();
+    Frames(1);
+    int paid = 0;
+    ads->ShowRewardedInterStitialHandler([&] { ++paid; }, "Watch for 100 energy", true);
+    ASSERT_TRUE(panel->gameObject()->activeSelf());
+    EXPECT_EQ(panel->RewardMsg->text, "Watch for 100 energy");
+    std::vector<std::string> seen;
+    for (int f = 0; f < 6 * 60 && panel->gameObject()->activeSelf(); ++f) {
+        if (seen.empty() || seen.back() != panelMsg->text) seen.push_back(panelMsg->text);
+        Frames(1);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Ads Starting in 5 sec", "Ads Starting in 4 sec", "Ads Starting in 3 sec",
+                                              "Ads Starting in 2 sec", "Ads Starting in 1 sec"}));
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+    EXPECT_EQ(panel->i, 5);
+    auto shown = Last(AdFormat::RewardedInterstitial);
+    EXPECT_EQ(shown->shows, 1);
+    EXPECT_TRUE(Log::Contains("TolvekRewardInterStitial Showed"));
+    shown->EarnReward();
+    Frames(1);
+    EXPECT_EQ(paid, 1);
+}
+
+TEST_F(AdsFixture, NoThanksStopsTheCountdownAndShowsAnInterstitialOnlyWhenAsked) {
+    Initialise();
+    Last(AdFormat::RewardedInterstitial)->Fill();
+    Last(AdFormat::Interstitial)->Fill();
+    Frames(1);
+    for (bool noThanksAd : {false, true}) {
+        ads->ShowRewardedInterStitialHandler([] {}, "", noThanksAd);
+        Seconds(2);
+        panel->Nothanks();
+        EXPECT_FALSE(panel->gameObject()->activeSelf());
+        EXPECT_EQ(panel->i, 5);
+        Seconds(5);
+        EXPECT_EQ(Last(AdFormat::RewardedInterstitial)->shows, 0);
+        EXPECT_EQ(Last(AdFormat::Interstitial)->shows, noThanksAd ? 1 : 0);
+    }
+}
+
+TEST_F(AdsFixture, WithoutALoadedRewardedInterstitialTheOfferFallsBackToAnInterstitial) {
+    Initialise();
+    Last(AdFormat::Interstitial)->Fill();
+    Last(AdFormat::RewardedInterstitial)->Fail();
+    Frames(1);
+    ads->ShowRewardedInterStitialHandler([] {}, "", true);
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+    EXPECT_EQ(Last(AdFormat::Interstitial)->shows, 1);
+    EXPECT_TRUE(ads->_rewardInter->AdLoading) << "a new load was started";
+}
+
+TEST_F(AdsFixture, AppOpenShowsOnReturnToTheForegroundWhenAskedTo) {
+    ads->_appOpen->OnFocus = true;
+    Initialise();
+    Last(AdFormat::AppOpen)->Fill();
+    Frames(1);
+    EXPECT_TRUE(Log::Contains("TolvekOpen Ad Loaded ID Number0"));
+    auto loaded = Last(AdFormat::AppOpen);
+    engine.Pause(true);
+    engine.Pause(false);
+    EXPECT_TRUE(Log::Contains("TolvekApp State is Background"));
+    EXPECT_TRUE(Log::Contains("TolvekApp State is Foreground"));
+    EXPECT_TRUE(Log::Contains("TolvekOpen Ad Showed"));
+    EXPECT_EQ(loaded->shows, 1);
+    EXPECT_NE(Last(AdFormat::AppOpen), loaded) << "the next one loads at once";
+}
+
+TEST_F(AdsFixture, TopBannerIsRequestedOnlyOnceAndHidingDropsIt) {
+    ads->ShowBanner(AdPosition::Top, AdSize::Banner());
+    ads->ShowBanner(AdPosition::Bottom, AdSize::Banner());
+    EXPECT_EQ(sdk->UnitsLoaded(AdFormat::Banner).size(), 1u);
+    Initialise();
+    auto banner = Last(AdFormat::Banner);
+    banner->Fill();
+    Frames(1);
+    EXPECT_EQ(banner->shows, 1);
+    ads->HideBanner();
+    EXPECT_TRUE(banner->destroyed);
+    EXPECT_TRUE(ads->_banner->AdHideCalled);
+}
+
+TEST_F(AdsFixture, ASecondFacadeDestroysItselfAndTeardownClearsTheInstance) {
+    GameObject* second = engine.scene().CreateObject("Ads2");
+    second->AddComponent<AdsManagerWrapper>();
+    Frames(1);
+    EXPECT_EQ(engine.scene().Find("Ads2"), nullptr);
+    EXPECT_EQ(AdsManagerWrapper::Instance, ads);
+    engine.scene().Destroy(ads->gameObject());
+    Frames(1);
+    EXPECT_EQ(AdsManagerWrapper::Instance, nullptr);
+}
+
+// The desktop network, end to end: answers come from its own thread after the load delay,
+// and its test advertisement is a scene object the player closes.
+struct LocalNetworkFixture : AdsFixture {
+    std::shared_ptr<LocalAdNetwork> network;
+    void SetUp() override {
+        AdNetworkSettings s;
+        s.loadSeconds = 0;
+        s.failingUnits = {"dead"};
+        s.videoSeconds = 2;
+        s.interstitialSeconds = 1;
+        network = std::make_shared<LocalAdNetwork>(s);
+        AdsFixture::SetUp();
+        for (Component* k : std::vector<Component*>{ads->_inter.get(), ads->_rewarded.get(), ads->_rewardInter.get(),
+                                                    ads->_appOpen.get(), ads->_banner.get(), ads->_rectBanner.get(),
+                                                    ads->_cp.get()}) {
+            if (auto* i = dynamic_cast<Interstitial*>(k)) i->sdk = network;
+            if (auto* r = dynamic_cast<Rewarded*>(k)) r->sdk = network;
+            if (auto* r = dynamic_cast<RewardedInterstitial*>(k)) r->sdk = network;
+            if (auto* a = dynamic_cast<AppOpen*>(k)) a->sdk = network;
+            if (auto* b = dynamic_cast<BannerAd*>(k)) b->sdk = network;
+        }
+        ads->sdk = network;
+    }
+    void Answer() {
+        network->WaitForAnswers();
+        Frames(1);
+    }
+    void InitialiseLocal() {
+        ads->initialize(true);
+        network->WaitForAnswers();
+        for (int i = 0; i < 60; ++i) {
+            Answer();
+        }
+        ASSERT_TRUE(ads->InitSucceded);
+    }
+    TestAdScreen* Screen() {
+        GameObject* o = engine.scene().Find(TestAdScreen::kObjectName);
+        return o ? o->GetComponent<TestAdScreen>() : nullptr;
+    }
+};
+
+TEST_F(LocalNetworkFixture, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
+    InitialiseLocal();
+    ASSERT_TRUE(ads->IsRewardedVideoAvailable());
+    for (bool watch : {false, true}) {
+        int paid = 0;
+        ads->ShowRewardedVideo([&] { ++paid; });
+        TestAdScreen* screen = Screen();
+        ASSERT_NE(screen, nullptr);
+        Seconds(watch ? 2.1 : 1.0);
+        EXPECT_EQ(screen->countdown->text, watch ? "Reward earned" : "Reward in 1");
+        ASSERT_TRUE(screen->close->gameObject()->activeSelf()) << "a video can be skipped";
+        screen->close->Click();
+        Frames(1);
+        EXPECT_EQ(Screen(), nullptr);
+        Answer();
+        EXPECT_EQ(paid, watch ? 1 : 0);
+        // The close reloaded the slot; let the new ad arrive for the next round.
+        Answer();
+        ASSERT_TRUE(ads->IsRewardedVideoAvailable());
+    }
+}
+
+TEST_F(LocalNetworkFixture, InterstitialCloseButtonAppearsAfterItsCountdownAndFailingUnitsWalkOn) {
+    ads->_inter->AdUnitID = {"dead", "live"};
+    InitialiseLocal();
+    EXPECT_EQ(ads->_inter->AdCount, 1);
+    EXPECT_TRUE(Log::Contains("TolvekInter Loaded with ID Number1"));
+    ads->ShowInterstitial();
+    TestAdScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    Frames(1);
+    EXPECT_FALSE(screen->close->gameObject()->activeSelf());
+    EXPECT_EQ(screen->countdown->text, "Close in 1");
+    Seconds(1.1);
+    ASSERT_TRUE(screen->close->gameObject()->activeSelf());
+    std::size_t mark = Log::Count();
+    screen->close->Click();
+    Frames(1);
+    Answer();
+    Answer();
+    EXPECT_EQ(Screen(), nullptr);
+    std::size_t next = 0;
+    auto after = Log::LinesSince(mark, &next);
+    EXPECT_EQ(after, (std::vector<std::string>{"TolvekInter Loading with ID Number0", "TolvekInter Loading with ID Number1",
+                                               "TolvekInter Loaded with ID Number1"}))
+        << "closing starts over from the first unit id";
+}
+
+}  // namespace
+}  // namespace hv
