@@ -1,0 +1,49 @@
+// Saving the whole board: every slot set of both grids, full, plus the storage row, then
+// a flush of the store to disk, as the game does when it goes to the background.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "game/board/MergeManager.h"
+#include "game/content/ContentLoader.h"
+#include "game/shell/GameSceneBuilder.h"
+
+namespace {
+
+constexpr double kFrameBudget = 1.0 / 60.0;
+
+void BM_SaveFullBoardsWithFlush(benchmark::State& state) {
+    auto content = std::make_shared<hv::GameContent>();
+    std::vector<hv::ContentError> errors;
+    if (!hv::LoadContent(std::filesystem::path(HV_SOURCE_DIR) / "content", *content, errors)) {
+        state.SkipWithError("shipped content does not load");
+        return;
+    }
+    auto folder = std::filesystem::temp_directory_path() / "hv-bench-save";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    {
+        hv::Engine engine(std::make_unique<hv::FakeClock>(), std::make_unique<hv::PrefStore>(folder));
+        std::shared_ptr<const hv::GameContent> shared = content;
+        engine.RegisterScene("Gameplay", [shared](hv::Scene& s) { hv::GameSceneBuilder(shared).Build(s); });
+        engine.LoadScene("Gameplay");
+        engine.Step(kFrameBudget);
+        auto* mm = hv::MergeManager::Instance;
+        for (int grid = 0; grid < 2; ++grid)
+            while (mm->checkEmptySlotAvailable(grid)) mm->SecondItemThrower(0, 0, 0, 1, nullptr, grid);
+        for (int i = 0; i < 60; ++i) engine.Step(kFrameBudget);
+        for (auto _ : state) {
+            mm->DataSave();
+            engine.prefs().Flush();
+        }
+        state.counters["frame_budget_share"] = benchmark::Counter(
+            static_cast<double>(state.iterations()) * kFrameBudget,
+            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveFullBoardsWithFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
