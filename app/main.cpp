@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "app/driver/DriveCommand.h"
+#include "app/tools/ValidateContentCommand.h"
 
 namespace {
 
 void Usage(std::ostream& out) {
     out << "usage: hearthvale [play] [--content DIR] [--save DIR] [--seed N]\n"
-           "       hearthvale drive [--content DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-\n";
+           "       hearthvale drive [--content DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-\n"
+           "       hearthvale validate-content [DIR]\n";
 }
 
 }  // namespace
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
     }
     if (command == "drive") return hv::RunDriveCommand(args, std::cin, std::cout, std::cerr);
     if (command == "play") return hv::RunDemo(args, std::cout, std::cerr);
+    if (command == "validate-content") return hv::RunValidateContent(args, std::cout, std::cerr);
     if (command == "help" || command == "--help") {
         Usage(std::cout);
         return 0;
