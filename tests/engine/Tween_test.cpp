@@ -393,6 +393,24 @@ TEST_F(TweenTest, SequencePauseRewindAndLateAdditions) {
     EXPECT_FLOAT_EQ(g->transform().position().x, 1);
 }
 
+TEST_F(TweenTest, NestedSequencePlaysInItsSlot) {
+    GameObject* g = Make("G");
+    std::vector<double> at;
+    auto inner = Tweens::Sequence()
+                     .Append(Tweens::Move(g, {2, 0, 0}, 0.5f).SetEase(Ease::Linear))
+                     .AppendCallback([&] { at.push_back(engine.time().time); })
+                     .SetLoops(2);
+    auto outer = Tweens::Sequence().AppendInterval(0.25f).Append(inner).Append(Tweens::Scale(g, 2, 0.25f));
+    EXPECT_DOUBLE_EQ(outer.Duration(), 1.5);
+    Run(0.5, 0.125);
+    EXPECT_FLOAT_EQ(g->transform().position().x, 1);
+    Run(1, 0.125);
+    EXPECT_EQ(at, (std::vector<double>{0.75, 1.25}));
+    EXPECT_FLOAT_EQ(g->transform().position().x, 2);
+    EXPECT_FLOAT_EQ(g->transform().localScale().x, 2);
+    EXPECT_FALSE(outer.IsActive());
+}
+
 // --- Kill by target, lost targets, re-entrant callbacks ---
 
 TEST_F(TweenTest, KillByTargetFindsTweensAndSequenceChildrenOfThatObjectOnly) {
@@ -518,6 +536,22 @@ TEST_F(TweenTest, CallbacksMayKillTheirOwnTweenOrOthers) {
     EXPECT_FALSE(completer.IsActive());
     EXPECT_EQ(completes, 2);  // the new move and the self-completing value
     EXPECT_EQ(engine.tweens().ActiveCount(), 0u);
+}
+
+TEST_F(TweenTest, RestartFromItsOwnCompletionPlaysAgain) {
+    float v = 0;
+    int completes = 0;
+    TweenHandle h;
+    h = Tweens::Value(0, 1, 0.5f, [&](float x) { v = x; }).SetEase(Ease::Linear).OnComplete([&] {
+        if (++completes < 3) h.Restart();
+    });
+    Run(1.25, 0.125);
+    EXPECT_EQ(completes, 2);
+    EXPECT_TRUE(h.IsPlaying());
+    EXPECT_FLOAT_EQ(v, 0.5f);
+    Run(0.25, 0.125);
+    EXPECT_EQ(completes, 3);
+    EXPECT_FALSE(h.IsActive());
 }
 
 TEST_F(TweenTest, SequenceCallbackKillingItsSequenceStopsItThere) {
