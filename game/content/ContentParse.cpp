@@ -151,8 +151,9 @@ void ParseDialogLine(ParseContext& ctx, const FileErrors& e, const json& v, cons
                      DialogSystem& line) {
     ObjectReader o(e, v, path);
     if (!o.ok()) return;
-    o.Enum("characterName", line.characterName, CharacterNameNames(), Need::Required);
-    o.Enum("expressionName", line.expressionName, ExpressionNameNames());
+    const bool named = o.Enum("characterName", line.characterName, CharacterNameNames(), Need::Required);
+    const bool expressed = o.Enum("expressionName", line.expressionName, ExpressionNameNames()) ||
+                           !o.Get("expressionName", Need::Optional);
     o.Enum("imageSize", line.imageSize, ImageSizeNames());
     o.Enum("imagePosition", line.imagePosition, ImagePositionNames());
     o.Enum("imageDirection", line.imageDirection, ImageDirectionNames());
@@ -161,7 +162,7 @@ void ParseDialogLine(ParseContext& ctx, const FileErrors& e, const json& v, cons
     if (line.Narrator == NarratorCheck::Narrator) {
         // A narrator card takes its name from character 0 and shows no portrait.
         CheckCharacter(ctx, e, Child(path, "Narrator"), CharacterName::Narrator, 0, false);
-    } else {
+    } else if (named && expressed) {
         CheckCharacter(ctx, e, path, line.characterName, static_cast<int>(line.expressionName), true);
     }
 }
