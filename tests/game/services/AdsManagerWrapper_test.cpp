@@ -366,8 +366,7 @@ TEST_F(LocalNetworkFixture, InterstitialCloseButtonAppearsAfterItsCountdownAndFa
     std::size_t mark = Log::Count();
     screen->close->Click();
     Frames(1);
-    Answer();
-    Answer();
+    for (int i = 0; i < 3; ++i) Answer();  // closed, then the failing unit, then the fill
     EXPECT_EQ(Screen(), nullptr);
     std::size_t next = 0;
     auto after = Log::LinesSince(mark, &next);

@@ -1,0 +1,275 @@
+#include "game/services/UrlRemoteConfig.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <curl/curl.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace hv {
+namespace {
+
+void Note(const std::string& text) { Log::Write("Remote values: " + text); }
+
+// Whole numbers as plain integers ("30", not "3e+01"), others in their shortest exact form.
+std::string NumberText(double v) {
+    if (std::floor(v) == v && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+struct Transfer {
+    std::string body;
+    std::int64_t limit = 0;
+    bool tooLarge = false;
+    const std::atomic<bool>* abort = nullptr;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* d = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    if (static_cast<std::int64_t>(d->body.size() + n) > d->limit) {
+        d->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
+    d->body.append(data, n);
+    return n;
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* d = static_cast<Transfer*>(user);
+    return d->abort->load() ? 1 : 0;
+}
+
+}  // namespace
+
+UrlRemoteConfig::UrlRemoteConfig(RemoteValuesSettings settings, std::filesystem::path cacheFolder)
+    : settings_(std::move(settings)), cacheFolder_(std::move(cacheFolder)) {
+    // libcurl's global set-up is not safe to race with other threads; do it once, here on
+    // the game's thread, before any worker exists.
+    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)curlReady;
+    LoadCache();
+}
+
+UrlRemoteConfig::~UrlRemoteConfig() {
+    abort_.store(true);
+    if (worker_.joinable()) worker_.join();
+}
+
+void UrlRemoteConfig::SetDefaults(const std::map<std::string, double>& defaults) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    defaults_ = defaults;
+}
+
+bool UrlRemoteConfig::ParseDocument(const std::string& text, std::map<std::string, double>& values, std::string* error) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        if (error) *error = "the document is not a JSON object";
+        return false;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const std::string& key = it.key();
+        const auto& v = it.value();
+        if (!v.is_number()) {
+            Note("ignoring \"" + key + "\": not a number");
+            continue;
+        }
+        double d = v.get<double>();
+        if (!std::isfinite(d)) {
+            Note("ignoring \"" + key + "\": not a finite number");
+        } else if (d < 0) {
+            Note("ignoring \"" + key + "\": negative");
+        } else if (d > kLargestValue) {
+            Note("ignoring \"" + key + "\": larger than " + NumberText(kLargestValue));
+        } else {
+            values[key] = d;
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<FetchTask> UrlRemoteConfig::FetchAsync(double cacheSeconds, std::int64_t nowUtcMillis) {
+    auto task = std::make_shared<FetchTask>();
+    if (running_.load()) {
+        // One download at a time; the caller hears that the earlier one is still out.
+        std::lock_guard<std::mutex> lock(mutex_);
+        info_.lastFetchStatus = LastFetchStatus::Pending;
+        task->Finish(FetchTask::State::Completed);
+        return task;
+    }
+    if (worker_.joinable()) worker_.join();  // the previous download has ended
+
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (cachedAt_ >= 0 && nowUtcMillis >= cachedAt_ && nowUtcMillis - cachedAt_ < cacheSeconds * 1000.0) {
+            auto values = cached_;
+            auto at = cachedAt_;
+            lock.unlock();
+            Finish(task, true, std::move(values), at);
+            return task;
+        }
+    }
+    if (settings_.url.empty()) {
+        Note("no URL is set; the built-in values stay in force");
+        Finish(task, true, {}, nowUtcMillis);
+        return task;
+    }
+    running_.store(true);
+    worker_ = std::thread([this, task, nowUtcMillis] { Download(task, nowUtcMillis); });
+    return task;
+}
+
+void UrlRemoteConfig::Download(std::shared_ptr<FetchTask> task, std::int64_t requestedAt) {
+    Transfer d;
+    d.limit = settings_.maxBytes;
+    d.abort = &abort_;
+    CURL* h = curl_easy_init();
+    if (!h) {
+        Note("the download could not be set up");
+        Finish(task, false, {}, requestedAt);
+        return;
+    }
+    char errorText[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(h, CURLOPT_URL, settings_.url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // A server may redirect to another server, never to a file on this machine.
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.timeoutSeconds * 1000));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeoutSeconds * 1000));
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxBytes));
+    curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(h, CURLOPT_USERAGENT, "Hearthvale");
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &d);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &d);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    CURLcode rc = curl_easy_perform(h);
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    char* scheme = nullptr;
+    curl_easy_getinfo(h, CURLINFO_SCHEME, &scheme);
+    bool http = scheme && (std::string(scheme) == "HTTP" || std::string(scheme) == "HTTPS" ||
+                           std::string(scheme) == "http" || std::string(scheme) == "https");
+    curl_easy_cleanup(h);
+
+    if (abort_.load()) {
+        task->Finish(FetchTask::State::Canceled);
+        running_.store(false);
+        return;
+    }
+    std::string problem;
+    if (d.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+        problem = "the document is larger than " + std::to_string(settings_.maxBytes) + " bytes";
+    } else if (rc != CURLE_OK) {
+        problem = std::string(curl_easy_strerror(rc)) + (errorText[0] ? std::string(" (") + errorText + ")" : "");
+    } else if (http && (status < 200 || status >= 300)) {
+        problem = "the server answered " + std::to_string(status);
+    }
+    std::map<std::string, double> values;
+    if (problem.empty()) ParseDocument(d.body, values, &problem);
+    if (!problem.empty()) {
+        Note("the download failed: " + problem);
+        Finish(task, false, {}, requestedAt);
+        return;
+    }
+    SaveCache(values, requestedAt);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        cached_ = values;
+        cachedAt_ = requestedAt;
+    }
+    Finish(task, true, std::move(values), requestedAt);
+}
+
+void UrlRemoteConfig::Finish(const std::shared_ptr<FetchTask>& task, bool ok, std::map<std::string, double> values,
+                             std::int64_t fetchedAt) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (ok) {
+            fetched_ = std::move(values);
+            fetchedWaiting_ = true;
+            info_.lastFetchStatus = LastFetchStatus::Success;
+            info_.lastFetchFailureReason = FetchFailureReason::Invalid;
+            info_.fetchTimeUtcMillis = fetchedAt;
+        } else {
+            info_.lastFetchStatus = LastFetchStatus::Failure;
+            info_.lastFetchFailureReason = FetchFailureReason::Error;
+        }
+    }
+    task->Finish(ok ? FetchTask::State::Completed : FetchTask::State::Faulted);
+    running_.store(false);
+}
+
+bool UrlRemoteConfig::Activate() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!fetchedWaiting_) return false;
+    active_ = fetched_;
+    fetchedWaiting_ = false;
+    return true;
+}
+
+ConfigValue UrlRemoteConfig::GetValue(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ConfigValue v;
+    if (auto it = active_.find(key); it != active_.end()) {
+        v.DoubleValue = it->second;
+        v.fromDefault = false;
+    } else if (auto d = defaults_.find(key); d != defaults_.end()) {
+        v.DoubleValue = d->second;
+    } else {
+        return v;
+    }
+    v.StringValue = NumberText(v.DoubleValue);
+    return v;
+}
+
+ConfigInfo UrlRemoteConfig::Info() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return info_;
+}
+
+void UrlRemoteConfig::LoadCache() {
+    if (cacheFolder_.empty()) return;
+    std::filesystem::path path = cacheFolder_ / kCacheFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    if (std::filesystem::file_size(path, ec) > static_cast<std::uintmax_t>(settings_.maxBytes) + 256 || ec) return;
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("fetchTimeUtcMillis") ||
+        !doc["fetchTimeUtcMillis"].is_number_integer() || !doc.contains("values")) {
+        return;  // a damaged cache only costs a download
+    }
+    std::map<std::string, double> values;
+    if (!ParseDocument(doc["values"].dump(), values, nullptr)) return;
+    cached_ = std::move(values);
+    cachedAt_ = doc["fetchTimeUtcMillis"].get<std::int64_t>();
+}
+
+void UrlRemoteConfig::SaveCache(const std::map<std::string, double>& values, std::int64_t fetchedAt) const {
+    if (cacheFolder_.empty()) return;
+    nlohmann::json doc = {{"fetchTimeUtcMillis", fetchedAt}, {"values", values}};
+    std::filesystem::path tmp = cacheFolder_ / (std::string(kCacheFileName) + ".tmp");
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << doc.dump();
+        if (!out) return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, cacheFolder_ / kCacheFileName, ec);
+}
+
+}  // namespace hv
