@@ -1,19 +1,80 @@
 #include "game/board/MergeInfo.h"
 
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "game/board/BoardHooks.h"
+#include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeManager.h"
+#include "game/board/MergeMaxLevelScript.h"
+#include "game/board/PrefEncodings.h"
+#include "game/board/SaveDataScript.h"
+#include "game/board/SetOfItemManager.h"
+#include "game/board/SimpleItemThrower.h"
+#include "game/board/Tags.h"
+#include "game/orders/TaskEvents.h"
+#include "game/shell/GameManager.h"
 
 namespace hv {
 
+namespace {
+constexpr int kStorageId = 100;
+constexpr int kPressedOrder = 500;
+constexpr int kDraggedOrder = 1000;
+constexpr int kReleasedOrder = 3;
+
+Vector3 PointerWorld() {
+    Vector2 p = Engine::Current()->input().pointerWorld();
+    return {p.x, p.y, 0};
+}
+
+void DrawAt(GameObject* g, int order) {
+    g->overrideSorting = true;
+    g->sortingOrder = order;
+}
+void NormalDrawOrder(GameObject* g) { g->overrideSorting = false; }
+}  // namespace
+
+// ---- Set-up and pictures ---------------------------------------------------------------
+
+void MergeInfo::Awake() {
+    if (!col2D) col2D = gameObject()->GetComponent<BoxCollider2D>();
+    gameObject()->tag = Tags::Mergeable;
+    myoriginalposition = transform().localPosition();
+    myoriginalscale = transform().localScale();
+}
+
+void MergeInfo::OnEnable() {
+    Show(ItemSelectImage, false);
+    StartCoroutine(CheckDataLater());
+    if (merge.TimerSaveCheck) {
+        auto& prefs = Engine::Current()->prefs();
+        std::int64_t then = 0;
+        if (prefs::DecodeDateTicks(prefs.GetString(ThrowerTimeKey(), "1"), &then)) {
+            std::int64_t now = prefs::kUnixEpochTicks + Engine::Current()->clock().UtcMillis() * 10'000;
+            merge.TimeLeft += static_cast<float>((now - then) / prefs::kTicksPerSecond);
+        }
+    }
+}
+
+Routine MergeInfo::CheckDataLater() {
+    co_await WaitSeconds(0.5);
+    CheckData();
+}
+
 void MergeInfo::AdjustLock(bool lock) {
     merge.IAmLock = lock;
-    if (auto* web = WebSprite.get()) web->SetActive(lock);
+    Show(WebSprite, lock);
     if (auto* img = spriterenderer.get()) img->color = lock ? Color{1, 1, 1, 0.47f} : Color{1, 1, 1, 1};
 }
 
 void MergeInfo::AdjustCoverLock(bool lock) {
     merge.IAMCoverd = lock;
-    if (auto* cover = CoverdSprite.get()) cover->SetActive(lock);
+    Show(CoverdSprite, lock);
 }
 
 void MergeInfo::ApplyPicture() {
@@ -23,14 +84,460 @@ void MergeInfo::ApplyPicture() {
     if (const ProductIDsData* p = mm->Product(merge.Identity())) img->sprite = p->ProductSprite;
 }
 
+std::string MergeInfo::ProductName() const {
+    auto* mm = MergeManager::Instance;
+    return mm ? mm->ProductName(merge.MainItemIndex, merge.ThrowerIndex, merge.ItemTypeIndex, merge.MergeLevelIndex)
+              : std::string();
+}
+
+bool MergeInfo::selected() const { return ItemSelectImage && ItemSelectImage->activeSelf(); }
+
 void MergeInfo::SetMergeItem() {
-    ApplyPicture();
+    myoriginalposition = transform().localPosition();
+    myoriginalscale = transform().localScale();
+    if (merge.AmIItemThrower()) {
+        if (merge.StartThrowItem) ThrowerDataSet();
+        else ApplyPicture();
+    } else {
+        if (merge.AmIAmutomaticItemThrower()) {
+            Show(TimerClockObject, true);
+            Show(throwerPurchasePanel, true);
+        }
+        MergeAction(merge.MergeLevelIndex, false);
+    }
     merge.Empty = false;
+}
+
+void MergeInfo::ThrowerDataSet() {
+    Show(TimerClockObject, true);
+    Show(throwerPurchasePanel, true);
+    Show(ThrowerIndicator, true);
+    if (auto* clock = TimerClockImage.get())
+        clock->fillAmount = merge.ThrowerTotalLife > 0
+                                ? static_cast<float>(merge.ThrowerCurrentLife) / static_cast<float>(merge.ThrowerTotalLife)
+                                : 0.0f;
+    MergeAction(merge.MergeLevelIndex, false);
+}
+
+// ---- The category merge actions ---------------------------------------------------------
+
+bool MergeInfo::MergeAction(int level, bool onMerging) {
+    if (merge.AmISimpleMergeType() && SimpleItemThrower::instance)
+        return SimpleItemThrower::instance->SimpleItemMergeMe(this, level, onMerging);
+    auto* mm = MergeManager::Instance;
+    const ProductDataMainScriptable* cat = mm ? mm->productDataMainScriptable() : nullptr;
+    if (!cat) return false;
+    const std::size_t levels = cat->LevelCount(merge.MainItemIndex, merge.ThrowerIndex, merge.ItemTypeIndex);
+    if (level < 0 || static_cast<std::size_t>(level) >= levels) return false;
+    merge.MergeLevelIndex = level;
+    ApplyPicture();
+    const bool automatic = merge.AmIAmutomaticItemThrower();
+    if (merge.AmIItemThrower()) {
+        const SpriteData* lvl = cat->ThrowerLevel(merge.MainItemIndex, merge.ThrowerIndex, level);
+        if (onMerging && lvl && lvl->StartThrowItem) {
+            // The merge made a working thrower: it starts with that level's life and recharge.
+            merge.StartThrowItem = true;
+            merge.ThrowerCurrentLife = lvl->ThrowerCurrentLife;
+            merge.ThrowerTotalLife = lvl->MaxThrowItem;
+            merge.ThrowerEnergyRegainSpeed = lvl->ThrowerEnergyRegainSpeed;
+            merge.ThrowerEnergyFillTime = lvl->ThrowerEnergyFillTime;
+            merge.FirstTimeDataSet = true;
+            merge.TimeLeft = 0;
+            Show(TimerClockObject, false);
+        }
+        if (onMerging) SetIdlePulse(merge.StartThrowItem);
+    } else if (automatic && onMerging) {
+        merge.ThrowerCurrentLife += 1;
+        merge.ThrowerTotalLife += 1;
+        merge.ThrowerEnergyRegainSpeed += 0.1f;
+        merge.ThrowerEnergyFillTime = std::max(merge.ThrowerEnergyFillTime + 0.1f, 0.0f);
+    }
+    if (onMerging) {
+        if (!automatic) {
+            MergeMaxLevelScript::MergeMaxLevelStore(merge.MainItemIndex, merge.ThrowerIndex, merge.ItemTypeIndex, level);
+            const bool xpClip = merge.AMICoin() || merge.AMIGem() || merge.AMIEnergy();
+            BoardHooks::Play(xpClip ? "XpMergeSound" : "PlayMergeSound");
+            Engine::Current()->haptics().Vibrate("medium");
+            transform().SetLocalScale({0, 0, 1});
+            Tweens::Scale(gameObject(), 0.5f, 0.5f).SetEase(Ease::OutBack);
+        }
+        if (merge.AMICoin() && BoardHooks::hideInfo) BoardHooks::hideInfo();
+        if (merge.IAmLock) AdjustLock(false);
+    }
+    if (merge.AmIItemThrower()) CheckData();
+    return true;
+}
+
+// ---- Press, drag, release ---------------------------------------------------------------
+
+void MergeInfo::ItemFirstTouch() {
+    if (BoardHooks::showInfo) BoardHooks::showInfo(this);
+    auto* mm = MergeManager::Instance;
+    if (!mm) return;
+    MergeInfo* current = mm->CurrentSelectedItem.get();
+    const bool releasedLast = preObj.get() == gameObject();
+    if (current && !releasedLast) {
+        current->Show(current->ItemSelectImage, false);
+        current->Show(current->gridFullPanel, false);
+        current->Show(current->throwerPurchasePanel, false);
+    }
+    if (releasedLast) return;
+    mm->CurrentSelectedItem = this;
+    Show(ItemSelectImage, false);
+    Show(gridFullPanel, false);
+}
+
+void MergeInfo::OnMouseDown_() {
+    if (MoveToOriginCheck || notready || !GameManager::Merging()) return;
+    DrawAt(gameObject(), kPressedOrder);
+    previousTapPosition = PointerWorld();
+    ItemFirstTouch();
+    Show(ThrowerIndicator, false);
+    if (!merge.IAmLock && merge.ItemTypeIndex != -1) BoardHooks::Play("ItemSelectSound");
+    pretouch = true;
+}
+
+void MergeInfo::Update() {
+    if (MoveToOriginCheck || notready) return;
+    MergeUpdate();
+    if (!GameManager::Merging() || merge.IAmLock || merge.IAMCoverd) return;
+    Input& in = Engine::Current()->input();
+    if (drag) {
+        Vector3 p = PointerWorld();
+        if (Vector3::Distance(p, previousTapPosition) < 0.1f) return;
+        transform().SetPosition({p.x, p.y, 0});
+        DrawAt(gameObject(), kDraggedOrder);
+    } else if (pretouch && in.GetMouseButtonDown()) {
+        for (BoxCollider2D* hit : scene()->physics().OverlapPointAll(in.pointerWorld()))
+            if (hit == col2D.get()) drag = true;
+    }
+}
+
+void MergeInfo::OnTriggerStay2D(BoxCollider2D* other) {
+    if (!drag || notready || !other) return;
+    GameObject* g = other->gameObject();
+    if (g->CompareTag(Tags::Mergeable)) {
+        MergeInfo* m = g->GetComponent<MergeInfo>();
+        if (!m || m == this || !MyEquivalent(*m)) return;
+        collidemergeobj = m;
+        readytomerge = true;
+        ObjectWasMoving = true;
+    } else if (g->CompareTag(Tags::Slot)) {
+        collideslotobj = g->GetComponent<ItemSlotInfo>();
+        readtoswap = true;
+        ObjectWasMoving = true;
+    }
+}
+
+void MergeInfo::OnTriggerExit2D(BoxCollider2D* other) {
+    if (!other) return;
+    GameObject* g = other->gameObject();
+    if (g->CompareTag(Tags::Mergeable)) {
+        collidemergeobj.reset();
+        readytomerge = false;
+    } else if (g->CompareTag(Tags::Slot)) {
+        readtoswap = false;
+    }
+}
+
+void MergeInfo::OnMouseUp_() {
+    if (MoveToOriginCheck || notready || !GameManager::Merging()) return;
+    drag = false;
+    pretouch = false;
+    auto* mm = MergeManager::Instance;
+    if (!mm) return;
+    const bool storageTip = BoardHooks::storageTipRunning && BoardHooks::storageTipRunning();
+    if (storageTip) {
+        if (readtoswap && collideslotobj) MoveIntoCell(collideslotobj.get());
+        else MoveToOriginalPosition();
+        return;
+    }
+    if (gameObject()->activeInHierarchy()) {
+        const int n = SaveDataScript::IntGetSaveData(ProductName());
+        const int L = mm->storageLimitPerBox;
+        MergeInfo* target = collidemergeobj.get();
+        ItemSlotInfo* cell = collideslotobj.get();
+        if (readytomerge && target && (n < L || !target->InStorage())) {
+            MergeObjects(target);
+        } else if (readtoswap && cell && !(n >= L && cell->ParentID == kStorageId && !InStorage())) {
+            MoveIntoCell(cell);
+        } else {
+            if (readytomerge && target) StartCoroutine(ShowNoticeFor(target->cellLimitFullPanel, 1));
+            if (readtoswap)
+                if (auto* storage = mm->SetOfItemManagerStore.get())
+                    if (MergeInfo* shown = storage->GetMergeItemFromStorage(ProductName()))
+                        shown->StartCoroutine(shown->ShowNoticeFor(shown->cellLimitFullPanel, 1));
+            MoveToOriginalPosition();
+        }
+        DrawAt(gameObject(), kReleasedOrder);
+        const bool tapped = Vector3::Distance(PointerWorld(), previousTapPosition) < 0.2f;
+        if (merge.AmIItemThrower() && merge.StartThrowItem && !ObjectWasMoving && gameObject()->activeInHierarchy() &&
+            merge.ThrowerCurrentLife > 0 && !merge.IAmStore && tapped) {
+            if (mm->LessEnergyCheck()) {
+                if (selected()) {
+                    if (BoardHooks::throwFrom) BoardHooks::throwFrom(this);
+                    if (BoardHooks::throwerTapped) BoardHooks::throwerTapped(merge.ThrowerIndex);
+                }
+            } else {
+                if (BoardHooks::lessEnergyTip) BoardHooks::lessEnergyTip();
+                if (Engine::Current()->prefs().GetInt("LessEnergy", 0) == 1) mm->LessEnergyFunction();
+            }
+        } else if (!ObjectWasMoving) {
+            OnTap();
+        }
+    }
+    readytomerge = readtoswap = ObjectWasMoving = false;
+    Show(ItemSelectImage, true);
+    preObj = gameObject();
+    TaskEvents::TaskProductDataUpdate(merge.GridID);
+    mm->FindOutItemsThatReadyToMerge();
+}
+
+Routine MergeInfo::ShowNoticeFor(Ref<GameObject> notice, double seconds) {
+    if (GameObject* g = notice.get()) g->SetActive(true);
+    co_await WaitSeconds(seconds);
+    if (GameObject* g = notice.get()) g->SetActive(false);
+}
+
+// ---- Merge, move, use --------------------------------------------------------------------
+
+void MergeInfo::MergeObjects(MergeInfo* m) {
+    auto* mm = MergeManager::Instance;
+    if (!m || !mm) return;
+    StopBounceItem();
+    m->StopBounceItem();
+    if (BoardHooks::hideInfo) BoardHooks::hideInfo();
+    if (m->merge.itemcategory != merge.itemcategory) return;
+    if ((merge.AmISimpleMergeType() || merge.AmIItemThrower()) &&
+        (m->merge.ThrowerIndex != merge.ThrowerIndex || m->merge.MainItemIndex != merge.MainItemIndex))
+        return;
+    const int lambda = merge.MergeLevelIndex;
+    const bool automatic = merge.AmIAmutomaticItemThrower();
+    if (m->InStorage()) {
+        // Joins the stack, whatever its level.
+        SaveStorageData();
+        mm->DisableThisItem(this, Slot.get());
+        if (!automatic) {
+            SlotID = kStorageId;
+            merge.IAmStore = true;
+        }
+        if (merge.AmISimpleMergeType() && BoardHooks::storageTipTold) BoardHooks::storageTipTold();
+    } else if (InStorage()) {
+        if (m->MergeAction(lambda + 1, true)) {
+            // Pool first: the stack's fresh copy then takes the storage cell this view leaves.
+            mm->DisableThisItem(this, Slot.get());
+            RemoveStorageData();
+        } else {
+            MoveToOriginalPosition();
+        }
+    } else {
+        MoveToOriginalPosition();
+        if (m->MergeAction(lambda + 1, true)) mm->DisableThisItem(this, Slot.get());
+    }
+    for (MergeInfo* v : {this, m}) {
+        v->Show(v->ItemSelectImage, false);
+        v->Show(v->gridFullPanel, false);
+        v->Show(v->throwerPurchasePanel, false);
+    }
+}
+
+void MergeInfo::MoveIntoCell(ItemSlotInfo* S) {
+    auto* mm = MergeManager::Instance;
+    if (!S || !S->slotInfo.Empty || S->MergeItemStore || !mm) return;
+    if (ItemSlotInfo* old = Slot.get()) {
+        old->MergeItemStore.reset();
+        old->EmptyMe(true);
+    }
+    Slot = S;
+    S->MergeItemStore = this;
+    S->EmptyMe(false);
+    gameObject()->SetParent(S->gameObject(), true);
+    const bool fromBoard = !InStorage();
+    if (S->ParentID == kStorageId) {
+        if (fromBoard) {
+            merge.IAmStore = true;
+            SlotID = kStorageId;
+            StopBounceItem();
+            DrawAt(gameObject(), kReleasedOrder);
+            if (merge.ItemTypeIndex == -1) {
+                SetIdlePulse(false);
+                Show(ThrowerIndicator, false);
+            }
+            const bool stacked = SaveDataScript::IntGetSaveData(ProductName()) > 0;
+            SaveStorageData();
+            if (stacked) mm->DisableThisItem(this, S);
+            if (BoardHooks::storageTipTold) BoardHooks::storageTipTold();
+        }
+        PreviousItemSlotInfo = S;
+    } else if (!fromBoard) {
+        merge.IAmStore = false;
+        SlotID = S->ParentID;
+        if (merge.ItemTypeIndex == -1) {
+            SetIdlePulse(merge.StartThrowItem);
+            TakeOutThrower();
+        }
+        RemoveStorageData();
+    }
+    if (!merge.Empty) {
+        transform().SetLocalPosition({0, 0, 0});
+        transform().SetLocalRotation(0);
+        myoriginalposition = {0, 0, 0};
+        NormalDrawOrder(gameObject());
+    }
+}
+
+void MergeInfo::MoveToOriginalPosition() {
+    if (auto* box = col2D.get()) box->SetEnabled(false);
+    MoveToOriginCheck = true;
+    Ref<MergeInfo> self(this);
+    Tweens::LocalMove(gameObject(), myoriginalposition, 0.35f).SetEase(Ease::Linear).OnComplete([self] {
+        MergeInfo* v = self.get();
+        if (!v) return;
+        NormalDrawOrder(v->gameObject());
+        if (auto* box = v->col2D.get()) box->SetEnabled(true);
+        v->MoveToOriginCheck = false;
+    });
+}
+
+void MergeInfo::BackToOriginAfterMerging() {
+    notready = true;
+    MoveToOriginalPosition();
+    notready = false;
+    ApplyPicture();
+}
+
+void MergeInfo::OnTap() {
+    if (MoveToOriginCheck || notready || !selected() || merge.IAmStore) return;
+    const bool collectible = merge.AMICoin() || merge.AMIGem() || merge.AMIXP() || merge.AMIEnergy();
+    if (collectible && BoardHooks::collect && BoardHooks::collect(this)) {
+        if (auto* mm = MergeManager::Instance) mm->DisableThisItem(this, Slot.get());
+    }
+    if (BoardHooks::hideInfo) BoardHooks::hideInfo();
+}
+
+// ---- Per frame, marks, thrower time -------------------------------------------------------
+
+void MergeInfo::MergeUpdate() {
+    if (merge.AmIAmutomaticItemThrower()) {
+        if (BoardHooks::automaticUpdate) BoardHooks::automaticUpdate(this);
+        return;
+    }
+    if (!merge.AmIItemThrower() || merge.ThrowerDestroyCheck || !merge.StartThrowItem || !UnStoreCheck ||
+        merge.IAmStore || merge.ThrowerCurrentLife >= merge.ThrowerTotalLife)
+        return;
+    if (!merge.TimerSaveCheck) {
+        merge.TimeLeft = 0;
+        merge.TimerSaveCheck = true;
+        SaveThrowerTime();
+    }
+    if (BoardHooks::advanceRecharge) BoardHooks::advanceRecharge(this);
+}
+
+void MergeInfo::CheckData() {
+    if (merge.AmIAmutomaticItemThrower() || (merge.AmIItemThrower() && merge.StartThrowItem)) {
+        if (merge.IAmStore) {
+            Show(ThrowerIndicator, false);
+            Show(ItemThrowerIndicatorImage, false);
+        }
+        return;
+    }
+    Show(ThrowerIndicator, false);
+    if (merge.IAmLock) {
+        Show(RequiredItemTick, false);
+        Show(RequiredItemBG, false);
+        return;
+    }
+    const bool needed = BoardHooks::requiredByTask && BoardHooks::requiredByTask(ProductName());
+    Show(RequiredItemTick, needed);
+    Show(RequiredItemBG, needed);
 }
 
 std::string MergeInfo::ThrowerTimeKey() const {
     return ThrowerTimeSave + std::to_string(merge.MainItemIndex) + std::to_string(merge.ThrowerIndex) +
            std::to_string(merge.ItemTypeIndex) + std::to_string(merge.MergeLevelIndex);
+}
+
+void MergeInfo::SaveThrowerTime() const {
+    Engine::Current()->prefs().SetString(ThrowerTimeKey(), prefs::EncodeLocalDate(Engine::Current()->clock().UtcMillis()));
+}
+
+// ---- Hints --------------------------------------------------------------------------------
+
+void MergeInfo::BounceItemReadyToMerge(float speed) {
+    hintPulse = true;
+    if (GameObject* pic = gameObject()) {
+        Tweens::Kill(pic);
+        Tweens::Scale(pic, myoriginalscale * 1.2f, speed).SetEase(Ease::InBounce).SetLoops(-1, LoopType::Yoyo).SetDelay(1);
+    }
+}
+
+void MergeInfo::StopBounceItem() {
+    if (!hintPulse) return;
+    hintPulse = false;
+    Tweens::Kill(gameObject());
+    transform().SetLocalScale(myoriginalscale);
+}
+
+// ---- Storage stacks -------------------------------------------------------------------------
+
+void MergeInfo::SaveStorageData() {
+    const std::string name = ProductName();
+    SaveDataScript::IntSaveData(name, SaveDataScript::IntGetSaveData(name) + 1);
+    if (auto* mm = MergeManager::Instance)
+        if (auto* storage = mm->SetOfItemManagerStore.get()) storage->SlotAmountShow(name);
+    BoardHooks::Play("InventoryItemPlaceSound");
+}
+
+void MergeInfo::RemoveStorageData() {
+    const std::string name = ProductName();
+    const int count = SaveDataScript::IntGetSaveData(name) - 1;
+    SaveDataScript::IntSaveData(name, count < 0 ? 0 : count);
+    auto* mm = MergeManager::Instance;
+    ItemSlotInfo* prev = PreviousItemSlotInfo.get();
+    if (!mm || !prev) return;
+    SetOfItemManager* owner = prev->setofitemmanager.get();
+    if (count > 0 && !prev->MergeItemStore) {
+        // The stack stays: a fresh copy of this view stands in the storage cell again.
+        GameObject* copy = scene()->Instantiate(*gameObject(), prev->gameObject());
+        copy->transform().SetLocalPosition({0, 0, 0});
+        copy->transform().SetLocalScale({0.5f, 0.5f, 1});
+        copy->SetActive(true);
+        MergeInfo* v = copy->GetComponent<MergeInfo>();
+        v->merge = merge;
+        v->merge.IAmStore = true;
+        v->merge.Empty = false;
+        v->SlotID = kStorageId;
+        v->Slot = prev;
+        v->PreviousItemSlotInfo = prev;
+        v->hintPulse = false;
+        v->drag = v->pretouch = false;
+        v->notready = v->MoveToOriginCheck = false;
+        v->myoriginalposition = {0, 0, 0};
+        DrawAt(copy, kReleasedOrder);
+        v->Show(v->ItemSelectImage, false);
+        prev->MergeItemStore = v;
+        prev->EmptyMe(false);
+    }
+    if (owner) owner->SlotAmountShow("");
+}
+
+void MergeInfo::TakeOutThrower() {
+    if (takeOut_) StopCoroutine(takeOut_);
+    takeOut_ = StartCoroutine(TakeOutRoutine());
+}
+
+Routine MergeInfo::TakeOutRoutine() {
+    UnStoreCheck = false;
+    Show(ItemThrowerIndicatorImage, true);
+    merge.TimeLeft = 0;
+    if (merge.MainItemIndex != 2 && merge.StartThrowItem) {
+        Show(TimerClockObject, true);
+        merge.ThrowerCurrentLife = 0;
+    }
+    if (auto* clock = TimerClockImage.get()) clock->fillAmount = 0;
+    if (!merge.StartThrowItem) Show(ItemThrowerIndicatorImage, false);
+    co_await NextFrame();
+    UnStoreCheck = true;
 }
 
 }  // namespace hv

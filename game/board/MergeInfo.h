@@ -1,10 +1,13 @@
 #pragma once
-// One item view on a board or in storage: its picture and marks, and the `Merge` record
-// of the item it shows. Views are copies of one template, pooled and reused by the board
+// One item view on a board or in storage: its picture and marks, the `Merge` record of
+// the item it shows, and the item's own behaviour under the pointer: press to select, a
+// second tap to use, drag to another cell, drop onto an equal item to merge, drop into the
+// storage row to store. Views are copies of one template, pooled and reused by the board
 // manager; a view is on a board, in flight, in storage, or hidden in the pool.
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/input/PointerEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -12,11 +15,12 @@
 
 namespace hv {
 
+class BoxCollider2D;
 class Image;
 class Text;
 class ItemSlotInfo;
 
-class MergeInfo : public ComponentOf<MergeInfo> {
+class MergeInfo : public ComponentOf<MergeInfo>, public PointerHandler {
 public:
     Merge merge;
     Ref<MergeInfo> mergeinfo;  // the template points at itself, so every copy points at itself
@@ -42,12 +46,45 @@ public:
     Ref<GameObject> gridFullPanel;
     Ref<GameObject> cellLimitFullPanel;
     Ref<GameObject> canvas_;
+    Ref<BoxCollider2D> col2D;
 
     bool notready = false;
     bool MoveToOriginCheck = false;
     std::string ThrowerTimeSave = "ThrowerTimeSave";
-    // The idle pulse of a working thrower runs while this is set.
+
+    // Drag and selection.
+    bool readytomerge = false;
+    bool readtoswap = false;
+    bool ObjectWasMoving = false;
+    bool drag = false;
+    Ref<MergeInfo> collidemergeobj;
+    Ref<ItemSlotInfo> collideslotobj;
+    static inline Ref<GameObject> preObj;  // the item released last
+    // The idle pulse of a working thrower, and the hint pulse, run while these are set.
     bool idlePulse = false;
+    bool hintPulse = false;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnTriggerStay2D(BoxCollider2D* other) override;
+    void OnTriggerExit2D(BoxCollider2D* other) override;
+    void OnPointerDown(const PointerEventData&) override { OnMouseDown_(); }
+    void OnPointerUp(const PointerEventData&) override { OnMouseUp_(); }
+
+    void OnMouseDown_();
+    void OnMouseUp_();
+    bool MyEquivalent(const MergeInfo& m) const { return merge.SameIdentity(m.merge); }
+    void MergeObjects(MergeInfo* m);
+    void MoveToOriginalPosition();
+    void BackToOriginAfterMerging();
+    // Moves this item into the empty cell S (the cell move of a release).
+    void MoveIntoCell(ItemSlotInfo* S);
+    void OnTap();
+    void ItemFirstTouch();
+    void MergeUpdate();
+    void CheckData();
+    GameObject* ItemPosition() const { return gameObject(); }
 
     void SetEmpty(bool value) { merge.Empty = value; }
     // Locked: drawn under a web at 47% opacity.
@@ -55,11 +92,41 @@ public:
     void AdjustCoverLock(bool lock);
     // Shows the picture of the record's current product.
     void ApplyPicture();
-    // Set-up when placed or landed: the picture of its level; the record is live again.
+    // The category set-up when the view is created or lands.
     void SetMergeItem();
+    // Working thrower set-up: clock, indicator, the thrower merge action at its own level.
+    void ThrowerDataSet();
+    // The merge action of the item's category: false (nothing changed) above the top of
+    // its chain.
+    bool MergeAction(int level, bool onMerging);
     void SetIdlePulse(bool on) { idlePulse = on; }
+    void BounceItemReadyToMerge(float speed);
+    void StopBounceItem();
     // The thrower time key of this item's identity, e.g. ThrowerTimeSave00-13.
     std::string ThrowerTimeKey() const;
+    void SaveThrowerTime() const;
+    // Storage stacks of this item's product.
+    void SaveStorageData();
+    void RemoveStorageData();
+    // The take-out of a thrower from storage: it must recharge before it throws again.
+    void TakeOutThrower();
+    bool InStorage() const { return SlotID == 100; }
+    bool selected() const;
+    std::string ProductName() const;
+
+private:
+    Routine CheckDataLater();
+    Routine TakeOutRoutine();
+    Routine ShowNoticeFor(Ref<GameObject> notice, double seconds);
+    void Show(const Ref<GameObject>& part, bool on) const {
+        if (GameObject* g = part.get()) g->SetActive(on);
+    }
+    Vector3 myoriginalposition{};
+    Vector3 myoriginalscale{0.5f, 0.5f, 1};
+    Vector3 previousTapPosition{};
+    bool pretouch = false;
+    bool UnStoreCheck = true;
+    RoutineHandle takeOut_;
 };
 
 }  // namespace hv

@@ -1,12 +1,18 @@
 #include "game/board/MergeManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/board/BoardHooks.h"
+#include "game/board/SaveDataScript.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
 #include "game/board/GameKeys.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeMaxLevelScript.h"
 #include "game/board/SetOfItemManager.h"
+#include "game/economy/GameCurrencyHandler.h"
 
 namespace hv {
 
@@ -65,6 +71,13 @@ MergeInfo* MergeManager::CreateNewItem(GameObject*) {
 void MergeManager::DisableThisItem(MergeInfo* MI, ItemSlotInfo* IS) {
     if (!MI) return;
     MI->merge.Empty = true;
+    // A pooled view must come back clean: no move-back or pulse still running on it.
+    Tweens::Kill(MI->gameObject());
+    MI->MoveToOriginCheck = false;
+    MI->notready = false;
+    MI->hintPulse = false;
+    MI->drag = false;
+    if (auto* box = MI->col2D.get()) box->SetEnabled(true);
     MI->gameObject()->SetParent(ItemStoreParent.get(), false);
     FreeItemsList.emplace_back(MI);
     if (IS) {
@@ -154,9 +167,23 @@ void MergeManager::DataSave() {
     if (auto* storage = SetOfItemManagerStore.get()) storage->SaveMySetOfItems();
 }
 
-void MergeManager::OnApplicationPause(bool) { DataSave(); }
+void MergeManager::SaveThrowerTimes() const {
+    // Every view, also those of the board that is not open: a hidden view gets no call-ins
+    // of its own, and its recharge must run on while it is out of sight.
+    for (std::size_t g = 0; g < gridSlot.size(); ++g)
+        for (MergeInfo* v : ItemsOf(static_cast<int>(g))) v->SaveThrowerTime();
+    for (MergeInfo* v : ItemsOf(-1)) v->SaveThrowerTime();
+}
+
+void MergeManager::OnApplicationPause(bool) {
+    DataSave();
+    SaveThrowerTimes();
+}
+
+void MergeManager::OnApplicationQuit() { SaveThrowerTimes(); }
 
 bool MergeManager::LessEnergyCheck() const {
+    if (auto* wallet = GameCurrencyHandler::instance) return wallet->EnergyOf(openGridID) > 0;
     auto* keys = GameKeys::instance;
     if (!keys) return false;
     std::vector<int> energy = keys->GetEnergy();
@@ -174,6 +201,308 @@ void MergeManager::LessEnergyFunction() {
     if (!LessEnergyPanelCheck) return;
     LessEnergyPanelCheck = false;
     if (!StartCoroutine(LessEnergyRoutine())) LessEnergyPanelCheck = true;
+}
+
+}  // namespace hv
+
+// ---- Start: the reward queue and the first hint ------------------------------------------
+
+namespace hv {
+
+void MergeManager::Start() { StartCoroutine(StartRoutine()); }
+
+Routine MergeManager::StartRoutine() {
+    auto& prefs = Engine::Current()->prefs();
+    const std::string designer = ToJsonText(gridItemStore);
+    const std::string text = prefs.GetString("GetRewardItemStore", designer);
+    if (!text.empty() && !ReadRewardQueue(text, &gridItemStore)) {
+        // A queue that does not parse is treated as missing: the designer's queue stays.
+        Log::Write("Saved reward queue GetRewardItemStore does not parse; the designer's queue is used");
+    }
+    ShapeRewardQueue(&gridItemStore, gridSlot.size());
+    co_await WaitSeconds(3);
+    FindOutItemsThatReadyToMerge();
+}
+
+bool MergeManager::inPool(const MergeInfo* view) const {
+    for (const auto& r : FreeItemsList)
+        if (r.get() == view) return true;
+    return false;
+}
+
+std::vector<MergeInfo*> MergeManager::ItemsOf(int gridID) const {
+    std::vector<MergeInfo*> out;
+    auto add = [&](const SetOfItemManager* set) {
+        if (!set) return;
+        for (const auto& cellRef : set->slots)
+            if (ItemSlotInfo* cell = cellRef.get())
+                if (MergeInfo* v = cell->MergeItemStore.get()) out.push_back(v);
+    };
+    if (gridID == -1) {
+        add(SetOfItemManagerStore.get());
+    } else if (gridID >= 0 && static_cast<std::size_t>(gridID) < gridSlot.size()) {
+        for (const auto& s : gridSlot[static_cast<std::size_t>(gridID)].SetOfItemManagers) add(s.get());
+    }
+    return out;
+}
+
+// ---- Hints --------------------------------------------------------------------------------
+
+void MergeManager::FindOutItemsThatReadyToMerge() {
+    if (!AgainClickCheck) return;
+    AgainClickCheck = false;
+    const ProductDataMainScriptable* cat = productDataMainScriptable();
+    std::vector<MergeInfo*> candidates;
+    for (std::size_t g = 0; g < gridSlot.size(); ++g) {
+        candidates.clear();
+        for (const auto& setRef : gridSlot[g].SetOfItemManagers) {
+            SetOfItemManager* set = setRef.get();
+            if (!set) continue;
+            for (const auto& cellRef : set->slots) {
+                ItemSlotInfo* cell = cellRef.get();
+                MergeInfo* v = cell && !cell->slotInfo.Empty ? cell->MergeItemStore.get() : nullptr;
+                if (!v || v->merge.AmIItemThrower() || v->merge.AmIAmutomaticItemThrower()) continue;
+                v->StopBounceItem();
+                const std::size_t levels =
+                    cat ? cat->LevelCount(v->merge.MainItemIndex, v->merge.ThrowerIndex, v->merge.ItemTypeIndex) : 0;
+                if (v->merge.MergeLevelIndex >= 0 && static_cast<std::size_t>(v->merge.MergeLevelIndex) + 1 < levels) {
+                    candidates.push_back(v);
+                    v->SlotID = set->id;
+                }
+            }
+        }
+        // Without a tutorial in the scene there is no storage tip to wait for.
+        const bool tipRunning = BoardHooks::storageTipRunning && BoardHooks::storageTipRunning();
+        if (!tipRunning) HintItemReadyToMerge(candidates);
+    }
+    if (auto* storage = SetOfItemManagerStore.get()) {
+        for (const auto& cellRef : storage->slots)
+            if (ItemSlotInfo* cell = cellRef.get(); cell && !cell->slotInfo.Empty)
+                if (MergeInfo* v = cell->MergeItemStore.get()) v->SlotID = 100;
+        storage->SlotAmountShow("");
+    }
+    // Searches must not stay blocked when no hint ran (the storage tip was up): the next
+    // release searches again.
+    AgainClickCheck = true;
+}
+
+void MergeManager::HintItemReadyToMerge(std::vector<MergeInfo*>& items) {
+    std::vector<std::vector<MergeInfo*>> groups;
+    while (!items.empty()) {
+        std::vector<MergeInfo*> group{items.back()};
+        items.pop_back();
+        for (std::size_t i = items.size(); i-- > 0;) {
+            if (items[i]->merge.SameIdentity(group[0]->merge)) {
+                group.push_back(items[i]);
+                items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+        groups.push_back(std::move(group));
+    }
+    auto& random = Engine::Current()->random();
+    while (!groups.empty()) {
+        int g = random.Range(0, static_cast<int>(groups.size()));
+        while (groups[static_cast<std::size_t>(g)].size() < 2) {
+            groups.erase(groups.begin() + g);
+            if (groups.empty()) {
+                AgainClickCheck = true;
+                return;
+            }
+            g = random.Range(0, static_cast<int>(groups.size()));
+        }
+        auto& group = groups[static_cast<std::size_t>(g)];
+        std::vector<MergeInfo*> free;
+        for (MergeInfo* v : group)
+            if (!v->merge.IAmLock && !v->merge.IAmStore) free.push_back(v);
+        if (free.size() == 2) {
+            free[0]->BounceItemReadyToMerge(1);
+            free[1]->BounceItemReadyToMerge(1);
+            break;
+        }
+        if (free.size() > 2) {
+            int a = random.Range(0, static_cast<int>(free.size()));
+            free[static_cast<std::size_t>(a)]->BounceItemReadyToMerge(1);
+            free.erase(free.begin() + a);
+            int b = random.Range(0, static_cast<int>(free.size()));
+            free[static_cast<std::size_t>(b)]->BounceItemReadyToMerge(1);
+            break;
+        }
+        for (MergeInfo* v : group)
+            if (v->merge.IAmLock) {
+                free.push_back(v);
+                break;
+            }
+        if (free.size() == 2) {
+            free[0]->BounceItemReadyToMerge(1);
+            free[1]->BounceItemReadyToMerge(1);
+            break;
+        }
+        groups.erase(groups.begin() + g);
+    }
+    AgainClickCheck = true;
+}
+
+void MergeManager::BounceTheItem(MergeInfo* v) {
+    if (v) v->BounceItemReadyToMerge(1);
+}
+
+// ---- Storage checks -------------------------------------------------------------------------
+
+bool MergeManager::StorageFullCheck() const {
+    SetOfItemManager* storage = SetOfItemManagerStore.get();
+    if (!storage) return false;
+    for (const auto& c : storage->slots)
+        if (c && !c->MergeItemStore) return false;
+    return true;
+}
+
+bool MergeManager::GetAnyOneItemStore() const {
+    SetOfItemManager* storage = SetOfItemManagerStore.get();
+    if (!storage) return false;
+    for (const auto& c : storage->slots)
+        if (c && c->MergeItemStore) return true;
+    return false;
+}
+
+// ---- The reward queue -----------------------------------------------------------------------
+
+void MergeManager::SaveRewardQueue() const {
+    auto& prefs = Engine::Current()->prefs();
+    prefs.SetString("GetRewardItemStore", ToJsonText(gridItemStore));
+    prefs.Flush();
+}
+
+void MergeManager::ItemStore(int main, int thrower, int type, int level, int gridID) {
+    if (gridID < 0) return;
+    ShapeRewardQueue(&gridItemStore, std::max<std::size_t>(gridSlot.size(), static_cast<std::size_t>(gridID) + 1));
+    const int list = type != -1 ? 1 : 0;
+    gridItemStore[static_cast<std::size_t>(gridID)].allItemStore[static_cast<std::size_t>(list)].itemstore.emplace_back(
+        main, thrower, type, level, gridID);
+    SaveRewardQueue();
+    if (gridID == openGridID) {
+        if (queueChanged) queueChanged(gridID, list);
+        if (list == 0 && gridID == 0 && BoardHooks::rewardThrowerQueued) BoardHooks::rewardThrowerQueued();
+        if (BoardHooks::hideInfo) BoardHooks::hideInfo();
+    }
+}
+
+void MergeManager::NewItemThrow(int StorageIndex, GameObject* spawnposition, int gridID) {
+    auto& prefs = Engine::Current()->prefs();
+    if (gridID < 0 || static_cast<std::size_t>(gridID) >= gridItemStore.size() || StorageIndex < 0 || StorageIndex > 1) {
+        prefs.Flush();
+        return;
+    }
+    auto& list = gridItemStore[static_cast<std::size_t>(gridID)].allItemStore[static_cast<std::size_t>(StorageIndex)].itemstore;
+    if (list.empty()) {
+        prefs.Flush();
+        return;
+    }
+    const hv::ItemStore first = list.front();
+    // A reward is never dropped: with no free cell it stays first in the queue.
+    if (!checkEmptySlotAvailable(first.GridID)) {
+        Log::Write("No free cell for the queued reward; it stays in the queue");
+        prefs.Flush();
+        return;
+    }
+    SecondItemThrower(first.MainItemIndex, first.ThrowerIndex, first.ItemTypeIndex, first.MergeLevelIndex, spawnposition,
+                      first.GridID);
+    list.erase(list.begin());
+    SaveRewardQueue();
+    if (queueChanged) queueChanged(gridID, StorageIndex);
+    if (BoardHooks::queuedItemUsed) BoardHooks::queuedItemUsed();
+    prefs.Flush();
+}
+
+bool MergeManager::StoreItemCheck(int main, int thrower, int type, int level, int gridid) const {
+    if (gridid < 0 || static_cast<std::size_t>(gridid) >= gridItemStore.size() || gridid != openGridID) return false;
+    const auto& lists = gridItemStore[static_cast<std::size_t>(gridid)].allItemStore;
+    if (lists.empty() || lists[0].itemstore.empty()) return false;
+    const hv::ItemStore& f = lists[0].itemstore.front();
+    return f.MainItemIndex == main && f.ThrowerIndex == thrower && f.ItemTypeIndex == type && f.MergeLevelIndex == level;
+}
+
+// ---- Board queries ----------------------------------------------------------------------------
+
+int MergeManager::HowManyItmeAvaliable(const std::string& ItemName, int gridID) const {
+    int n = 0;
+    for (MergeInfo* v : ItemsOf(gridID))
+        if (!v->merge.IAmLock && v->ProductName() == ItemName) ++n;
+    if (gridID == 0)
+        for (MergeInfo* v : ItemsOf(-1))
+            if (v->ProductName() == ItemName) n += SaveDataScript::IntGetSaveData(ItemName);
+    return n;
+}
+
+void MergeManager::RemoveItemOnGrip(const std::string& ItemName, int howmanyRemove, int gridID) {
+    int removed = 0;
+    for (MergeInfo* v : ItemsOf(gridID)) {
+        if (removed >= howmanyRemove) break;
+        if (v->merge.IAmLock || v->ProductName() != ItemName) continue;
+        DisableThisItem(v, v->Slot.get());
+        ++removed;
+    }
+    if (removed >= howmanyRemove || gridID != 0) return;
+    for (MergeInfo* v : ItemsOf(-1)) {
+        if (v->ProductName() != ItemName) continue;
+        const int rest = howmanyRemove - removed;
+        const int c = SaveDataScript::IntGetSaveData(ItemName);
+        if (c - rest <= 0) {
+            SaveDataScript::IntSaveData(ItemName, 0);
+            DisableThisItem(v, v->Slot.get());
+        } else {
+            SaveDataScript::IntSaveData(ItemName, c - rest);
+        }
+        if (auto* storage = SetOfItemManagerStore.get()) storage->SlotAmountShow("");
+        break;  // two storage cells never hold the same product
+    }
+}
+
+bool MergeManager::GetItemThrowerPosition() {
+    for (std::size_t g = 0; g < gridSlot.size(); ++g)
+        for (MergeInfo* v : ItemsOf(static_cast<int>(g))) {
+            if (GameObject* t = v->RequiredItemTick.get()) t->SetActive(false);
+            if (GameObject* b = v->RequiredItemBG.get()) b->SetActive(false);
+        }
+    for (MergeInfo* v : ItemsOf(-1)) {
+        if (GameObject* t = v->RequiredItemTick.get()) t->SetActive(false);
+        if (GameObject* b = v->RequiredItemBG.get()) b->SetActive(false);
+    }
+    return false;
+}
+
+bool MergeManager::GetItemThrowerPosition(bool PositionStore, int MainThrowerIndex, int throwerindex, bool returncheck,
+                                          int gridID) {
+    for (MergeInfo* v : ItemsOf(gridID)) {
+        if (ItemsCategoryName(v->merge.itemcategory) != "ItemThrower" || v->merge.ThrowerIndex != throwerindex ||
+            v->merge.MainItemIndex != MainThrowerIndex)
+            continue;
+        if (!PositionStore) {
+            TapHandPos = v->transform().position();
+            if (returncheck) return true;
+        } else {
+            if (Count <= 1) SimpleItemPos.push_back(v->transform().position());
+            ++Count;
+        }
+    }
+    return false;
+}
+
+void MergeManager::GetSimpleMergeItemPosition(const std::string& ItemCategory, int main, int thrower, int,
+                                              int mergelevel, int gridID) {
+    count = 0;
+    for (MergeInfo* v : ItemsOf(gridID)) {
+        if (ItemsCategoryName(v->merge.itemcategory) != ItemCategory || v->merge.MainItemIndex != main ||
+            v->merge.ThrowerIndex != thrower || v->merge.MergeLevelIndex != mergelevel)
+            continue;
+        if (count < 2) SimpleItemPos.push_back(v->transform().position());
+        ++count;
+    }
+}
+
+GameObject* MergeManager::GetAnyOneItemPosition() const {
+    for (MergeInfo* v : ItemsOf(0))
+        if (!v->merge.AmIItemThrower()) return v->gameObject();
+    return nullptr;
 }
 
 }  // namespace hv

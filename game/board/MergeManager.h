@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/board/GridSlot.h"
+#include "game/board/ItemStore.h"
 #include "game/content/GameContent.h"
 
 namespace hv {
@@ -31,7 +33,7 @@ public:
     };
 
     // Designer-set.
-    std::vector<GridItemStoreData> gridItemStore;
+    std::vector<GridItemStore> gridItemStore;  // the reward queue, one per grid
     Ref<GameObject> ItemStoreParent;
     Ref<GameObject> ItemPrefab;
     int Id = 1;
@@ -46,12 +48,18 @@ public:
     bool AgainClickCheck = true;
     // The grid whose board is open; the UI manager sets it when it opens a board.
     int openGridID = 0;
+    // A merge may have changed what tasks count; the task bar reads and clears it.
+    bool TaskCountAlreadyExist = false;
     // Opens the out-of-energy panel, once that panel is part of the scene.
     std::function<void()> openLessEnergyPanel;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    // Stores the current date under every item view's thrower time key.
+    void SaveThrowerTimes() const;
 
     const ProductDataMainScriptable* productDataMainScriptable() const { return content ? &content->catalogue : nullptr; }
     const ProductIDsData* Product(const ProductRef& ref) const;
@@ -71,12 +79,44 @@ public:
     bool LessEnergyCheck() const;
     void LessEnergyFunction();
 
+    // Hints.
+    void FindOutItemsThatReadyToMerge();
+    void BounceTheItem(MergeInfo* bouncemergeinfo);
+    // Storage.
+    bool StorageFullCheck() const;
+    bool GetAnyOneItemStore() const;
+    // The reward queue.
+    void ItemStore(int mainitemindex, int itemthrower, int itemtypeindex, int mergelevelindex, int gridID);
+    void NewItemThrow(int StorageIndex, GameObject* spawnposition, int gridID);
+    bool StoreItemCheck(int mainthrowerid, int throwerid, int itemtypeid, int mergeid, int gridid) const;
+    void SaveRewardQueue() const;
+    // Called when the queue's first entries change, so the item-use buttons can follow.
+    std::function<void(int gridID, int list)> queueChanged;
+    // Board queries used by tasks and the tutorial.
+    int HowManyItmeAvaliable(const std::string& ItemName, int gridID) const;
+    void RemoveItemOnGrip(const std::string& ItemName, int howmanyRemove, int gridID);
+    bool GetItemThrowerPosition();
+    bool GetItemThrowerPosition(bool PositionStore, int MainThrowerIndex, int throwerindex, bool returncheck, int gridID);
+    void GetSimpleMergeItemPosition(const std::string& ItemCategory, int mainthrowerindex, int throwerIndex,
+                                    int itemtypeindex, int mergelevel, int gridID);
+    GameObject* GetAnyOneItemPosition() const;
+    // The tutorial's position lists, filled by the position queries.
+    Vector3 TapHandPos{};
+    std::vector<Vector3> SimpleItemPos;
+    // Every item view of a grid (or of the storage row for -1) in walk order.
+    std::vector<MergeInfo*> ItemsOf(int gridID) const;
+
     std::size_t poolSize() const { return FreeItemsList.size(); }
+    bool inPool(const MergeInfo* view) const;
 
 private:
+    void HintItemReadyToMerge(std::vector<MergeInfo*>& items);
+    Routine StartRoutine();
     Routine LessEnergyRoutine();
     std::vector<Ref<MergeInfo>> FreeItemsList;
     bool LessEnergyPanelCheck = true;
+    int Count = 0;
+    int count = 0;
 };
 
 }  // namespace hv

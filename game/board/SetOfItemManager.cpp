@@ -10,10 +10,166 @@
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MergeMaxLevelScript.h"
+#include "game/board/BuyInventoryBox.h"
+#include "game/board/SaveDataScript.h"
+#include "game/economy/AmountShowScript.h"
+#include "engine/fx/ParticleSystem.h"
 
 namespace hv {
 
-void SetOfItemManager::Awake() { BuildCells(); }
+void SetOfItemManager::Awake() {
+    if (isStorage) StorageStartUp();
+    BuildCells();
+    if (isStorage) ButtonStatus(true);
+}
+
+// ---- Storage row ------------------------------------------------------------------------------
+
+void SetOfItemManager::StorageStartUp() {
+    MergeManager* mm = MergeManager::Instance;
+    if (GameKeys::instance && mm && GameKeys::instance->GetMySetItems(mm->Id, id, &myitems)) {
+        Log::Write("Save Data Use!..........  " + ToJsonText(myitems));
+        // Every saved entry beyond the designer's three is a cell bought earlier.
+        const std::size_t designer = itemPositionData.size();
+        for (std::size_t i = designer; i < myitems.merge.size(); ++i) newCellOnStart();
+    }
+    activateUnlockedBoxes();
+    amountShowPopulate();
+}
+
+GameObject* SetOfItemManager::SpawnCell() {
+    GameObject* tmpl = spawnCellGO.get();
+    GameObject* first = itemPositionData.empty() ? nullptr : itemPositionData.front().ItemsPositions.get();
+    if (!tmpl || !first) return nullptr;
+    GameObject* copy = scene()->Instantiate(*tmpl, first->parent());
+    copy->name = "Cell" + std::to_string(itemPositionData.size());
+    copy->SetActive(true);
+    itemPositionData.push_back({false, Ref<GameObject>(copy)});
+    if (!StartItems.empty()) StartItems.push_back(StartItems.back());
+    if (GameObject* label = copy->GetChild(0))
+        if (auto* a = label->GetComponent<AmountShowScript>()) amountShowScript.emplace_back(a);
+    LayoutRow();
+    return copy;
+}
+
+void SetOfItemManager::LayoutRow() {
+    // Cells stand in one row from the first; the buy buttons wait after the last.
+    GameObject* first = itemPositionData.empty() ? nullptr : itemPositionData.front().ItemsPositions.get();
+    if (!first) return;
+    Vector3 origin = first->transform().localPosition();
+    for (std::size_t i = 0; i < itemPositionData.size(); ++i)
+        if (GameObject* g = itemPositionData[i].ItemsPositions.get())
+            g->transform().SetLocalPosition({origin.x + cellSpacing * static_cast<float>(i), origin.y, 0});
+    Vector3 after{origin.x + cellSpacing * static_cast<float>(itemPositionData.size()), origin.y, 0};
+    for (auto& b : buyInventoryBox)
+        if (BuyInventoryBox* box = b.get()) box->gameObject()->transform().SetLocalPosition(after);
+}
+
+void SetOfItemManager::newCellOnStart() {
+    if (!SpawnCell()) return;
+    if (BuyInventoryBox* b = buyBoxScript.get()) b->gameObject()->SetAsLastSibling();
+}
+
+void SetOfItemManager::activateUnlockedBoxes() {
+    if (indexUnlocked >= static_cast<int>(itemPositionData.size())) return;
+    for (int i = 0; i <= indexUnlocked + 1 && i < static_cast<int>(itemPositionData.size()); ++i)
+        if (GameObject* g = itemPositionData[static_cast<std::size_t>(i)].ItemsPositions.get()) g->SetActive(true);
+}
+
+void SetOfItemManager::amountShowPopulate() {
+    amountShowScript.clear();
+    for (auto& pos : itemPositionData) {
+        GameObject* g = pos.ItemsPositions.get();
+        GameObject* label = g ? g->GetChild(0) : nullptr;
+        amountShowScript.emplace_back(label ? label->GetComponent<AmountShowScript>() : nullptr);
+    }
+}
+
+void SetOfItemManager::ButtonStatus(bool spawncheck) {
+    const int k = Engine::Current()->prefs().GetInt("RewardAdCount", 0);
+    for (std::size_t i = 0; i < buyInventoryBox.size(); ++i) {
+        BuyInventoryBox* b = buyInventoryBox[i].get();
+        if (!b) continue;
+        if (static_cast<int>(i) < k) {
+            b->gameObject()->SetActive(false);
+            if (spawncheck) Log::Write("Spawn Button On Start!..............");
+        } else {
+            b->gameObject()->SetActive(true);
+            b->gameObject()->SetAsLastSibling();
+        }
+    }
+    LayoutRow();
+}
+
+void SetOfItemManager::addNewCellToGrid() {
+    Log::Write("Add Inventory Cell!...............");
+    ++indexUnlocked;
+    GameObject* copy = SpawnCell();
+    if (!copy) return;
+    if (!myitems.merge.empty()) myitems.merge.push_back(myitems.merge.back());
+    if (!myitems.Slot.empty()) myitems.Slot.push_back(myitems.Slot.back());
+    if (!copy->GetComponent<ItemSlotInfo>()) {
+        auto* cell = copy->AddComponent<ItemSlotInfo>();
+        cell->slotInfo = SlotInfo{};
+        cell->setofitemmanager = this;
+        cell->ParentID = 100;
+        cell->EmptyMe(true);
+        slots.emplace_back(cell);
+    }
+    if (GameObject* hand = handTutorial.get()) hand->SetActive(false);
+    ButtonStatus(false);
+}
+
+void SetOfItemManager::showHandTutorialIfPossible() {
+    MergeManager* mm = MergeManager::Instance;
+    auto& prefs = Engine::Current()->prefs();
+    BuyInventoryBox* b = buyBoxScript.get();
+    if (!mm || !b || !mm->StorageFullCheck() || prefs.HasKey("INVENTORYNEWCELLTUTORIAL") || !b->buyBtnCheck()) return;
+    prefs.SetInt("INVENTORYNEWCELLTUTORIAL", 1);
+    if (GameObject* hand = handTutorial.get()) hand->SetActive(true);
+}
+
+void SetOfItemManager::SlotAmountShow(const std::string& get) {
+    if (id != 100) return;
+    MergeManager* mm = MergeManager::Instance;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        AmountShowScript* label = i < amountShowScript.size() ? amountShowScript[i].get() : nullptr;
+        if (!label) continue;
+        ItemSlotInfo* cell = slots[i].get();
+        MergeInfo* v = cell ? cell->MergeItemStore.get() : nullptr;
+        const std::string name = v && mm ? v->ProductName() : std::string();
+        const int n = v ? SaveDataScript::IntGetSaveData(name) : 0;
+        if (v && n > 0) {
+            label->ShowAmountData(n);
+            label->gameObject()->SetActive(true);
+            if (!get.empty() && name == get) {
+                Tweens::PunchScale(label->gameObject(), {1, 1, 1}, 0.25f, 10, 1).SetEase(Ease::Linear);
+                if (ParticleSystem* burst = label->Blast.get()) burst->Play();
+            }
+        } else {
+            label->gameObject()->SetActive(false);
+        }
+    }
+}
+
+MergeInfo* SetOfItemManager::GetMergeItemFromStorage(const std::string& get) {
+    if (id != 100) return nullptr;
+    MergeInfo* found = nullptr;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        ItemSlotInfo* cell = slots[i].get();
+        MergeInfo* v = cell ? cell->MergeItemStore.get() : nullptr;
+        if (!v) continue;
+        const std::string name = v->ProductName();
+        const int n = SaveDataScript::IntGetSaveData(name);
+        if (n <= 0) continue;
+        if (AmountShowScript* label = i < amountShowScript.size() ? amountShowScript[i].get() : nullptr) {
+            label->ShowAmountData(n);
+            label->gameObject()->SetActive(true);
+        }
+        if (!found && name == get) found = v;
+    }
+    return found;
+}
 
 void SetOfItemManager::SanitiseLoaded() {
     MergeManager* mm = MergeManager::Instance;
@@ -128,7 +284,12 @@ void SetOfItemManager::ShowFilledViews() {
     for (auto& cellRef : slots) {
         ItemSlotInfo* cell = cellRef.get();
         if (!cell || cell->slotInfo.Empty) continue;
-        if (MergeInfo* view = cell->MergeItemStore.get()) view->gameObject()->SetActive(true);
+        if (MergeInfo* view = cell->MergeItemStore.get()) {
+            view->gameObject()->SetActive(true);
+            // A pooled view reused for a filled cell may still carry its pooled mark; a
+            // record on the board always belongs to a live item.
+            view->merge.Empty = false;
+        }
     }
 }
 
@@ -245,6 +406,7 @@ void SetOfItemManager::ReplaceItems() {
         myitems.merge[i] = cell->slotInfo.Empty || !view ? Merge{} : view->merge;
         myitems.Slot[i] = cell->slotInfo;
     }
+    SlotAmountShow("");
 }
 
 void SetOfItemManager::SaveMySetOfItems() {

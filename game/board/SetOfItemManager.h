@@ -3,6 +3,7 @@
 // creation it builds its cells and item views: from the designer's start items on the
 // first launch, from its saved record afterwards; then it saves, so that from then on it
 // loads from its key.
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -12,6 +13,8 @@
 
 namespace hv {
 
+class AmountShowScript;
+class BuyInventoryBox;
 class GameObject;
 class ItemSlotInfo;
 class MergeInfo;
@@ -30,7 +33,14 @@ public:
     int id = 1;
     std::vector<ItemPositionDataRef> itemPositionData;
     SetItems myitems;
-    std::vector<BuyInventoryBoxData> buyInventoryBox;
+
+    // Storage row only.
+    std::vector<Ref<BuyInventoryBox>> buyInventoryBox;
+    Ref<GameObject> spawnCellGO;  // template of one storage cell; its first child is the stack label
+    std::vector<Ref<AmountShowScript>> amountShowScript;
+    Ref<BuyInventoryBox> buyBoxScript;
+    Ref<GameObject> handTutorial;
+    float cellSpacing = 115;  // canvas units between storage cells, for cells added at run time
 
     // Built at start-up, same index as itemPositionData.
     std::vector<Ref<ItemSlotInfo>> slots;
@@ -47,7 +57,21 @@ public:
 
     std::size_t saveCount() const { return saveCount_; }
 
+    // Storage row: stack labels, lookups and growth.
+    void SlotAmountShow(const std::string& get);
+    MergeInfo* GetMergeItemFromStorage(const std::string& get);
+    void addNewCellToGrid();
+    void newCellOnStart();
+    void activateUnlockedBoxes();
+    void amountShowPopulate();
+    void ButtonStatus(bool spawncheck);
+    void showHandTutorialIfPossible();
+
 private:
+    void StorageStartUp();
+    GameObject* SpawnCell();
+    void LayoutRow();
+    int indexUnlocked = 4;
     void BuildCells();
     void ShowFilledViews();
     void Land(MergeInfo* view, ItemSlotInfo* cell);

@@ -7,12 +7,20 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "game/board/BoardHooks.h"
+#include "game/board/BuyInventoryBox.h"
 #include "game/board/GameKeys.h"
+#include "game/board/SimpleItemThrower.h"
+#include "game/economy/AmountShowScript.h"
+#include "game/shell/GameManager.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeManager.h"
 #include "game/board/SetOfItemManager.h"
 #include "game/board/Tags.h"
 #include "game/content/GameContent.h"
+#include "game/shell/EconomySceneBuilder.h"
 #include "game/shell/HideOnStart.h"
 
 namespace hv {
@@ -81,16 +89,42 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
     set->EmptySlot = data.EmptySlot;
     set->isStorage = data.isStorage;
     set->StartItems = data.StartItems;
-    set->buyInventoryBox = data.buyInventoryBox;
+    set->cellSpacing = content_->board.cellSpacing;
     for (std::size_t i = 0; i < data.itemPositionData.size(); ++i) {
         const auto& pos = data.itemPositionData[i];
-        GameObject* cell = scene.CreateObject("Cell" + std::to_string(i), setObject);
+        GameObject* cell = data.isStorage ? scene.Instantiate(*StorageCellTemplate(scene), setObject)
+                                          : scene.CreateObject("Cell", setObject);
+        cell->name = "Cell" + std::to_string(i);
         cell->transform().SetLocalPosition({pos.ItemsPositions.x, pos.ItemsPositions.y, 0});
-        auto* img = cell->AddComponent<Image>();
-        img->sprite = "cell";
-        img->size = {110, 110};
-        img->raycastTarget = false;
+        if (!data.isStorage) {
+            auto* img = cell->AddComponent<Image>();
+            img->sprite = "cell";
+            img->size = {110, 110};
+            img->raycastTarget = false;
+        }
         set->itemPositionData.push_back({pos.ItemAvaliable, Ref<GameObject>(cell)});
+    }
+    if (data.isStorage) {
+        set->spawnCellGO = StorageCellTemplate(scene);
+        for (std::size_t i = 0; i < data.buyInventoryBox.size(); ++i) {
+            GameObject* b = scene.CreateObject("BuyButton" + std::to_string(i), setObject);
+            b->transform().SetLocalPosition({data.buyButtonPosition.x, data.buyButtonPosition.y, 0});
+            auto* img = b->AddComponent<Image>();
+            img->sprite = "buy_cell";
+            img->size = {110, 110};
+            b->AddComponent<Button>();
+            GameObject* priceObject = scene.CreateObject("Price", b);
+            priceObject->transform().SetLocalPosition({0, -40, 0});
+            auto* price = priceObject->AddComponent<Text>();
+            price->size = {110, 40};
+            price->fontSize = 28;
+            auto* box = b->AddComponent<BuyInventoryBox>();
+            box->prices_Scriptable = data.buyInventoryBox[i].prices_Scriptable;
+            box->priceText = price;
+            box->storageSetOfItemManager = set;
+            set->buyInventoryBox.emplace_back(box);
+        }
+        if (!set->buyInventoryBox.empty()) set->buyBoxScript = set->buyInventoryBox.front();
     }
     // The designer's `myitems` holds one entry per cell; an unreadable entry (already
     // refused by the content check) would start empty.
@@ -101,8 +135,34 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
     return set;
 }
 
+GameObject* GameSceneBuilder::StorageCellTemplate(Scene& scene) {
+    if (storageCell_) return storageCell_;
+    // A storage cell: its first child is the stack label.
+    GameObject* cell = scene.CreatePrefab("StorageCell");
+    auto* img = cell->AddComponent<Image>();
+    img->sprite = "storage_cell";
+    img->size = {110, 110};
+    img->raycastTarget = false;
+    GameObject* label = scene.CreateObject("StackLabel", cell);
+    label->transform().SetLocalPosition({35, -35, 0});
+    auto* text = label->AddComponent<Text>();
+    text->size = {50, 40};
+    text->fontSize = 30;
+    GameObject* blast = scene.CreateObject("Blast", label);
+    auto* burst = blast->AddComponent<ParticleSystem>();
+    burst->duration = 0.4f;
+    auto* amount = label->AddComponent<AmountShowScript>();
+    amount->AmountShowText = text;
+    amount->Blast = burst;
+    label->SetActive(false);
+    storageCell_ = cell;
+    return cell;
+}
+
 void GameSceneBuilder::Build(Scene& scene) {
     const GameContent& c = *content_;
+    // Hooks of an earlier scene must not reach into this one.
+    BoardHooks::Reset();
     // Controllers come first in the tree: they register their instances before the slot
     // sets, which need them at their own creation.
     GameObject* managers = scene.CreateObject("Managers");
@@ -111,16 +171,28 @@ void GameSceneBuilder::Build(Scene& scene) {
     keys->StartGems = c.economy.GameKeys.StartGems;
     keys->StartEXPPointsRequired = c.economy.GameKeys.StartEXPPointsRequired;
     keys->StartEnergy.assign(c.economy.GameKeys.StartEnergy.begin(), c.economy.GameKeys.StartEnergy.end());
+    auto* gameManager = managers->AddComponent<GameManager>();
     auto* mm = managers->AddComponent<MergeManager>();
     mm->content = content_;
     mm->Id = c.board.Id;
     mm->storageLimitPerBox = c.board.storageLimitPerBox;
-    mm->gridItemStore = c.board.gridItemStore;
+    for (const auto& g : c.board.gridItemStore) {
+        GridItemStore grid;
+        for (const auto& list : g.allItemStore) {
+            AllItemStore l;
+            for (const auto& e : list.itemstore)
+                l.itemstore.emplace_back(e.MainItemIndex, e.ThrowerIndex, e.ItemTypeIndex, e.MergeLevelIndex, e.GridID);
+            grid.allItemStore.push_back(std::move(l));
+        }
+        mm->gridItemStore.push_back(std::move(grid));
+    }
+    managers->AddComponent<SimpleItemThrower>();
 
     GameObject* cam = scene.CreateObject("Main Camera");
     cam->transform().SetLocalPosition({0, 0, -10});
-    cam->AddComponent<Camera>();
+    auto* camera = cam->AddComponent<Camera>();
     cam->AddComponent<CameraWidthKeeper>();
+    gameManager->Cam = camera;
 
     // The UI canvas: 1080 x 1920 canvas units mapped onto the 10-unit-wide camera view.
     GameObject* canvas = scene.CreateObject("Canvas");
@@ -142,6 +214,7 @@ void GameSceneBuilder::Build(Scene& scene) {
     }
     GameObject* storage = scene.CreateObject("Storage", mergePanel);
     mm->SetOfItemManagerStore = BuildSlotSet(scene, storage, c.board.SetOfItemManagerStore);
+    BuildEconomy(scene, managers, canvas, c);
 }
 
 }  // namespace hv

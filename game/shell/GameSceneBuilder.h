@@ -21,7 +21,9 @@ public:
 private:
     GameObject* BuildItemTemplate(Scene& scene);
     SetOfItemManager* BuildSlotSet(Scene& scene, GameObject* parent, const SlotSetData& data);
+    GameObject* StorageCellTemplate(Scene& scene);
     std::shared_ptr<const GameContent> content_;
+    GameObject* storageCell_ = nullptr;
 };
 
 }  // namespace hv

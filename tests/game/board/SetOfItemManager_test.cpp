@@ -93,6 +93,10 @@ TEST(SlotSetStartUp, RestartRefillsAPartlyUsedThrowerButKeepsARechargingOne) {
 
 TEST(SlotSetStartUp, QuitAndReopenReproducesTheBoard) {
     GameFixture game;
+    // The first start has no thrower time keys yet (they read as the year 1); from the
+    // second start on, every start must give back what the last one saved.
+    game.Start();
+    game.Close();
     game.Start();
     MergeManager::Instance->SecondItemThrower(0, 0, 0, 1, nullptr, 0);
     game.Frames(40);  // the landing animation

@@ -1,0 +1,29 @@
+#pragma once
+// Holds the game state that gates pointer input on board items, and the camera that
+// board pieces use to turn pointer positions into world positions.
+#include <cstdint>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace hv {
+
+class Camera;
+
+class GameManager : public ComponentOf<GameManager> {
+public:
+    enum class GameState : std::int32_t { MergingState = 0, DialogueState = 1, EnvironmentState = 2 };
+
+    static inline GameManager* instance = nullptr;
+    Ref<Camera> Cam;
+    GameState gamestate = GameState::MergingState;
+
+    void Awake() override { instance = this; }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+    // True when board items may take the pointer; with no holder in the scene they may.
+    static bool Merging() { return !instance || instance->gamestate == GameState::MergingState; }
+};
+
+}  // namespace hv
