@@ -32,7 +32,8 @@ Json PrefsSection(Session& s) {
     Json j = Json::object();
     if (!s.started()) return j;
     for (const auto& [key, value] : s.engine().prefs().values()) {
-        std::visit([&](const auto& v) { j[key] = v; }, value);
+        // Named in the capture: clang before 16 cannot capture a structured binding.
+        std::visit([&j, &name = key](const auto& v) { j[name] = v; }, value);
     }
     return j;
 }
