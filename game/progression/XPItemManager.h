@@ -1,0 +1,38 @@
+#pragma once
+// XP and levels: adding XP with the header's level-complete effect, and the level-up
+// itself, which pays the level's item rewards into grid 0's reward queue, raises the
+// threshold by half, keeps part of the surplus and raises the level. The level gates
+// nothing else; each level only selects its reward list. One per game scene.
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "game/content/AmountTables.h"
+#include "game/content/LevelRewards.h"
+
+namespace hv {
+
+class XPItemManager : public ComponentOf<XPItemManager> {
+public:
+    static XPItemManager* instance;
+
+    // Designer-set.
+    AmountIncreaseFactorScriptable amountIncreaseFactorScriptable;
+    std::string ItemDiscription = "MERGE to create an upgraded ";
+    std::string ReachedMaximumUpgrade = " Item reached its maximum state";
+    const EXPRewardDataScriptable* expRewardDataScriptable = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void IncreaseXP(int XP_Amount_Add);
+    void ClaimXPReward();
+    // The level reward panel's button: medium haptic, then the pop-up holder opens it.
+    void EXPPanelOpen();
+
+    // The reward list of a level (entry level - 1), or null past the table's end.
+    const EXPRewardData* RewardsOfLevel(int level) const;
+    // The next threshold after `threshold`: half as much again, rounded down.
+    static int NextThreshold(int threshold) { return threshold + threshold / 2; }
+};
+
+}  // namespace hv
