@@ -1,0 +1,24 @@
+#pragma once
+// Schedules the one daily reminder straight through the device's notification service: on
+// start it clears everything the previous run left and sends the reminder again, so it is
+// always 24 hours after the latest start and repeats daily from there.
+//
+// Lifecycle: kept across scene loads; no state of its own.
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "game/services/TimeIdentifier.h"
+
+namespace hv {
+
+class UnityNotificationManager : public ComponentOf<UnityNotificationManager> {
+public:
+    static void ScheduleNotification(const std::string& ID, const std::string& NotificationTitle,
+                                     const std::string& NotificationText, float Time, TimeIdentifier TimeIn, bool Rep);
+    static void CancelAllNotifications();
+    static void CancelSpecificNotifications(const std::string& ID);
+
+    void Start() override;
+};
+
+}  // namespace hv
