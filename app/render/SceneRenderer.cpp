@@ -1,0 +1,270 @@
+#include "app/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace hv {
+
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+bool Turned(float degrees) { return std::fmod(std::fabs(degrees), 360.0f) > 0.01f; }
+
+// Particle stand-ins: a ring of flecks that flies out and fades over one play.
+constexpr int kBurstFlecks = 8;
+constexpr float kBurstRadius = 0.6f;  // world units at the end of a play
+
+}  // namespace
+
+SDL_Rect LetterboxViewport(int outW, int outH, int shapeW, int shapeH) {
+    if (outW <= 0 || outH <= 0 || shapeW <= 0 || shapeH <= 0) return {0, 0, std::max(outW, 0), std::max(outH, 0)};
+    // Integer arithmetic so that a 1080 x 1920 target of a 1080 x 1920 shape fills exactly.
+    long long wByH = static_cast<long long>(outH) * shapeW / shapeH;
+    int w = outW, h = outH;
+    if (wByH <= outW) w = static_cast<int>(wByH);
+    else h = static_cast<int>(static_cast<long long>(outW) * shapeH / shapeW);
+    return {(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir)
+    : renderer_(renderer),
+      textures_(renderer, assetsDir / "sprites"),
+      texts_(renderer, assetsDir / "fonts" / "DejaVuSans-Bold.ttf") {}
+
+SDL_FPoint SceneRenderer::WorldToPixel(Vector2 w) const {
+    float sx = (w.x - view_.xMin) / (view_.xMax - view_.xMin);
+    float sy = (view_.yMax - w.y) / (view_.yMax - view_.yMin);
+    return {viewport_.x + sx * viewport_.w, viewport_.y + sy * viewport_.h};
+}
+
+SDL_FPoint SceneRenderer::Corner(const Quad& q, float u, float v) const {
+    float lx = -q.half.x + u * 2 * q.half.x, ly = q.half.y - v * 2 * q.half.y;
+    float r = q.degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+    return WorldToPixel({q.centre.x + lx * c - ly * s, q.centre.y + lx * s + ly * c});
+}
+
+float SceneRenderer::GroupAlpha(GameObject* g) {
+    if (!g) return 1;
+    auto it = groupAlpha_.find(g);
+    if (it != groupAlpha_.end()) return it->second;
+    float a = GroupAlpha(g->parent());
+    if (auto* cg = g->GetComponent<CanvasGroup>(); cg && cg->enabled()) a *= std::clamp(cg->alpha, 0.0f, 1.0f);
+    groupAlpha_.emplace(g, a);
+    return a;
+}
+
+void SceneRenderer::Draw(Engine& engine, const SDL_Rect& viewport) {
+    viewport_ = viewport;
+    groupAlpha_.clear();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    Camera* cam = engine.hasScene() ? Camera::main() : nullptr;
+    if (!cam || viewport.w <= 0 || viewport.h <= 0) {
+        texts_.EndFrame();
+        return;
+    }
+    view_ = cam->ViewRect();
+    if (view_.xMax <= view_.xMin || view_.yMax <= view_.yMin) {
+        texts_.EndFrame();
+        return;
+    }
+    pixelsPerUnit_ = viewport.w / (view_.xMax - view_.xMin);
+    SDL_Color bg = ToSdl(cam->backgroundColor);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_, &viewport);
+    // Nothing is drawn on the letterbox: an item dragged past the board's edge is cut there,
+    // as it would be by a phone's screen edge.
+    SDL_RenderSetClipRect(renderer_, &viewport);
+
+    for (GameObject* g : engine.scene().DrawOrder()) {
+        float alpha = GroupAlpha(g);
+        if (alpha <= 0) continue;
+        for (const auto& c : g->components()) {
+            if (!c->enabled()) continue;
+            if (auto* img = dynamic_cast<const Image*>(c.get())) DrawImage(*img, g, alpha);
+            else if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) DrawSprite(*sr, g, alpha);
+            else if (auto* t = dynamic_cast<const Text*>(c.get())) DrawText(*t, g, alpha);
+            else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) DrawBurst(*ps, g, alpha);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    texts_.EndFrame();
+}
+
+void SceneRenderer::DrawImage(const Image& img, GameObject* g, float alpha) {
+    Color c = img.color;
+    c.a *= alpha;
+    if (c.a <= 0) return;
+    const Transform& tr = g->transform();
+    Vector3 s = tr.lossyScale();
+    Quad q{tr.position().xy(), {std::fabs(img.size.x * s.x) / 2, std::fabs(img.size.y * s.y) / 2}, tr.rotation(), s.x < 0,
+           s.y < 0};
+    // An image without a sprite is a plain tinted rectangle (fade panels, backdrops).
+    SDL_Texture* tex = img.sprite.empty() ? nullptr : textures_.Get(img.sprite);
+    if (tex && img.preserveAspect && !textures_.IsPlaceholder(tex)) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        if (tw > 0 && th > 0) {
+            float want = static_cast<float>(tw) / th, have = q.half.x / std::max(q.half.y, 1e-6f);
+            if (have > want) q.half.x = q.half.y * want;
+            else q.half.y = q.half.x / want;
+        }
+    }
+    if (img.type != ImageType::Filled) {
+        DrawQuadPart(tex, q, c, 0, 0, 1, 1);
+        return;
+    }
+    float amount = std::clamp(img.fillAmount, 0.0f, 1.0f);
+    if (amount <= 0) return;
+    switch (img.fillMethod) {
+        case FillMethod::Horizontal: DrawQuadPart(tex, q, c, 0, 0, amount, 1); break;      // from the left
+        case FillMethod::Vertical: DrawQuadPart(tex, q, c, 0, 1 - amount, 1, 1); break;    // from the bottom
+        case FillMethod::Radial360: DrawRadial(tex, q, c, amount); break;
+    }
+}
+
+void SceneRenderer::DrawSprite(const SpriteRenderer& sr, GameObject* g, float alpha) {
+    Color c = sr.color;
+    c.a *= alpha;
+    if (c.a <= 0 || sr.sprite.empty()) return;
+    const Transform& tr = g->transform();
+    Vector3 s = tr.lossyScale();
+    Quad q{tr.position().xy(), {std::fabs(sr.size.x * s.x) / 2, std::fabs(sr.size.y * s.y) / 2}, tr.rotation(),
+           (s.x < 0) != sr.flipX, s.y < 0};
+    DrawQuadPart(textures_.Get(sr.sprite), q, c, 0, 0, 1, 1);
+}
+
+void SceneRenderer::DrawQuadPart(SDL_Texture* tex, const Quad& q, Color c, float u0, float v0, float u1, float v1) {
+    if (q.half.x <= 0 || q.half.y <= 0 || u1 <= u0 || v1 <= v0) return;
+    // Culled when wholly outside the view (the radius covers any turn).
+    float reach = std::hypot(q.half.x, q.half.y);
+    if (q.centre.x + reach < view_.xMin || q.centre.x - reach > view_.xMax || q.centre.y + reach < view_.yMin ||
+        q.centre.y - reach > view_.yMax)
+        return;
+    SDL_Color col = ToSdl(c);
+    // Texture coordinates mirror the rectangle's own when the object is flipped.
+    auto tu = [&](float u) { return q.flipX ? 1 - u : u; };
+    auto tv = [&](float v) { return q.flipY ? 1 - v : v; };
+    if (!Turned(q.degrees)) {
+        SDL_FPoint a = Corner(q, u0, v0), b = Corner(q, u1, v1);
+        SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+        if (!tex) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        float su0 = std::min(tu(u0), tu(u1)), su1 = std::max(tu(u0), tu(u1));
+        float sv0 = std::min(tv(v0), tv(v1)), sv1 = std::max(tv(v0), tv(v1));
+        SDL_Rect src{static_cast<int>(std::lround(su0 * tw)), static_cast<int>(std::lround(sv0 * th)), 0, 0};
+        src.w = std::max(1, static_cast<int>(std::lround(su1 * tw)) - src.x);
+        src.h = std::max(1, static_cast<int>(std::lround(sv1 * th)) - src.y);
+        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(tex, col.a);
+        auto flip = static_cast<SDL_RendererFlip>((q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0));
+        if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        else SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, flip);
+        return;
+    }
+    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+    vertices_.clear();
+    for (int i = 0; i < 4; ++i) vertices_.push_back({Corner(q, us[i], vs[i]), col, {tu(us[i]), tv(vs[i])}});
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, tex, vertices_.data(), 4, idx, 6);
+}
+
+void SceneRenderer::DrawRadial(SDL_Texture* tex, const Quad& q, Color c, float amount) {
+    if (amount >= 1) {
+        DrawQuadPart(tex, q, c, 0, 0, 1, 1);
+        return;
+    }
+    if (q.half.x <= 0 || q.half.y <= 0) return;
+    // A clock: the filled part starts at twelve o'clock and grows clockwise, and it is a
+    // pie of the whole rectangle (its corners included), not of the inscribed circle. The
+    // pie's edge is straight between the rectangle's corners, so the corners are the only
+    // points needed between the two ends.
+    const float start = 90, end = 90 - 360 * amount;
+    const float corner = std::atan2(q.half.y, q.half.x) / kDeg2Rad;
+    std::vector<float> angles{start};
+    for (int k = -2; k <= 1; ++k)
+        for (float a : {corner, 180 - corner, 180 + corner, 360 - corner}) {
+            float t = a + 360.0f * k;
+            if (t < start && t > end) angles.push_back(t);
+        }
+    std::sort(angles.begin() + 1, angles.end(), std::greater<float>());
+    angles.push_back(end);
+
+    SDL_Color col = ToSdl(c);
+    auto vertex = [&](float u, float v) {
+        return SDL_Vertex{Corner(q, u, v), col, {q.flipX ? 1 - u : u, q.flipY ? 1 - v : v}};
+    };
+    vertices_.clear();
+    vertices_.push_back(vertex(0.5f, 0.5f));
+    for (float a : angles) {
+        float dx = std::cos(a * kDeg2Rad), dy = std::sin(a * kDeg2Rad);
+        float reach = std::min(std::fabs(dx) > 1e-6f ? q.half.x / std::fabs(dx) : 1e30f,
+                               std::fabs(dy) > 1e-6f ? q.half.y / std::fabs(dy) : 1e30f);
+        float px = dx * reach, py = dy * reach;
+        vertices_.push_back(vertex((px + q.half.x) / (2 * q.half.x), (q.half.y - py) / (2 * q.half.y)));
+    }
+    std::vector<int> idx;
+    for (int i = 1; i + 1 < static_cast<int>(vertices_.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+    SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+void SceneRenderer::DrawText(const Text& t, GameObject* g, float alpha) {
+    Color c = t.color;
+    c.a *= alpha;
+    if (c.a <= 0 || t.text.empty()) return;
+    const Transform& tr = g->transform();
+    Vector3 s = tr.lossyScale();
+    int px = static_cast<int>(std::lround(t.fontSize * std::fabs(s.y) * pixelsPerUnit_));
+    if (px < 4) return;  // below this a label is a smudge; skip it rather than render noise
+    px = std::min(px, 512);
+    SDL_FPoint centre = WorldToPixel(tr.position().xy());
+    // Labels overflow their box vertically, as on the phone; only its width matters here.
+    float w = std::fabs(t.size.x * s.x) * pixelsPerUnit_;
+    int align = t.alignment == TextAlign::Left ? 0 : t.alignment == TextAlign::Right ? 2 : 1;
+    const TextCache::Entry* e = texts_.Get(t.text, px, static_cast<int>(w), align);
+    if (!e) return;
+    float x = align == 0 ? centre.x - w / 2 : align == 2 ? centre.x + w / 2 - e->w : centre.x - e->w / 2.0f;
+    SDL_FRect dst{std::round(x), std::round(centre.y - e->h / 2.0f), static_cast<float>(e->w), static_cast<float>(e->h)};
+    SDL_Color col = ToSdl(c);
+    SDL_SetTextureColorMod(e->texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(e->texture, col.a);
+    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+}
+
+void SceneRenderer::DrawBurst(const ParticleSystem& ps, GameObject* g, float alpha) {
+    if (!ps.isPlaying()) return;
+    float p = std::clamp(ps.progress(), 0.0f, 1.0f);
+    if (ps.loop) p = p - std::floor(p);
+    Color c = ps.color;
+    c.a *= alpha * (1 - p);
+    if (c.a <= 0) return;
+    Vector2 at = g->transform().position().xy();
+    float radius = kBurstRadius * (0.2f + 0.8f * p), fleck = kBurstRadius * 0.18f * (1 - 0.5f * p);
+    for (int i = 0; i < kBurstFlecks; ++i) {
+        float a = (360.0f / kBurstFlecks) * i * kDeg2Rad;
+        Quad q{{at.x + std::cos(a) * radius, at.y + std::sin(a) * radius}, {fleck / 2, fleck / 2}, 45, false, false};
+        DrawQuadPart(nullptr, q, c, 0, 0, 1, 1);
+    }
+}
+
+}  // namespace hv

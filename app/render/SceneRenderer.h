@@ -1,0 +1,75 @@
+#pragma once
+// Draws the engine's current scene with an SDL_Renderer: what the camera sees, mapped onto
+// a viewport of the target. Objects are drawn back to front in the scene's draw order;
+// per object its UI images (sprite, tint and alpha, horizontal, vertical and radial fill),
+// world sprites, text labels and particle stand-ins, with every CanvasGroup above it
+// fading it. The same code draws the desktop window and the driver's screenshots, so a
+// screenshot shows what a player sees.
+//
+// Lifecycle: made for one SDL_Renderer (with its texture and text caches) and destroyed
+// before it. Draw reads the scene and never changes it.
+#include <SDL.h>
+
+#include <filesystem>
+#include <unordered_map>
+#include <vector>
+
+#include "app/render/TextCache.h"
+#include "app/render/TextureCache.h"
+#include "engine/core/Math.h"
+
+namespace hv {
+
+class Engine;
+class GameObject;
+class Camera;
+class Image;
+class SpriteRenderer;
+class Text;
+class ParticleSystem;
+
+// The largest rectangle of the engine's screen shape (width:height) centred in an output
+// of `outW` x `outH` pixels; the rest of the output is the letterbox.
+SDL_Rect LetterboxViewport(int outW, int outH, int shapeW, int shapeH);
+
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir);
+
+    // Clears the whole target to the letterbox colour, then draws the scene into `viewport`.
+    void Draw(Engine& engine, const SDL_Rect& viewport);
+
+    // Pixel position in the target of a world point, for the viewport of the last Draw.
+    SDL_FPoint WorldToPixel(Vector2 world) const;
+
+    TextureCache& textures() { return textures_; }
+    TextCache& texts() { return texts_; }
+
+private:
+    struct Quad {  // a rectangle of the world, centred and turned about its centre
+        Vector2 centre;
+        Vector2 half;      // half width and height in world units
+        float degrees;     // counter-clockwise
+        bool flipX, flipY;
+    };
+    float GroupAlpha(GameObject* g);
+    void DrawImage(const Image& img, GameObject* g, float alpha);
+    void DrawSprite(const SpriteRenderer& sr, GameObject* g, float alpha);
+    void DrawText(const Text& t, GameObject* g, float alpha);
+    void DrawBurst(const ParticleSystem& ps, GameObject* g, float alpha);
+    // The part of a quad from u0..u1 and v0..v1 of its local rectangle (0,0 top left).
+    void DrawQuadPart(SDL_Texture* tex, const Quad& q, Color c, float u0, float v0, float u1, float v1);
+    void DrawRadial(SDL_Texture* tex, const Quad& q, Color c, float amount);
+    SDL_FPoint Corner(const Quad& q, float u, float v) const;
+
+    SDL_Renderer* renderer_;
+    TextureCache textures_;
+    TextCache texts_;
+    Rect view_{};
+    SDL_Rect viewport_{};
+    float pixelsPerUnit_ = 1;
+    std::unordered_map<GameObject*, float> groupAlpha_;
+    std::vector<SDL_Vertex> vertices_;
+};
+
+}  // namespace hv
