@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/DesktopApp.h"
 #include "app/driver/DriveCommand.h"
 #include "app/tools/ValidateContentCommand.h"
 
 namespace {
 
 void Usage(std::ostream& out) {
-    out << "usage: hearthvale [play] [--content DIR] [--save DIR] [--seed N]\n"
+    out << "usage: hearthvale [play] [--content DIR] [--save DIR] [--seed N] [--size WxH] [--script FILE]\n"
            "       hearthvale drive [--content DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-\n"
            "       hearthvale validate-content [DIR]\n";
 }
@@ -24,7 +25,12 @@ int main(int argc, char** argv) {
         args.erase(args.begin());
     }
     if (command == "drive") return hv::RunDriveCommand(args, std::cin, std::cout, std::cerr);
-    if (command == "play") return hv::RunDemo(args, std::cout, std::cerr);
+    if (command == "play") {
+        hv::DesktopRun run = hv::RunDesktop(args, std::cout, std::cerr);
+        if (!run.noDisplay) return run.status;
+        std::cerr << "hearthvale: no display, so no window; playing the headless demo instead\n";
+        return hv::RunDemo(run.demoArgs, std::cout, std::cerr);
+    }
     if (command == "validate-content") return hv::RunValidateContent(args, std::cout, std::cerr);
     if (command == "help" || command == "--help") {
         Usage(std::cout);
