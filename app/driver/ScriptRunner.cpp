@@ -5,6 +5,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/render/AssetFolder.h"
+#include "app/render/Screenshot.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/board/BoardQueries.h"
@@ -208,6 +210,9 @@ bool ScriptRunner::RunLine(const std::string& line, int n) {
             e.input().Queue({PointerPhase::Move, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}});
             e.Step(Session::kFrame);
         }
+        // Rest over the target for a few frames, as a finger does before it lifts, so the
+        // trigger boxes see where the item is.
+        for (int i = 0; i < 3; ++i) e.Step(Session::kFrame);
         e.input().Queue({PointerPhase::Up, to});
         e.Step(Session::kFrame);
         return true;
@@ -240,6 +245,16 @@ bool ScriptRunner::RunLine(const std::string& line, int n) {
         if (!wantArgs(1, 1)) return false;
         if (!ParseOffset(t[1], &off)) return Fail(n, "'timezone': '" + t[1] + "' is not an offset like +01:00");
         session_.SetTimeZone(off);
+        return true;
+    }
+    if (cmd == "screenshot") {
+        if (!wantArgs(1, 1) || !NeedStarted(n, cmd)) return false;
+        auto file = ConfinedPath(outDir_.empty() ? session_.options().saveDir : outDir_, t[1]);
+        if (file.empty() || file.extension() != ".png")
+            return Fail(n, "'screenshot': '" + t[1] + "' must be a relative .png path without '..'");
+        std::string why;
+        if (!SaveScreenshot(session_.engine(), AssetFolderFor(session_.options().contentDir), file, &why))
+            return Fail(n, "'screenshot': " + why);
         return true;
     }
     if (cmd == "dump") {
