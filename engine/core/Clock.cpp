@@ -73,6 +73,10 @@ bool ParseIsoDateTime(const char* text, std::int64_t* utcMillis, int* offsetSeco
         !digits(17, 2, &s))
         return false;
     if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return false;
+    // A day the month does not have ("2023-02-29") would otherwise roll into the next month.
+    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > kDaysInMonth[mo - 1] + (mo == 2 && leap ? 1 : 0)) return false;
     int off = 0;
     const char* rest = text + 19;
     if (*rest == 'Z') {

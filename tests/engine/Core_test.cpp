@@ -54,6 +54,29 @@ TEST(ClockTest, FakeClockMovesWithFramesAndParsesDates) {
     EXPECT_EQ(e.clock().LocalMillis(), 2000 - 7'200'000);
 }
 
+// Found by the date fuzz target: a day past the month's end was taken and moved the clock
+// into the next month.
+TEST(ClockTest, OnlyDaysTheMonthHasAreDates) {
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"2023-02-29T23:59:59", false}, {"2024-02-29T23:59:59", true}, {"1900-02-29T00:00:00", false},
+        {"2000-02-29T00:00:00", true},  {"2027-04-31T00:00:00", false}, {"2027-12-31T23:59:59Z", true},
+        {"2027-02-30T09:00:00+01:00", false},
+    };
+    for (const auto& c : cases) {
+        std::int64_t utc = 0;
+        int off = 0;
+        EXPECT_EQ(ParseIsoDateTime(c.text, &utc, &off), c.accepted) << c.text;
+        if (!c.accepted) continue;
+        char buf[32];
+        FormatIsoDateTime(utc, off, buf);
+        EXPECT_EQ(std::string(buf).substr(0, 19), std::string(c.text).substr(0, 19));
+    }
+}
+
 TEST(TimeTest, FrameTimeScaleAndFixedSteps) {
     std::vector<std::string> j;  // outlives the engine, whose teardown still reports
     TestEngine t;
