@@ -6,6 +6,7 @@
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeManager.h"
+#include "game/board/SaveDataScript.h"
 #include "game/board/SetOfItemManager.h"
 
 namespace hv {
@@ -45,6 +46,11 @@ nlohmann::ordered_json DumpSlotSet(const SetOfItemManager& set) {
         c["shown"] = view && view->gameObject()->activeInHierarchy();
         c["position"] = {Round3(p.x), Round3(p.y)};
         c["item"] = view && !cell->slotInfo.Empty ? ToJsonValue(view->merge) : nlohmann::ordered_json();
+        if (view && !cell->slotInfo.Empty) {
+            MergeManager* mm = MergeManager::Instance;
+            c["selected"] = mm && mm->CurrentSelectedItem.get() == view && view->selected();
+            c["pulsing"] = view->hintPulse;
+        }
         cells.push_back(std::move(c));
     }
     nlohmann::ordered_json out;
@@ -73,8 +79,19 @@ nlohmann::ordered_json DumpStorage() {
     MergeManager* mm = MergeManager::Instance;
     if (!mm || !mm->SetOfItemManagerStore) return nullptr;
     nlohmann::ordered_json out = DumpSlotSet(*mm->SetOfItemManagerStore);
-    out["stacks"] = nlohmann::ordered_json::object();
+    nlohmann::ordered_json stacks = nlohmann::ordered_json::object();
+    for (MergeInfo* v : mm->ItemsOf(-1)) {
+        const std::string name = v->ProductName();
+        stacks[name] = SaveDataScript::IntGetSaveData(name);
+    }
+    out["stacks"] = std::move(stacks);
     return out;
+}
+
+nlohmann::ordered_json DumpQueue() {
+    MergeManager* mm = MergeManager::Instance;
+    if (!mm) return nullptr;
+    return ToJsonValue(mm->gridItemStore);
 }
 
 }  // namespace hv

@@ -17,9 +17,12 @@ ItemSlotInfo* CellAt(int grid, int setIndex, int cell);
 Vector2 CellWorldPosition(const ItemSlotInfo& cell);
 
 // Every grid with its slot sets and cells: index, empty, shown, position and the item's
-// record (null for an empty cell). Null when there is no board.
+// record (null for an empty cell), and for items whether they are selected and pulsing.
+// Null when there is no board.
 nlohmann::ordered_json DumpGrids();
 nlohmann::ordered_json DumpSlotSet(const SetOfItemManager& set);
 nlohmann::ordered_json DumpStorage();
+// The reward queue as it is stored.
+nlohmann::ordered_json DumpQueue();
 
 }  // namespace hv

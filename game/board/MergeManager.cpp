@@ -180,7 +180,12 @@ void MergeManager::OnApplicationPause(bool) {
     SaveThrowerTimes();
 }
 
-void MergeManager::OnApplicationQuit() { SaveThrowerTimes(); }
+void MergeManager::OnApplicationQuit() {
+    // Saved on quit too: a desktop window closes without going to the background first,
+    // and the storage stack counts (written at once) must never disagree with the board.
+    DataSave();
+    SaveThrowerTimes();
+}
 
 bool MergeManager::LessEnergyCheck() const {
     if (auto* wallet = GameCurrencyHandler::instance) return wallet->EnergyOf(openGridID) > 0;

@@ -22,9 +22,11 @@ struct DriverTest : ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Runs a script in a fresh session; returns the exit status and the dump lines.
-    int Run(const std::string& script, std::vector<nlohmann::json>* dumps = nullptr, ScriptError* err = nullptr) {
+    int Run(const std::string& script, std::vector<nlohmann::json>* dumps = nullptr, ScriptError* err = nullptr,
+            bool fixture = false) {
         SessionOptions o;
         o.saveDir = dir;
+        if (fixture) o.contentDir = std::filesystem::path(HV_SOURCE_DIR) / "tests/fixtures/content";
         Session s(o);
         std::ostringstream out;
         ScriptRunner r(s, out);
@@ -110,6 +112,35 @@ TEST_F(DriverTest, QuitFlushesTheStoreSoAReopenedAppReadsIt) {
     ASSERT_EQ(d.size(), 1u);
     EXPECT_TRUE(d[0]["prefs"].is_object());
     EXPECT_TRUE(std::filesystem::exists(dir));
+}
+
+TEST_F(DriverTest, QuitAndReopenGivesBackTheSameBoard) {
+    std::vector<nlohmann::json> d;
+    ASSERT_EQ(Run("start\nquit\nreopen\nwait 4\n"
+                  "drag-cell 0 2 3 0 2 5   # two parts make the next part\n"
+                  "drag-cell 0 2 5 storage 0 0\n"
+                  "drag-cell 0 0 0 0 1 0   # covered: stays\n"
+                  "wait 1\ndump grids storage\nquit\nreopen 30\nwait 1\ndump grids storage\n",
+                  &d, nullptr, true),
+              0);
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_TRUE(d[0]["grids"][0]["slotSets"][2]["cells"][3]["item"].is_null());
+    EXPECT_EQ(d[0]["storage"]["stacks"].size(), 1u);
+    // Selection and pulses are not saved, and thrower recharge time runs on while the app
+    // is closed; everything else comes back as it was.
+    auto forget = [](nlohmann::json& c) {
+        c.erase("selected");
+        c.erase("pulsing");
+        if (c["item"].is_object()) c["item"].erase("TimeLeft");
+    };
+    for (auto* dump : {&d[0], &d[1]}) {
+        for (auto& g : (*dump)["grids"])
+            for (auto& set : g["slotSets"])
+                for (auto& c : set["cells"]) forget(c);
+        for (auto& c : (*dump)["storage"]["cells"]) forget(c);
+    }
+    EXPECT_EQ(d[0]["grids"], d[1]["grids"]);
+    EXPECT_EQ(d[0]["storage"], d[1]["storage"]);
 }
 
 }  // namespace
