@@ -6,6 +6,7 @@
 #include "app/driver/Session.h"
 #include "engine/core/Log.h"
 #include "game/board/BoardQueries.h"
+#include "game/economy/EconomyQueries.h"
 
 namespace hv {
 
@@ -58,10 +59,14 @@ Json StateDump::Build(Session& session, const std::vector<std::string>& sections
         if (std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
         if (name == "time") out["time"] = TimeSection(session);
         else if (name == "prefs") out["prefs"] = PrefsSection(session);
-        else if (name == "grids" && session.started()) {
+        else if (name == "wallet" && session.started()) {
+            if (auto wallet = DumpWallet(); !wallet.is_null()) out["wallet"] = std::move(wallet);
+        } else if (name == "grids" && session.started()) {
             if (auto grids = DumpGrids(); !grids.is_null()) out["grids"] = std::move(grids);
         } else if (name == "storage" && session.started()) {
             if (auto storage = DumpStorage(); !storage.is_null()) out["storage"] = std::move(storage);
+        } else if (name == "queue" && session.started()) {
+            if (auto queue = DumpQueue(); !queue.is_null()) out["queue"] = std::move(queue);
         }
         else if (name == "log") out["log"] = Log::LinesSince(logPosition_, &logPosition_);
     }
