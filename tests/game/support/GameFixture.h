@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "game/content/ContentLoader.h"
@@ -51,7 +54,10 @@ public:
         if (beforeStart) beforeStart(*prefs);
         EngineOptions o;
         o.seed = seed;
-        engine_ = std::make_unique<Engine>(std::make_unique<FakeClock>(), std::move(prefs), o);
+        auto clock = resumeClock_ ? std::make_unique<FakeClock>(resumeClock_->first, resumeClock_->second)
+                                  : std::make_unique<FakeClock>();
+        resumeClock_.reset();
+        engine_ = std::make_unique<Engine>(std::move(clock), std::move(prefs), o);
         auto shared = content_;
         engine_->RegisterScene("Gameplay", [shared](Scene& s) { GameSceneBuilder(shared).Build(s); });
         engine_->LoadScene("Gameplay");
@@ -64,6 +70,17 @@ public:
         engine_->Pause(true);
         engine_.reset();
     }
+    // Closes the app like Close, and lets `seconds` of wall-clock time pass before the next
+    // Start (negative: the clock was set back meanwhile); the next start may also find
+    // another time zone.
+    void CloseFor(double seconds, std::optional<int> offsetSeconds = {}) {
+        if (!engine_) return;
+        auto& clock = static_cast<FakeClock&>(engine_->clock());
+        std::int64_t utc = clock.UtcMillis() + static_cast<std::int64_t>(std::llround(seconds * 1000.0));
+        int offset = offsetSeconds ? *offsetSeconds : clock.OffsetSeconds();
+        Close();
+        resumeClock_ = std::make_pair(utc, offset);
+    }
     Engine& engine() { return *engine_; }
     const GameContent& content() const { return *content_; }
     void Frames(int n) {
@@ -74,6 +91,7 @@ private:
     std::shared_ptr<GameContent> content_;
     std::filesystem::path folder_;
     std::unique_ptr<Engine> engine_;
+    std::optional<std::pair<std::int64_t, int>> resumeClock_;
 };
 
 }  // namespace hv::test

@@ -1,0 +1,67 @@
+#include "game/progression/PopUpPanelScript.h"
+
+#include <gtest/gtest.h>
+
+#include "../economy/EconomyTestSupport.h"
+#include "engine/scene/Scene.h"
+
+namespace hv::test {
+namespace {
+
+using PopUpTest = EconomyTest;
+
+TEST_F(PopUpTest, PanelsThatAreNotInTheSceneAreNotOpened) {
+    GameFixture game;
+    game.Start();
+    game.Frames(1);
+    PopUpPanelScript* popups = PopUpPanelScript::Instance;
+    ASSERT_NE(popups, nullptr);
+    int refreshed = 0;
+    PopUpPanelScript::hooks.lessEnergyPanelRefresh = [&] { ++refreshed; };
+    popups->LessEnergyPanelOpen();
+    popups->InfoPanelOpen(0, 0, 0, 0);
+    popups->TaskCompletePanelOpen();
+    popups->SidePanelOpen();
+    std::vector<RewardData> none;
+    popups->SideTaskCompletePanelOpen(1, 0, 3, none, 0);
+    EXPECT_EQ(refreshed, 0);
+
+    // Once the panel exists it is shown and refreshes its data.
+    GameObject* panel = game.engine().scene().CreateObject("LessEnergyPanel");
+    popups->LessEnergyPanel = panel;
+    panel->SetActive(false);
+    popups->LessEnergyPanelOpen();
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(refreshed, 1);
+    popups->LessEnergyPanelClose();
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(PopUpTest, TaskCompletePanelShrinksItsFrameBeforeItCloses) {
+    GameFixture game;
+    Engine& e = game.Start();
+    game.Frames(1);
+    PopUpPanelScript* popups = PopUpPanelScript::Instance;
+    GameObject* panel = e.scene().CreateObject("TaskCompletePanel");
+    GameObject* inner = e.scene().CreateObject("Inner", panel);
+    popups->TaskCompletePanel = panel;
+    popups->InnerPanel = inner;
+    std::vector<std::string> camera;
+    PopUpPanelScript::hooks.cameraMovementStop = [&] { camera.push_back("stop"); };
+    PopUpPanelScript::hooks.cameraMovementStart = [&] { camera.push_back("start"); };
+    PopUpPanelScript::hooks.showMainCanvas = [&] { camera.push_back("canvas"); };
+    panel->SetActive(false);
+    popups->TaskCompletePanelOpen();
+    EXPECT_TRUE(panel->activeSelf());
+    popups->TaskCompletePanelClose();
+    game.Frames(15);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_LT(inner->transform().localScale().x, 1.0f);
+    game.Frames(20);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FLOAT_EQ(inner->transform().localScale().x, 1.0f);
+    EXPECT_EQ(camera, (std::vector<std::string>{"stop", "start", "canvas"}));
+}
+
+}  // namespace
+}  // namespace hv::test
