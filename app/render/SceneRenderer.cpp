@@ -102,6 +102,7 @@ void SceneRenderer::Draw(Engine& engine, const SDL_Rect& viewport) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_.EndFrame();
+    textures_.EndFrame();
 }
 
 void SceneRenderer::DrawImage(const Image& img, GameObject* g, float alpha) {
@@ -174,6 +175,14 @@ void SceneRenderer::DrawQuadPart(SDL_Texture* tex, const Quad& q, Color c, float
         SDL_Rect src{static_cast<int>(std::lround(su0 * tw)), static_cast<int>(std::lround(sv0 * th)), 0, 0};
         src.w = std::max(1, static_cast<int>(std::lround(su1 * tw)) - src.x);
         src.h = std::max(1, static_cast<int>(std::lround(sv1 * th)) - src.y);
+        // A whole picture at a steady pixel size: blend a copy already stretched to it.
+        const bool whole = u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1;
+        const int pw = static_cast<int>(std::lround(dst.w)), ph = static_cast<int>(std::lround(dst.h));
+        if (SDL_Texture* ready = whole ? textures_.Stretched(tex, pw, ph) : nullptr) {
+            tex = ready;
+            src = {0, 0, pw, ph};
+            dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(pw), static_cast<float>(ph)};
+        }
         SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(tex, col.a);
         auto flip = static_cast<SDL_RendererFlip>((q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0));

@@ -17,7 +17,7 @@ bool SafeName(const std::string& name) {
     return true;
 }
 
-SDL_Texture* MakeChecker(SDL_Renderer* r) {
+SDL_Surface* MakeCheckerPixels() {
     constexpr int kSize = 16, kSquare = 4;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
@@ -26,21 +26,69 @@ SDL_Texture* MakeChecker(SDL_Renderer* r) {
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
             px[y * (s->pitch / 4) + x] = ((x / kSquare + y / kSquare) % 2) ? black : magenta;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-    SDL_FreeSurface(s);
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return t;
+    return s;
 }
 
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path spritesDir)
-    : renderer_(renderer), dir_(std::move(spritesDir)), placeholder_(MakeChecker(renderer)) {}
+    : renderer_(renderer), dir_(std::move(spritesDir)) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (SDL_Surface* s = MakeCheckerPixels()) {
+        placeholder_ = SDL_CreateTextureFromSurface(renderer, s);
+        if (placeholder_) SDL_SetTextureBlendMode(placeholder_, SDL_BLENDMODE_BLEND);
+        if (placeholder_ && software_) pixels_.emplace(placeholder_, s);
+        else SDL_FreeSurface(s);
+    }
+}
 
 TextureCache::~TextureCache() {
+    for (auto& [key, e] : stretched_) SDL_DestroyTexture(e.texture);
+    for (auto& [t, s] : pixels_) SDL_FreeSurface(s);
     for (auto& [name, t] : textures_)
         if (t && t != placeholder_) SDL_DestroyTexture(t);
     if (placeholder_) SDL_DestroyTexture(placeholder_);
+}
+
+SDL_Texture* TextureCache::Stretched(SDL_Texture* t, int w, int h) {
+    constexpr int kMaxSide = 1024;  // bigger pictures are rare and not worth the memory
+    constexpr int kMakePerFrame = 24;  // a frame full of growing items stays a normal frame
+    if (!software_ || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
+    auto key = std::make_tuple(t, w, h);
+    auto it = stretched_.find(key);
+    if (it != stretched_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    auto src = pixels_.find(t);
+    if (src == pixels_.end() || madeThisFrame_ >= kMakePerFrame) return nullptr;
+    ++madeThisFrame_;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->second->format->format);
+    if (!s) return nullptr;
+    SDL_Surface* from = src->second;
+    bool ok = (t == placeholder_ ? SDL_SoftStretch(from, nullptr, s, nullptr) : SDL_SoftStretchLinear(from, nullptr, s, nullptr)) == 0;
+    SDL_Texture* made = ok ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+    SDL_FreeSurface(s);
+    if (!made) return nullptr;
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    stretched_.emplace(key, StretchedEntry{made, frame_});
+    return made;
+}
+
+void TextureCache::EndFrame() {
+    constexpr std::uint64_t kKeepFrames = 120;
+    ++frame_;
+    madeThisFrame_ = 0;
+    if (frame_ % 60 != 0) return;
+    for (auto it = stretched_.begin(); it != stretched_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = stretched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 SDL_Texture* TextureCache::Get(const std::string& name) {
@@ -63,7 +111,8 @@ SDL_Texture* TextureCache::Load(const std::string& name) {
         return placeholder_;
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    SDL_FreeSurface(s);
+    if (t && software_) pixels_.emplace(t, s);
+    else SDL_FreeSurface(s);
     if (!t) {
         Log::Write("Render: picture '" + name + "' could not be made a texture (" + SDL_GetError() + ")");
         return placeholder_;
