@@ -1,0 +1,66 @@
+// Drawing the board screen at 1080 x 1920 with the software renderer, the slowest path
+// there is (a phone's GPU renderer does far better): the shipped board as it opens, and
+// the main board with every free cell filled. Reported as frames per second and as the
+// share of the 16.7 ms frame budget one draw takes.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/driver/Session.h"
+#include "app/render/AssetFolder.h"
+#include "app/render/SceneRenderer.h"
+#include "game/board/MergeManager.h"
+
+namespace {
+
+constexpr double kFrameBudget = 1.0 / 60.0;
+
+void DrawBoard(benchmark::State& state, bool fill) {
+    auto folder = std::filesystem::temp_directory_path() / "hv-bench-render";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    {
+        hv::SessionOptions o;
+        o.saveDir = folder;
+        hv::Session session(o);
+        if (!session.Start()) {
+            state.SkipWithError("shipped content does not load");
+            return;
+        }
+        if (fill) {
+            auto* mm = hv::MergeManager::Instance;
+            while (mm->checkEmptySlotAvailable(0)) mm->SecondItemThrower(0, 0, 0, 1, nullptr, 0);
+        }
+        session.Wait(1);  // let the throws land and the tweens settle
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+        {
+            hv::SceneRenderer renderer(sdl, hv::AssetFolderFor({}));
+            hv::Engine& engine = session.engine();
+            const SDL_Rect viewport = hv::LetterboxViewport(1080, 1920, engine.screenWidth(), engine.screenHeight());
+            renderer.Draw(engine, viewport);  // the first frame loads the pictures and glyphs
+            for (auto _ : state) {
+                renderer.Draw(engine, viewport);
+                SDL_RenderPresent(sdl);
+            }
+            state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+            state.counters["frame_budget_share"] = benchmark::Counter(
+                static_cast<double>(state.iterations()) * kFrameBudget,
+                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+            state.counters["objects"] = static_cast<double>(engine.scene().DrawOrder().size());
+        }
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+void BM_DrawBoardScreen(benchmark::State& state) { DrawBoard(state, false); }
+void BM_DrawFullBoardScreen(benchmark::State& state) { DrawBoard(state, true); }
+BENCHMARK(BM_DrawBoardScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawFullBoardScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
