@@ -4,8 +4,11 @@
 // controllers. Each controller sets its hooks while it lives and clears them when it
 // goes; the board checks a hook before calling it, so a missing controller is simply
 // not asked.
+#include <array>
 #include <functional>
 #include <string>
+
+#include "game/content/ItemsCategory.h"
 
 namespace hv {
 
@@ -32,6 +35,19 @@ struct BoardHooks {
     static inline std::function<void(MergeInfo*)> advanceRecharge;    // per-frame recharge of a tapped thrower
     static inline std::function<void(MergeInfo*)> automaticUpdate;    // per-frame work of an automatic thrower
     static inline std::function<bool(MergeInfo*)> collect;            // a collectible was used; true when taken
+    static inline std::function<void(MergeInfo*)> throwerViewSetUp;   // a working thrower's view is set up
+    static inline std::function<void(MergeInfo*, bool on)> idlePulse; // a working thrower's idle pulse
+    static inline std::function<void(bool outOfEnergy)> energyChecked; // a tapped thrower found energy or none
+    // The merge set-up of each category (false: above the top of its chain), by its value;
+    // a category without a controller falls back to the board's own.
+    static inline std::array<std::function<bool(MergeInfo*, int level, bool onMerging)>, 7> mergeMe;
+    static std::function<bool(MergeInfo*, int, bool)>& MergeMeOf(ItemsCategory c) {
+        return mergeMe[static_cast<std::size_t>(c)];
+    }
+    // Thrower refills (the info panel owns them): refill a thrower, returning whether it is
+    // still eligible for a further refill; show a refill price on the info panel ("" hides it).
+    static inline std::function<bool(MergeInfo*)> refill;
+    static inline std::function<void(MergeInfo*, const std::string& price)> refillPriceShown;
     // Analytics: an event by name.
     static inline std::function<void(const std::string& name)> analyticsEvent;
     // Sound and haptics.
@@ -57,8 +73,14 @@ struct BoardHooks {
         advanceRecharge = {};
         automaticUpdate = {};
         collect = {};
+        throwerViewSetUp = {};
+        idlePulse = {};
+        energyChecked = {};
+        for (auto& f : mergeMe) f = {};
         playSound = {};
         analyticsEvent = {};
+        refill = {};
+        refillPriceShown = {};
     }
 };
 

@@ -7,6 +7,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/GameKeys.h"
+#include "game/services/AdsManagerWrapper.h"
 #include "game/board/BoardHooks.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeManager.h"
@@ -109,6 +112,10 @@ void MergeInfo::SetMergeItem() {
 }
 
 void MergeInfo::ThrowerDataSet() {
+    if (BoardHooks::throwerViewSetUp) {
+        BoardHooks::throwerViewSetUp(this);
+        return;
+    }
     Show(TimerClockObject, true);
     Show(throwerPurchasePanel, true);
     Show(ThrowerIndicator, true);
@@ -124,6 +131,7 @@ void MergeInfo::ThrowerDataSet() {
 bool MergeInfo::MergeAction(int level, bool onMerging) {
     if (merge.AmISimpleMergeType() && SimpleItemThrower::instance)
         return SimpleItemThrower::instance->SimpleItemMergeMe(this, level, onMerging);
+    if (auto& categoryMerge = BoardHooks::MergeMeOf(merge.itemcategory)) return categoryMerge(this, level, onMerging);
     auto* mm = MergeManager::Instance;
     const ProductDataMainScriptable* cat = mm ? mm->productDataMainScriptable() : nullptr;
     if (!cat) return false;
@@ -274,6 +282,7 @@ void MergeInfo::OnMouseUp_() {
         if (merge.AmIItemThrower() && merge.StartThrowItem && !ObjectWasMoving && gameObject()->activeInHierarchy() &&
             merge.ThrowerCurrentLife > 0 && !merge.IAmStore && tapped) {
             if (mm->LessEnergyCheck()) {
+                if (BoardHooks::energyChecked) BoardHooks::energyChecked(false);
                 if (selected()) {
                     if (BoardHooks::throwFrom) BoardHooks::throwFrom(this);
                     if (BoardHooks::throwerTapped) BoardHooks::throwerTapped(merge.ThrowerIndex);
@@ -281,6 +290,7 @@ void MergeInfo::OnMouseUp_() {
             } else {
                 if (BoardHooks::lessEnergyTip) BoardHooks::lessEnergyTip();
                 if (Engine::Current()->prefs().GetInt("LessEnergy", 0) == 1) mm->LessEnergyFunction();
+                if (BoardHooks::energyChecked) BoardHooks::energyChecked(true);
             }
         } else if (!ObjectWasMoving) {
             OnTap();
@@ -459,6 +469,37 @@ std::string MergeInfo::ThrowerTimeKey() const {
 
 void MergeInfo::SaveThrowerTime() const {
     Engine::Current()->prefs().SetString(ThrowerTimeKey(), prefs::EncodeLocalDate(Engine::Current()->clock().UtcMillis()));
+}
+
+void MergeInfo::purchasePanelButtonDecider(bool check) {
+    if (merge.ItemTypeIndex != -1) return;
+    if (Text* t = throwerPurchasePanelPriceText.get()) t->text = "Free";
+    refillButtonUsable = check;
+    if (BoardHooks::refillPriceShown) BoardHooks::refillPriceShown(this, check ? "Free" : "");
+}
+
+void MergeInfo::throwerBuyBtn() {
+    Ref<MergeInfo> self(this);
+    auto refill = [self] {
+        MergeInfo* v = self.get();
+        if (!v || !BoardHooks::refill) return;
+        const bool stillEligible = BoardHooks::refill(v);
+        if (!stillEligible) {
+            v->Show(v->throwerPurchasePanel, false);
+            v->refillButtonUsable = false;
+            if (BoardHooks::refillPriceShown) BoardHooks::refillPriceShown(v, "");
+        }
+    };
+    if (GameKeys::instance && GameKeys::instance->CanUserRechargeFree()) {
+        refill();
+    } else if (auto* ads = AdsManagerWrapper::Instance) {
+        ads->ShowRewardedVideo(refill);
+    }
+}
+
+void MergeInfo::SetIdlePulse(bool on) {
+    idlePulse = on;
+    if (BoardHooks::idlePulse) BoardHooks::idlePulse(this, on);
 }
 
 // ---- Hints --------------------------------------------------------------------------------

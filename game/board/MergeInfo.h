@@ -99,12 +99,19 @@ public:
     // The merge action of the item's category: false (nothing changed) above the top of
     // its chain.
     bool MergeAction(int level, bool onMerging);
-    void SetIdlePulse(bool on) { idlePulse = on; }
+    // Starts or stops the idle pulse of a working thrower (the thrower controller runs it).
+    void SetIdlePulse(bool on);
     void BounceItemReadyToMerge(float speed);
     void StopBounceItem();
     // The thrower time key of this item's identity, e.g. ThrowerTimeSave00-13.
     std::string ThrowerTimeKey() const;
     void SaveThrowerTime() const;
+    // The refill panel on a thrower: the price text shows "Free"; the button is usable only
+    // when `check` is set.
+    void purchasePanelButtonDecider(bool check);
+    // Refills at once while free refills remain, else after a rewarded advertisement.
+    void throwerBuyBtn();
+    bool refillButtonUsable = false;
     // Storage stacks of this item's product.
     void SaveStorageData();
     void RemoveStorageData();
