@@ -11,13 +11,13 @@ namespace hv {
 enum class ProgressionStatus { Start, Complete, Fail };
 
 // Design and progression events.
-class GameAnalyticsService {
+class ProgressAnalyticsService {
 public:
-    virtual ~GameAnalyticsService() = default;
+    virtual ~ProgressAnalyticsService() = default;
     virtual void Initialize() = 0;
-    virtual void NewDesignEvent(const std::string& eventId) = 0;
-    virtual void NewDesignEvent(const std::string& eventId, float value) = 0;
-    virtual void NewProgressionEvent(ProgressionStatus status, const std::string& progression) = 0;
+    virtual void DesignEvent(const std::string& eventId) = 0;
+    virtual void DesignEvent(const std::string& eventId, float value) = 0;
+    virtual void ProgressionEvent(ProgressionStatus status, const std::string& progression) = 0;
 };
 
 // Named events with text parameters.

@@ -33,7 +33,7 @@ void CustomAnaltyics::Awake() {
     instance = this;
     scene()->DontDestroyOnLoad(gameObject());
     if (!social) social = std::make_shared<SocialSdk>(FileFor("social"));
-    if (!gameAnalytics) gameAnalytics = MakeFileService("game");
+    if (!progressAnalytics) progressAnalytics = MakeFileService("game");
     if (!attribution) attribution = MakeFileService("attribution");
 
     if (social->IsInitialized()) {
@@ -46,7 +46,7 @@ void CustomAnaltyics::Awake() {
     social->Init([answered] { answered->store(true); }, [](bool) {});
 }
 
-void CustomAnaltyics::Start() { gameAnalytics->Initialize(); }
+void CustomAnaltyics::Start() { progressAnalytics->Initialize(); }
 
 void CustomAnaltyics::Update() {
     if (socialAnswered_ && socialAnswered_->load()) {
@@ -76,7 +76,7 @@ void CustomAnaltyics::ToAppAnalytics(const std::string& name) {
 
 void CustomAnaltyics::CustomEvent(const std::string& eventName) {
     if (social->IsInitialized()) social->LogAppEvent(eventName);
-    gameAnalytics->NewDesignEvent(eventName);
+    progressAnalytics->DesignEvent(eventName);
     attribution->SendEvent(eventName, {{"af_product_", eventName}});
     ToAppAnalytics(eventName);
 }
@@ -84,7 +84,7 @@ void CustomAnaltyics::CustomEvent(const std::string& eventName) {
 void CustomAnaltyics::CustomEvent(const std::string& eventName, int eventValue) {
     std::string withValue = eventName + "_" + std::to_string(eventValue);
     if (social->IsInitialized()) social->LogAppEvent(withValue);
-    gameAnalytics->NewDesignEvent(eventName, static_cast<float>(eventValue));
+    progressAnalytics->DesignEvent(eventName, static_cast<float>(eventValue));
     attribution->SendEvent(eventName, {{eventName, std::to_string(eventValue)}});
     ToAppAnalytics(withValue);
 }
@@ -92,7 +92,7 @@ void CustomAnaltyics::CustomEvent(const std::string& eventName, int eventValue) 
 void CustomAnaltyics::GameStartAnaltyics(int level) {
     std::string name = "T_S_" + std::to_string(level);
     if (social->IsInitialized()) social->LogAppEvent(name);
-    gameAnalytics->NewProgressionEvent(ProgressionStatus::Start, name);
+    progressAnalytics->ProgressionEvent(ProgressionStatus::Start, name);
     attribution->SendEvent("level_start", {{"af_level", std::to_string(level)}});
     ToAppAnalytics(name);
 }
@@ -100,7 +100,7 @@ void CustomAnaltyics::GameStartAnaltyics(int level) {
 void CustomAnaltyics::LevelCompleteAnaltyics(int level) {
     std::string name = "L_" + std::to_string(level) + "_C";
     if (social->IsInitialized()) social->LogAppEvent(name);
-    gameAnalytics->NewProgressionEvent(ProgressionStatus::Complete, name);
+    progressAnalytics->ProgressionEvent(ProgressionStatus::Complete, name);
     attribution->SendEvent("level_complete", {{"af_level", std::to_string(level)}});
     ToAppAnalytics(name);
 }

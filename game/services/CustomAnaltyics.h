@@ -2,7 +2,7 @@
 // The one analytics facade: callers name an event and it goes to the four services at once,
 // each in its fixed form (the social SDK's app-event log only while that SDK is initialised;
 // the app-analytics service through its forwarder). It also brings up the social SDK and
-// the game-analytics service.
+// the progress-analytics service.
 //
 // Lifecycle: the first facade keeps living across scene loads and sets `instance`; a second
 // destroys itself. Callers check `instance` before calling. Destroying it clears `instance`.
@@ -23,7 +23,7 @@ public:
 
     // The services; the shipped file-writing ones when unset.
     std::shared_ptr<SocialSdk> social;
-    std::shared_ptr<GameAnalyticsService> gameAnalytics;
+    std::shared_ptr<ProgressAnalyticsService> progressAnalytics;
     std::shared_ptr<AttributionService> attribution;
 
     void CustomEvent(const std::string& eventName);

@@ -2,15 +2,15 @@
 
 namespace hv {
 
-void JsonLinesAnalytics::NewDesignEvent(const std::string& eventId) {
+void JsonLinesAnalytics::DesignEvent(const std::string& eventId) {
     file_->Append(service_, "design", {{"eventId", eventId}});
 }
 
-void JsonLinesAnalytics::NewDesignEvent(const std::string& eventId, float value) {
+void JsonLinesAnalytics::DesignEvent(const std::string& eventId, float value) {
     file_->Append(service_, "design", {{"eventId", eventId}, {"value", value}});
 }
 
-void JsonLinesAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& progression) {
+void JsonLinesAnalytics::ProgressionEvent(ProgressionStatus status, const std::string& progression) {
     const char* s = status == ProgressionStatus::Start ? "Start" : status == ProgressionStatus::Complete ? "Complete" : "Fail";
     file_->Append(service_, "progression", {{"status", s}, {"progression", progression}});
 }

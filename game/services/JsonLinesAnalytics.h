@@ -10,16 +10,16 @@
 
 namespace hv {
 
-class JsonLinesAnalytics final : public GameAnalyticsService, public AttributionService, public AppAnalyticsService {
+class JsonLinesAnalytics final : public ProgressAnalyticsService, public AttributionService, public AppAnalyticsService {
 public:
     // `file` may write nowhere (a store kept in memory).
     JsonLinesAnalytics(std::string service, std::shared_ptr<EventLogFile> file)
         : service_(std::move(service)), file_(std::move(file)) {}
 
     void Initialize() override { initialized_ = true; }
-    void NewDesignEvent(const std::string& eventId) override;
-    void NewDesignEvent(const std::string& eventId, float value) override;
-    void NewProgressionEvent(ProgressionStatus status, const std::string& progression) override;
+    void DesignEvent(const std::string& eventId) override;
+    void DesignEvent(const std::string& eventId, float value) override;
+    void ProgressionEvent(ProgressionStatus status, const std::string& progression) override;
     void SendEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override;
     // Everything it needs is on this machine.
     void CheckDependencies(std::function<void(bool, std::string)> done) override { done(true, "Available"); }

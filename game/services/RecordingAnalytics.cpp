@@ -4,13 +4,13 @@
 
 namespace hv {
 
-void RecordingAnalytics::NewDesignEvent(const std::string& eventId, float value) {
+void RecordingAnalytics::DesignEvent(const std::string& eventId, float value) {
     char v[32];
     std::snprintf(v, sizeof v, "%g", static_cast<double>(value));
     Note("design|" + eventId + "|" + v);
 }
 
-void RecordingAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& progression) {
+void RecordingAnalytics::ProgressionEvent(ProgressionStatus status, const std::string& progression) {
     const char* s = status == ProgressionStatus::Start ? "start" : status == ProgressionStatus::Complete ? "complete" : "fail";
     Note(std::string("progression|") + s + "|" + progression);
 }

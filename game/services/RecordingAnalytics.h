@@ -9,14 +9,14 @@
 
 namespace hv {
 
-class RecordingAnalytics final : public GameAnalyticsService, public AttributionService, public AppAnalyticsService {
+class RecordingAnalytics final : public ProgressAnalyticsService, public AttributionService, public AppAnalyticsService {
 public:
     explicit RecordingAnalytics(std::vector<std::string>* journal) : journal_(journal) {}
 
     void Initialize() override { ++initializations; }
-    void NewDesignEvent(const std::string& eventId) override { Note("design|" + eventId); }
-    void NewDesignEvent(const std::string& eventId, float value) override;
-    void NewProgressionEvent(ProgressionStatus status, const std::string& progression) override;
+    void DesignEvent(const std::string& eventId) override { Note("design|" + eventId); }
+    void DesignEvent(const std::string& eventId, float value) override;
+    void ProgressionEvent(ProgressionStatus status, const std::string& progression) override;
     void SendEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override;
     void CheckDependencies(std::function<void(bool, std::string)> done) override { pendingCheck = std::move(done); }
     void SetCollectionEnabled(bool on) override { collecting = on; }

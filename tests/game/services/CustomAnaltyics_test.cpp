@@ -45,7 +45,7 @@ struct AnalyticsFixture : ::testing::Test {
         GameObject* obj = engine.scene().CreateObject("Analytics");
         facade = obj->AddComponent<CustomAnaltyics>();
         facade->social = social;
-        facade->gameAnalytics = services;
+        facade->progressAnalytics = services;
         facade->attribution = services;
         GameObject* fwd = engine.scene().CreateObject("AppAnalytics");
         forwarder = fwd->AddComponent<AppAnalyticsForwarder>();
@@ -123,7 +123,7 @@ TEST_F(AnalyticsFixture, EventsBeforeTheAppAnalyticsServiceIsReadyGoOnlyToTheOth
     EXPECT_TRUE(Log::Contains("Could not resolve all app analytics dependencies: Missing"));
 }
 
-TEST_F(AnalyticsFixture, OneFacadeLivesOnAndStartsTheGameAnalyticsService) {
+TEST_F(AnalyticsFixture, OneFacadeLivesOnAndStartsTheProgressAnalyticsService) {
     Build(true, true);
     EXPECT_EQ(CustomAnaltyics::instance, facade);
     EXPECT_EQ(services->initializations, 1);
