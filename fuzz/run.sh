@@ -35,10 +35,17 @@ for target in "${targets[@]}"; do
   findings=$build/findings/$target
   log=$build/logs/$target.log
   mkdir -p "$work" "$findings" "$(dirname "$log")"
+  # The slow targets run a few inputs a second, too few for libFuzzer's slowly growing
+  # length limit to reach whole content files or scripts of useful length.
+  extra=()
+  case $target in
+    content_fuzz) extra=(-max_len=65536 -len_control=0) ;;
+    driver_script_fuzz) extra=(-max_len=512 -len_control=0) ;;
+  esac
   # -timeout: one input that takes this long is a hang in a reader, not a slow machine.
   # The first corpus folder receives new inputs; the seeds are only read.
   if "$build/fuzz/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
-      -artifact_prefix="$findings/" -print_final_stats=1 "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
+      -artifact_prefix="$findings/" -print_final_stats=1 "${extra[@]}" "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
     runs=$(grep -m1 -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo '?')
     echo "$target: clean, $runs runs in ${seconds} s"
   else
