@@ -10,6 +10,7 @@
 #include "game/economy/CurrencyHeaderScript.h"
 #include "game/economy/GameCurrencyHandler.h"
 #include "game/economy/TimeManager.h"
+#include "game/throwers/CollectibleItem.h"
 
 namespace hv {
 
@@ -18,12 +19,15 @@ EnergyItemManager* EnergyItemManager::instance = nullptr;
 void EnergyItemManager::Awake() {
     instance = this;
     timeleft = totaltime;
+    CollectibleItem::Attach(ItemsCategory::Energy);
 }
 
 void EnergyItemManager::Start() { CheckStatus(); }
 
 void EnergyItemManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    CollectibleItem::Detach(ItemsCategory::Energy);
 }
 
 void EnergyItemManager::ShowTimer(bool on) const {
@@ -146,6 +150,18 @@ void EnergyItemManager::ConsumeEnergy(int gridid) {
 void EnergyItemManager::AddEnergyReward(GameObject*, int amount, int gridid) {
     if (GameCurrencyHandler* wallet = GameCurrencyHandler::instance) wallet->AddToEnergy(amount, gridid);
     CheckStatus();
+}
+
+bool EnergyItemManager::EnergyItemMergeMe(MergeInfo* MI, int id, bool onmerging) {
+    return CollectibleItem::MergeMe(MI, id, onmerging, "XpMergeSound");
+}
+
+void EnergyItemManager::EnergyOnTap(MergeInfo* MI, int gridid) {
+    if (!MI) return;
+    if (GameCurrencyHandler* wallet = GameCurrencyHandler::instance)
+        wallet->AddToEnergy(CollectibleItem::Amount(amountIncreaseFactorScriptable, *MI), gridid);
+    CheckStatus();
+    CollectibleItem::Fly(MI);
 }
 
 }  // namespace hv

@@ -14,6 +14,7 @@
 namespace hv {
 
 class GameObject;
+class MergeInfo;
 
 class EnergyItemManager : public ComponentOf<EnergyItemManager> {
 public:
@@ -44,6 +45,11 @@ public:
     void UpdateEnergyStatus();
     void SaveEnergyStatus();
     std::int64_t reduceTime() const;
+
+    // Energy items on the board: their merge set-up, and the second tap that pays the
+    // energy of their level into grid `gridid` (beyond 100 if need be).
+    bool EnergyItemMergeMe(MergeInfo* MI, int id, bool onmerging);
+    void EnergyOnTap(MergeInfo* MI, int gridid);
 
 private:
     void ShowTimer(bool on) const;

@@ -9,15 +9,21 @@
 #include "game/economy/GameCurrencyHandler.h"
 #include "game/economy/RewardQueueHook.h"
 #include "game/progression/PopUpPanelScript.h"
+#include "game/throwers/CollectibleItem.h"
 
 namespace hv {
 
 XPItemManager* XPItemManager::instance = nullptr;
 
-void XPItemManager::Awake() { instance = this; }
+void XPItemManager::Awake() {
+    instance = this;
+    CollectibleItem::Attach(ItemsCategory::XP);
+}
 
 void XPItemManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    CollectibleItem::Detach(ItemsCategory::XP);
 }
 
 const EXPRewardData* XPItemManager::RewardsOfLevel(int level) const {
@@ -69,6 +75,17 @@ void XPItemManager::ClaimXPReward() {
 void XPItemManager::EXPPanelOpen() {
     Engine::Current()->haptics().Vibrate("medium");
     if (PopUpPanelScript* popups = PopUpPanelScript::Instance) popups->EXPPanelOpen();
+}
+
+bool XPItemManager::XPItemMergeMe(MergeInfo* MI, int id, bool onmerging) {
+    return CollectibleItem::MergeMe(MI, id, onmerging, "PlayMergeSound");
+}
+
+void XPItemManager::XPOnTap(MergeInfo* MI) {
+    if (!MI) return;
+    if (GameCurrencyHandler* wallet = GameCurrencyHandler::instance)
+        wallet->AddToXP(CollectibleItem::Amount(amountIncreaseFactorScriptable, *MI));
+    CollectibleItem::Fly(MI);
 }
 
 }  // namespace hv

@@ -11,6 +11,8 @@
 
 namespace hv {
 
+class MergeInfo;
+
 class XPItemManager : public ComponentOf<XPItemManager> {
 public:
     static XPItemManager* instance;
@@ -28,6 +30,11 @@ public:
     void ClaimXPReward();
     // The level reward panel's button: medium haptic, then the pop-up holder opens it.
     void EXPPanelOpen();
+
+    // XP items on the board: their merge set-up, and the second tap that pays the XP of
+    // their level (a plain add: the header's level-complete effect is left as it is).
+    bool XPItemMergeMe(MergeInfo* MI, int id, bool onmerging);
+    void XPOnTap(MergeInfo* MI);
 
     // The reward list of a level (entry level - 1), or null past the table's end.
     const EXPRewardData* RewardsOfLevel(int level) const;

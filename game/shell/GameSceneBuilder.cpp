@@ -22,6 +22,7 @@
 #include "game/content/GameContent.h"
 #include "game/shell/EconomySceneBuilder.h"
 #include "game/shell/HideOnStart.h"
+#include "game/shell/ThrowerSceneBuilder.h"
 
 namespace hv {
 
@@ -187,6 +188,7 @@ void GameSceneBuilder::Build(Scene& scene) {
         mm->gridItemStore.push_back(std::move(grid));
     }
     managers->AddComponent<SimpleItemThrower>();
+    BuildThrowers(scene, managers, c);
 
     GameObject* cam = scene.CreateObject("Main Camera");
     cam->transform().SetLocalPosition({0, 0, -10});
