@@ -201,6 +201,9 @@ DesktopRun RunDesktop(const std::vector<std::string>& args, std::ostream& out, s
     }
 
     Log::SetEcho(true);
+    if (SDL_RendererInfo info{}; SDL_GetRendererInfo(sdl.renderer, &info) == 0)
+        Log::Write(std::string("Window: ") + info.name + " renderer" +
+                   ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
     const std::filesystem::path assets = AssetFolderFor(o.content);
     // The mixer outlives the engine: tearing the scene down still stops its sources.
     MixerAudio audio(assets / "sounds");
@@ -244,7 +247,9 @@ DesktopRun RunDesktop(const std::vector<std::string>& args, std::ostream& out, s
     const Uint32 windowId = SDL_GetWindowID(sdl.window);
 
     engine->LoadScene("Gameplay");
-    long long frames = 0;
+    long long frames = 0, drawn = 0;
+    std::uint64_t shown = 0;
+    bool redraw = true;  // the window's contents are lost: draw even an unchanged frame
     const double started = Seconds();
     double last = started;
     bool quit = false;
@@ -282,8 +287,15 @@ DesktopRun RunDesktop(const std::vector<std::string>& args, std::ostream& out, s
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN: app.Return(); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: layout(); break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        app.Return();
+                        redraw = true;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        layout();
+                        redraw = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED: redraw = true; break;
                     default: break;
                 }
             } else if (!app.background) {
@@ -299,8 +311,15 @@ DesktopRun RunDesktop(const std::vector<std::string>& args, std::ostream& out, s
         engine->Step(std::min(now - last, kMaxStep));
         last = now;
         ++frames;
-        renderer->Draw(*engine, viewport);
-        SDL_RenderPresent(sdl.renderer);
+        // A frame that would look exactly like the one on screen is not drawn again.
+        const std::uint64_t signature = renderer->Signature(*engine, viewport);
+        if (redraw || signature != shown) {
+            renderer->Draw(*engine, viewport);
+            SDL_RenderPresent(sdl.renderer);
+            shown = signature;
+            redraw = false;
+            ++drawn;
+        }
         const double spent = Seconds() - frameStart;
         if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
     }
@@ -312,6 +331,7 @@ DesktopRun RunDesktop(const std::vector<std::string>& args, std::ostream& out, s
     SDL_SetEventFilter(nullptr, nullptr);
     if (script) {
         nlohmann::json summary = {{"frames", frames},
+                                  {"framesDrawn", drawn},
                                   {"pointerEvents", input.queued()},
                                   {"storeFlushes", engine->prefs().flushCount()},
                                   {"scriptDone", script->done()}};

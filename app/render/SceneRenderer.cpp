@@ -105,6 +105,84 @@ void SceneRenderer::Draw(Engine& engine, const SDL_Rect& viewport) {
     textures_.EndFrame();
 }
 
+namespace {
+
+struct Digest {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    void Bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void Add(const std::string& s) {
+        Add(s.size());
+        Bytes(s.data(), s.size());
+    }
+};
+
+}  // namespace
+
+std::uint64_t SceneRenderer::Signature(Engine& engine, const SDL_Rect& viewport) {
+    Digest d;
+    d.Add(viewport.x);
+    d.Add(viewport.y);
+    d.Add(viewport.w);
+    d.Add(viewport.h);
+    Camera* cam = engine.hasScene() ? Camera::main() : nullptr;
+    if (!cam) return d.h;
+    Rect view = cam->ViewRect();
+    d.Add(view.xMin);
+    d.Add(view.yMin);
+    d.Add(view.xMax);
+    d.Add(view.yMax);
+    d.Add(cam->backgroundColor);
+    groupAlpha_.clear();
+    for (GameObject* g : engine.scene().DrawOrder()) {
+        bool draws = false;
+        for (const auto& c : g->components()) {
+            if (!c->enabled()) continue;
+            if (auto* img = dynamic_cast<const Image*>(c.get())) {
+                d.Add(img->sprite);
+                d.Add(img->color);
+                d.Add(img->size);
+                d.Add(img->type);
+                d.Add(img->fillMethod);
+                d.Add(img->fillAmount);
+                d.Add(img->preserveAspect);
+            } else if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+                d.Add(sr->sprite);
+                d.Add(sr->color);
+                d.Add(sr->size);
+                d.Add(sr->flipX);
+            } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
+                d.Add(t->text);
+                d.Add(t->color);
+                d.Add(t->size);
+                d.Add(t->fontSize);
+                d.Add(t->alignment);
+            } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
+                d.Add(ps->isPlaying());
+                if (ps->isPlaying()) d.Add(ps->progress());
+                d.Add(ps->color);
+            } else {
+                continue;
+            }
+            draws = true;
+        }
+        if (!draws) continue;
+        const Transform& tr = g->transform();
+        d.Add(g);
+        d.Add(tr.position());
+        d.Add(tr.rotation());
+        d.Add(tr.lossyScale());
+        d.Add(GroupAlpha(g));
+    }
+    return d.h;
+}
+
 void SceneRenderer::DrawImage(const Image& img, GameObject* g, float alpha) {
     Color c = img.color;
     c.a *= alpha;

@@ -10,6 +10,7 @@
 // before it. Draw reads the scene and never changes it.
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,11 @@ public:
 
     // Clears the whole target to the letterbox colour, then draws the scene into `viewport`.
     void Draw(Engine& engine, const SDL_Rect& viewport);
+
+    // A digest of everything Draw would show: two equal digests mean two equal pictures, so
+    // a window can skip drawing a frame that would not change (an idle board then costs
+    // next to nothing). Much cheaper than drawing.
+    std::uint64_t Signature(Engine& engine, const SDL_Rect& viewport);
 
     // Pixel position in the target of a world point, for the viewport of the last Draw.
     SDL_FPoint WorldToPixel(Vector2 world) const;
