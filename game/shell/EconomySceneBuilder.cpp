@@ -1,4 +1,5 @@
 #include "game/shell/EconomySceneBuilder.h"
+#include "game/shell/SceneParts.h"
 
 #include <string>
 
@@ -32,28 +33,6 @@ constexpr float kIconSize = 80;
 constexpr int kPayoutPictures = 20;  // enough for four bursts in flight at once
 constexpr const char* kGoldXPPicture = "bright_star";
 
-GameObject* Picture(Scene& scene, GameObject* parent, const std::string& name, const std::string& sprite,
-                    Vector2 size, Vector3 at, bool shown = true) {
-    GameObject* g = scene.CreateObject(name, parent);
-    g->transform().SetLocalPosition(at);
-    auto* img = g->AddComponent<Image>();
-    img->sprite = sprite;
-    img->size = size;
-    img->raycastTarget = false;
-    g->SetActive(shown);
-    return g;
-}
-
-Text* Label(Scene& scene, GameObject* parent, const std::string& name, Vector3 at, float fontSize = 40,
-            Vector2 size = {160, 60}) {
-    GameObject* g = scene.CreateObject(name, parent);
-    g->transform().SetLocalPosition(at);
-    auto* t = g->AddComponent<Text>();
-    t->fontSize = fontSize;
-    t->size = size;
-    t->color = Color::White();
-    return t;
-}
 
 Button* MakeButton(GameObject* g, Vector2 size) {
     if (auto* img = g->GetComponent<Image>()) {

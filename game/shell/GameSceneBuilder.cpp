@@ -22,22 +22,17 @@
 #include "game/content/GameContent.h"
 #include "game/shell/EconomySceneBuilder.h"
 #include "game/shell/HideOnStart.h"
+#include "game/shell/SceneParts.h"
 #include "game/shell/ThrowerSceneBuilder.h"
 
 namespace hv {
 
 namespace {
 
+// The item template's marks start hidden unless said otherwise.
 GameObject* Child(Scene& scene, GameObject* parent, const char* name, const char* sprite, Vector2 size, bool shown,
                   Vector3 at = {}) {
-    GameObject* g = scene.CreateObject(name, parent);
-    g->transform().SetLocalPosition(at);
-    auto* img = g->AddComponent<Image>();
-    img->sprite = sprite;
-    img->size = size;
-    img->raycastTarget = false;
-    g->SetActive(shown);
-    return g;
+    return Picture(scene, parent, name, sprite, size, at, shown);
 }
 
 }  // namespace
