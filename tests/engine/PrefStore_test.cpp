@@ -430,6 +430,12 @@ TEST_F(PrefStoreTest, KilledWhileFlushingNeverLosesOrTearsACommit) {
         // on a slow machine the kills still land among flushes rather than during start-up.
         int reported = 0, before = committed;
         ASSERT_EQ(::read(pipeFds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+        // Every other round also waits for one commit first: on a loaded machine a flush can
+        // take longer than the whole delay, and the kills must still land between flushes.
+        if (round % 2 == 1) {
+            ASSERT_EQ(::read(pipeFds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+            committed = std::max(committed, reported);
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
