@@ -5,6 +5,7 @@
 
 #include <SDL_ttf.h>
 
+#include <functional>
 #include <string>
 
 #include "app/render/SceneRenderer.h"
@@ -259,6 +260,46 @@ TEST_F(RenderTest, TextLabelsSitInTheirBoxByAlignment) {
     }
     t->color = {1, 1, 1, 0};
     EXPECT_TRUE(test::BrightBounds(Draw(), 0, kCy - 40, kW, kCy + 40).empty()) << "a transparent label draws nothing";
+}
+
+TEST_F(RenderTest, TheFrameSignatureChangesWithEverythingThatShows) {
+    // The window skips frames whose signature did not change, so a change that shows but
+    // leaves the signature alone would leave a stale picture on screen.
+    Image* img = Solid("Bar", {200, 200});
+    img->type = ImageType::Filled;
+    GameObject* labelObject = engine.scene().CreateObject("Label", canvas);
+    auto* label = labelObject->AddComponent<Text>();
+    label->text = "12";
+    auto* group = canvas->AddComponent<CanvasGroup>();
+    Image* other = Solid("Other", {100, 100}, {300, 0, 0});
+    const SDL_Rect vp = LetterboxViewport(kW, kH, 1080, 1920);
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+    };
+    const Case cases[] = {
+        {"fill", [&] { img->fillAmount = 0.5f; }, [&] { img->fillAmount = 1; }},
+        {"tint", [&] { img->color.a = 0.9f; }, [&] { img->color.a = 1; }},
+        {"sprite", [&] { img->sprite = "apple"; }, [&] { img->sprite = ""; }},
+        {"text", [&] { label->text = "13"; }, [&] { label->text = "12"; }},
+        {"move", [&] { img->gameObject()->transform().SetLocalPosition({1, 0, 0}); },
+         [&] { img->gameObject()->transform().SetLocalPosition({0, 0, 0}); }},
+        {"scale of a parent", [&] { canvas->transform().SetLocalScale({0.01f, 0.01f, 1}); },
+         [&] { canvas->transform().SetLocalScale({10.0f / 1080, 10.0f / 1080, 1}); }},
+        {"group fade", [&] { group->alpha = 0.5f; }, [&] { group->alpha = 1; }},
+        {"hide", [&] { other->gameObject()->SetActive(false); }, [&] { other->gameObject()->SetActive(true); }},
+        {"sibling order", [&] { other->gameObject()->SetAsFirstSibling(); },
+         [&] { other->gameObject()->SetAsLastSibling(); }},
+    };
+    const std::uint64_t base = renderer->Signature(engine, vp);
+    EXPECT_EQ(renderer->Signature(engine, vp), base) << "an unchanged scene keeps its signature";
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_NE(renderer->Signature(engine, vp), base) << c.what;
+        c.undo();
+        EXPECT_EQ(renderer->Signature(engine, vp), base) << c.what << " undone";
+    }
+    EXPECT_NE(renderer->Signature(engine, {0, 0, kW / 2, kH / 2}), base) << "a resized window";
 }
 
 }  // namespace
