@@ -267,6 +267,8 @@ void MergeManager::FindOutItemsThatReadyToMerge() {
                 ItemSlotInfo* cell = cellRef.get();
                 MergeInfo* v = cell && !cell->slotInfo.Empty ? cell->MergeItemStore.get() : nullptr;
                 if (!v || v->merge.AmIItemThrower() || v->merge.AmIAmutomaticItemThrower()) continue;
+                // An item still flying to its cell is no hint: the bounce would stop its flight.
+                if (v->notready || v->MoveToOriginCheck) continue;
                 v->StopBounceItem();
                 const std::size_t levels =
                     cat ? cat->LevelCount(v->merge.MainItemIndex, v->merge.ThrowerIndex, v->merge.ItemTypeIndex) : 0;
