@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/board/GameConstraints.h"
 #include "game/board/PrefEncodings.h"
+#include "game/services/RemoteValues.h"
 
 namespace hv {
 
@@ -88,7 +89,10 @@ void GameKeys::FreeRechargeCollected() {
 }
 
 bool GameKeys::CanUserRechargeFree() const {
-    return Store().GetInt(GameConstraints::CanUserBuyFreeRecharge, 0) < FreeRechargeLimit;
+    // The number of free refills is a remote value; without the remote holder in the
+    // scene the designer's number stands.
+    const int limit = RemoteValues::_instance ? RemoteValues::_instance->GetFreeFillThrowerValue() : FreeRechargeLimit;
+    return Store().GetInt(GameConstraints::CanUserBuyFreeRecharge, 0) < limit;
 }
 
 void GameKeys::SetReducedTimeEnergy(const std::string& v) { Store().SetString(GameConstraints::ReduceTimeEnergy, v); }

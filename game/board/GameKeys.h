@@ -21,7 +21,7 @@ public:
     int StartCoins = 0;
     int StartGems = 0;
     std::vector<int> StartEnergy{100, 100};
-    // Number of free thrower refills a player gets; the remote values set it once they exist.
+    // Number of free thrower refills when no remote values holder is in the scene.
     int FreeRechargeLimit = 1;
 
     void Awake() override;

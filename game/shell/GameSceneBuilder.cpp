@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "game/board/BoardHooks.h"
@@ -21,8 +22,10 @@
 #include "game/board/Tags.h"
 #include "game/content/GameContent.h"
 #include "game/shell/EconomySceneBuilder.h"
+#include "game/shell/GameHookup.h"
 #include "game/shell/HideOnStart.h"
 #include "game/shell/SceneParts.h"
+#include "game/shell/ServiceSceneBuilder.h"
 #include "game/shell/ThrowerSceneBuilder.h"
 
 namespace hv {
@@ -183,6 +186,8 @@ void GameSceneBuilder::Build(Scene& scene) {
         mm->gridItemStore.push_back(std::move(grid));
     }
     managers->AddComponent<SimpleItemThrower>();
+    auto* hookup = managers->AddComponent<GameHookup>();
+    hookup->effects = managers->AddComponent<AudioSource>();
     BuildThrowers(scene, managers, c);
 
     GameObject* cam = scene.CreateObject("Main Camera");
@@ -212,6 +217,7 @@ void GameSceneBuilder::Build(Scene& scene) {
     GameObject* storage = scene.CreateObject("Storage", mergePanel);
     mm->SetOfItemManagerStore = BuildSlotSet(scene, storage, c.board.SetOfItemManagerStore);
     BuildEconomy(scene, managers, canvas, c);
+    BuildServices(scene, managers, canvas, c);
 }
 
 }  // namespace hv

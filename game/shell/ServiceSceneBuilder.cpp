@@ -1,0 +1,54 @@
+#include "game/shell/ServiceSceneBuilder.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/content/GameContent.h"
+#include "game/services/AdsManagerWrapper.h"
+#include "game/services/AppAnalyticsForwarder.h"
+#include "game/services/CustomAnaltyics.h"
+#include "game/services/LocalNotificationService.h"
+#include "game/services/NotificationManager.h"
+#include "game/services/RemoteValues.h"
+#include "game/services/UnityNotificationManager.h"
+#include "game/shell/SceneParts.h"
+
+namespace hv {
+
+void BuildServices(Scene& scene, GameObject* managers, GameObject* canvas, const GameContent& content) {
+    auto* remote = managers->AddComponent<RemoteValues>();
+    remote->AdDelay = content.remoteDefaults.AdDelay;
+    remote->FirstAdLvl = content.remoteDefaults.FirstAdLvl;
+    remote->FreeThrowerChargeValue = content.remoteDefaults.FreeThrowerChargeValue;
+    managers->AddComponent<CustomAnaltyics>();
+    managers->AddComponent<AppAnalyticsForwarder>();
+
+    // The ads facade keeps its own object across scene loads; each kind on a child of it.
+    GameObject* adsObject = scene.CreateObject("Ads");
+    auto* ads = adsObject->AddComponent<AdsManagerWrapper>();
+    ads->_inter = scene.CreateObject("Interstitial", adsObject)->AddComponent<Interstitial>();
+    ads->_cp = scene.CreateObject("SecondInterstitial", adsObject)->AddComponent<Interstitial>();
+    ads->_rewarded = scene.CreateObject("Rewarded", adsObject)->AddComponent<Rewarded>();
+    ads->_rewardInter = scene.CreateObject("RewardedInterstitial", adsObject)->AddComponent<RewardedInterstitial>();
+    ads->_banner = scene.CreateObject("Banner", adsObject)->AddComponent<BannerAd>();
+    ads->_rectBanner = scene.CreateObject("RectBanner", adsObject)->AddComponent<BannerAd>();
+    ads->_appOpen = scene.CreateObject("AppOpen", adsObject)->AddComponent<AppOpen>();
+
+    // The countdown before a rewarded interstitial: hidden until an offer opens it.
+    GameObject* panel = Picture(scene, canvas, "RewardedInterPanel", "panel", {900, 500}, {0, 0, 0}, true);
+    panel->overrideSorting = true;
+    panel->sortingOrder = 900;
+    auto* countdown = panel->AddComponent<RewardedInterPanel>();
+    countdown->msg = Label(scene, panel, "Countdown", {0, 80, 0}, 48, {800, 80});
+    countdown->RewardMsg = Label(scene, panel, "RewardText", {0, -40, 0}, 40, {800, 80});
+    panel->SetActive(false);
+    ads->RewardPanel = countdown;
+
+    // Notifications: the device calls clear everything at start, then the manager schedules.
+    GameObject* notes = scene.CreateObject("Notifications");
+    notes->AddComponent<UnityNotificationManager>();
+    auto* service = notes->AddComponent<LocalNotificationService>();
+    notes->AddComponent<NotificationManager>()->manager = service;
+}
+
+}  // namespace hv
