@@ -417,7 +417,9 @@ void MergeInfo::BackToOriginAfterMerging() {
 }
 
 void MergeInfo::OnTap() {
-    if (MoveToOriginCheck || notready || !selected() || merge.IAmStore) return;
+    // The release that calls this has just sent the item home, so its move-back flag is
+    // always up here; an item that was really waiting was turned away when released.
+    if (notready || !selected() || merge.IAmStore) return;
     const bool collectible = merge.AMICoin() || merge.AMIGem() || merge.AMIXP() || merge.AMIEnergy();
     if (collectible && BoardHooks::collect && BoardHooks::collect(this)) {
         if (auto* mm = MergeManager::Instance) mm->DisableThisItem(this, Slot.get());
