@@ -14,7 +14,7 @@ void Usage(std::ostream& out) {
     out << "usage: hearthvale [play] [--content DIR] [--save DIR] [--seed N] [--size WxH] [--script FILE]\n"
            "       hearthvale drive [--content DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-\n"
            "       hearthvale validate-content [DIR]\n"
-           "       hearthvale notifications [--save DIR]\n"
+           "       hearthvale notifications [--save DIR]\n";
 }
 
 }  // namespace
