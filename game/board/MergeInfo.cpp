@@ -292,7 +292,9 @@ void MergeInfo::OnMouseUp_() {
                 if (Engine::Current()->prefs().GetInt("LessEnergy", 0) == 1) mm->LessEnergyFunction();
                 if (BoardHooks::energyChecked) BoardHooks::energyChecked(true);
             }
-        } else if (!ObjectWasMoving) {
+        } else if (!ObjectWasMoving && tapped) {
+            // A drag that found no cell is not a tap: a collectible carried over a full
+            // cell and let go must go back, not be cashed in.
             OnTap();
         }
     }
