@@ -6,6 +6,7 @@
 #include "app/desktop/DesktopApp.h"
 #include "app/driver/DriveCommand.h"
 #include "app/tools/NotificationsCommand.h"
+#include "app/tools/SoakCommand.h"
 #include "app/tools/ValidateContentCommand.h"
 
 namespace {
@@ -14,7 +15,8 @@ void Usage(std::ostream& out) {
     out << "usage: hearthvale [play] [--content DIR] [--save DIR] [--seed N] [--size WxH] [--script FILE]\n"
            "       hearthvale drive [--content DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-\n"
            "       hearthvale validate-content [DIR]\n"
-           "       hearthvale notifications [--save DIR]\n";
+           "       hearthvale notifications [--save DIR]\n"
+           "       hearthvale soak [--seed N] [--actions N] [--content DIR] [--save DIR] [--progress N]\n";
 }
 
 }  // namespace
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
         std::cerr << "hearthvale: no display, so no window; playing the headless demo instead\n";
         return hv::RunDemo(run.demoArgs, std::cout, std::cerr);
     }
+    if (command == "soak") return hv::RunSoakCommand(args, std::cout, std::cerr);
     if (command == "notifications") return hv::RunNotificationsCommand(args, std::cout, std::cerr);
     if (command == "validate-content") return hv::RunValidateContent(args, std::cout, std::cerr);
     if (command == "help" || command == "--help") {
