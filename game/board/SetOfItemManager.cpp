@@ -60,9 +60,14 @@ void SetOfItemManager::LayoutRow() {
     for (std::size_t i = 0; i < itemPositionData.size(); ++i)
         if (GameObject* g = itemPositionData[i].ItemsPositions.get())
             g->transform().SetLocalPosition({origin.x + cellSpacing * static_cast<float>(i), origin.y, 0});
-    Vector3 after{origin.x + cellSpacing * static_cast<float>(itemPositionData.size()), origin.y, 0};
-    for (auto& b : buyInventoryBox)
-        if (BuyInventoryBox* box = b.get()) box->gameObject()->transform().SetLocalPosition(after);
+    // The buttons still for sale follow the cells, one place each.
+    float x = origin.x + cellSpacing * static_cast<float>(itemPositionData.size());
+    for (auto& b : buyInventoryBox) {
+        BuyInventoryBox* box = b.get();
+        if (!box || !box->gameObject()->activeSelf()) continue;
+        box->gameObject()->transform().SetLocalPosition({x, origin.y, 0});
+        x += cellSpacing;
+    }
 }
 
 void SetOfItemManager::newCellOnStart() {

@@ -32,10 +32,13 @@ namespace hv {
 
 namespace {
 
-// The item template's marks start hidden unless said otherwise.
+// The item template's marks start hidden. A mark without a picture of its own is drawn as
+// a tinted square (the vendored art has no frames, webs or covers).
 GameObject* Child(Scene& scene, GameObject* parent, const char* name, const char* sprite, Vector2 size, bool shown,
-                  Vector3 at = {}) {
-    return Picture(scene, parent, name, sprite, size, at, shown);
+                  Vector3 at = {}, Color tint = Color::White()) {
+    GameObject* g = Picture(scene, parent, name, sprite, size, at, shown);
+    g->GetComponent<Image>()->color = tint;
+    return g;
 }
 
 }  // namespace
@@ -52,12 +55,12 @@ GameObject* GameSceneBuilder::BuildItemTemplate(Scene& scene) {
     auto* view = item->AddComponent<MergeInfo>();
     view->mergeinfo = view;
     view->spriterenderer = picture;
-    view->WebSprite = Child(scene, item, "Web", "web", {200, 200}, false);
-    view->CoverdSprite = Child(scene, item, "Cover", "cover", {210, 210}, false);
-    view->ItemSelectImage = Child(scene, item, "Select", "select_frame", {220, 220}, false);
-    view->RequiredItemBG = Child(scene, item, "RequiredBG", "required_bg", {200, 200}, false);
-    view->RequiredItemTick = Child(scene, item, "RequiredTick", "tick", {60, 60}, false, {70, -70, 0});
-    GameObject* clock = Child(scene, item, "TimerClock", "clock", {120, 120}, false, {0, 0, 0});
+    view->WebSprite = Child(scene, item, "Web", "", {200, 200}, false, {}, {0.35f, 0.35f, 0.4f, 0.45f});
+    view->CoverdSprite = Child(scene, item, "Cover", "", {210, 210}, false, {}, {0.55f, 0.42f, 0.3f, 0.92f});
+    view->ItemSelectImage = Child(scene, item, "Select", "", {220, 220}, false, {}, {1, 0.95f, 0.45f, 0.3f});
+    view->RequiredItemBG = Child(scene, item, "RequiredBG", "", {200, 200}, false, {}, {0.4f, 0.85f, 0.4f, 0.25f});
+    view->RequiredItemTick = Child(scene, item, "RequiredTick", "", {40, 40}, false, {70, -70, 0}, {0.2f, 0.7f, 0.25f, 1});
+    GameObject* clock = Child(scene, item, "TimerClock", "", {120, 120}, false, {0, 0, 0}, {1, 1, 1, 0.6f});
     auto* clockImage = clock->GetComponent<Image>();
     clockImage->type = ImageType::Filled;
     clockImage->fillMethod = FillMethod::Radial360;
@@ -68,15 +71,15 @@ GameObject* GameSceneBuilder::BuildItemTemplate(Scene& scene) {
     tt->fontSize = 40;
     tt->size = {200, 50};
     view->TimerText = tt;
-    view->ThrowerIndicator = Child(scene, item, "ThrowerIndicator", "energy_small", {50, 50}, false, {-70, 70, 0});
+    view->ThrowerIndicator = Child(scene, item, "ThrowerIndicator", "bolt", {50, 50}, false, {-70, 70, 0});
     view->ItemThrowerIndicatorImage = view->ThrowerIndicator;
-    GameObject* refill = Child(scene, item, "RefillPanel", "refill_panel", {180, 80}, false, {0, -120, 0});
+    GameObject* refill = Child(scene, item, "RefillPanel", "", {180, 80}, false, {0, -120, 0}, {0.15f, 0.15f, 0.2f, 0.85f});
     view->throwerPurchasePanel = refill;
     GameObject* price = scene.CreateObject("Price", refill);
     view->throwerPurchasePanelPriceText = price->AddComponent<Text>();
     view->throwerPurchasePanelButton = refill;
-    view->gridFullPanel = Child(scene, item, "GridFull", "notice", {300, 80}, false, {0, 140, 0});
-    view->cellLimitFullPanel = Child(scene, item, "CellLimitFull", "notice", {300, 80}, false, {0, 140, 0});
+    view->gridFullPanel = Child(scene, item, "GridFull", "", {300, 80}, false, {0, 140, 0}, {0.85f, 0.3f, 0.3f, 0.9f});
+    view->cellLimitFullPanel = Child(scene, item, "CellLimitFull", "", {300, 80}, false, {0, 140, 0}, {0.85f, 0.3f, 0.3f, 0.9f});
     view->canvas_ = item;
     return item;
 }
@@ -97,7 +100,7 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
         cell->transform().SetLocalPosition({pos.ItemsPositions.x, pos.ItemsPositions.y, 0});
         if (!data.isStorage) {
             auto* img = cell->AddComponent<Image>();
-            img->sprite = "cell";
+            img->color = {0.96f, 0.9f, 0.76f, 0.55f};  // a warm tile
             img->size = {110, 110};
             img->raycastTarget = false;
         }
@@ -109,7 +112,7 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
             GameObject* b = scene.CreateObject("BuyButton" + std::to_string(i), setObject);
             b->transform().SetLocalPosition({data.buyButtonPosition.x, data.buyButtonPosition.y, 0});
             auto* img = b->AddComponent<Image>();
-            img->sprite = "buy_cell";
+            img->sprite = "sparkles";
             img->size = {110, 110};
             b->AddComponent<Button>();
             GameObject* priceObject = scene.CreateObject("Price", b);
@@ -139,7 +142,7 @@ GameObject* GameSceneBuilder::StorageCellTemplate(Scene& scene) {
     // A storage cell: its first child is the stack label.
     GameObject* cell = scene.CreatePrefab("StorageCell");
     auto* img = cell->AddComponent<Image>();
-    img->sprite = "storage_cell";
+    img->color = {0.78f, 0.86f, 0.96f, 0.6f};  // storage tiles are blue
     img->size = {110, 110};
     img->raycastTarget = false;
     GameObject* label = scene.CreateObject("StackLabel", cell);

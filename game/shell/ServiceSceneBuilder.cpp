@@ -35,7 +35,8 @@ void BuildServices(Scene& scene, GameObject* managers, GameObject* canvas, const
     ads->_appOpen = scene.CreateObject("AppOpen", adsObject)->AddComponent<AppOpen>();
 
     // The countdown before a rewarded interstitial: hidden until an offer opens it.
-    GameObject* panel = Picture(scene, canvas, "RewardedInterPanel", "panel", {900, 500}, {0, 0, 0}, true);
+    GameObject* panel = Picture(scene, canvas, "RewardedInterPanel", "", {900, 500}, {0, 0, 0}, true);
+    panel->GetComponent<Image>()->color = {0.1f, 0.1f, 0.15f, 0.92f};
     panel->overrideSorting = true;
     panel->sortingOrder = 900;
     auto* countdown = panel->AddComponent<RewardedInterPanel>();
