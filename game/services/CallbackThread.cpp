@@ -50,8 +50,11 @@ void CallbackThread::Run() {
             return a.due != b.due ? a.due < b.due : a.order < b.order;
         });
         if (next->due > std::chrono::steady_clock::now()) {
+            // A copy: the wait lets go of the lock, and a job posted meanwhile may move the
+            // list, which would leave a reference into it dangling.
+            const auto due = next->due;
             idle_.notify_all();
-            wake_.wait_until(lock, next->due);
+            wake_.wait_until(lock, due);
             continue;
         }
         std::function<void()> fn = std::move(next->fn);
