@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeManager.h"
@@ -50,6 +51,11 @@ nlohmann::ordered_json DumpSlotSet(const SetOfItemManager& set) {
             MergeManager* mm = MergeManager::Instance;
             c["selected"] = mm && mm->CurrentSelectedItem.get() == view && view->selected();
             c["pulsing"] = view->hintPulse;
+            // Thrown items between the thrower and their cell, and a thrower's clock text
+            // while it recharges (life and timer are in the record itself).
+            c["flying"] = view->notready && view->MoveToOriginCheck;
+            const bool clock = view->TimerClockObject && view->TimerClockObject->activeSelf();
+            c["clock"] = clock && view->TimerText ? nlohmann::ordered_json(view->TimerText->text) : nlohmann::ordered_json();
         }
         cells.push_back(std::move(c));
     }

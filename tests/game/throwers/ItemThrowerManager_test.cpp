@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/board/SetOfItemManager.h"
 #include "game/economy/CurrencyHeaderScript.h"
 #include "game/throwers/ThrowerHooks.h"
 
@@ -70,6 +71,12 @@ TEST_F(TappedThrower, SecondTapThrowsIntoTheNearestCellAndTheLastPointLeadsToThe
     EXPECT_FALSE(nearest->slotInfo.Empty);
     EXPECT_TRUE(thrown->notready);
     EXPECT_EQ(thrown->gameObject()->name, "Thrown Item");
+    {
+        SetOfItemManager* set = nearest->setofitemmanager.get();
+        const auto dump = DumpSlotSet(*set);
+        for (const auto& cell : dump["cells"])
+            if (set->slots[cell["index"].get<std::size_t>()].get() == nearest) EXPECT_EQ(cell["flying"], true);
+    }
     EXPECT_EQ(Energy(), 0);
     EXPECT_EQ(thrower->merge.ThrowerCurrentLife, 29);
     game.Frames(35);  // the move ends after 0.25 s, the settle to half size after 0.5 s
@@ -200,6 +207,18 @@ TEST_F(TappedThrower, AThrowerThatStaysStartsItsClockTheFrameAfterItsLastThrow) 
     EXPECT_TRUE(game.engine().prefs().HasKey(thrower->ThrowerTimeKey()));
     EXPECT_GT(thrower->merge.TimeLeft, 0);
     EXPECT_EQ(thrower->TimerText->text, "02 : 60");  // 179.98 s left, each part rounded
+    // The driver's dump shows the clock with the record's life and timer.
+    bool dumped = false;
+    const auto grids = DumpGrids();
+    for (const auto& set : grids[0]["slotSets"])
+        for (const auto& cell : set["cells"])
+            if (!cell["item"].is_null() && cell["item"]["MergeLevelIndex"] == 4 && cell["item"]["ItemTypeIndex"] == -1) {
+                EXPECT_EQ(cell["clock"], "02 : 60");
+                EXPECT_EQ(cell["item"]["ThrowerCurrentLife"], 0);
+                EXPECT_EQ(cell["flying"], false);
+                dumped = true;
+            }
+    EXPECT_TRUE(dumped);
 
     // Exhausted: taps throw nothing. Near the end the whole life comes back at once.
     const int energy = Energy();
