@@ -59,7 +59,9 @@ void MergeInfo::OnEnable() {
         std::int64_t then = 0;
         if (prefs::DecodeDateTicks(prefs.GetString(ThrowerTimeKey(), "1"), &then)) {
             std::int64_t now = prefs::kUnixEpochTicks + Engine::Current()->clock().UtcMillis() * 10'000;
-            merge.TimeLeft += static_cast<float>((now - then) / prefs::kTicksPerSecond);
+            // A clock set back since the save gives no time, and takes none either: a
+            // recharge never owes more than its own length.
+            if (now > then) merge.TimeLeft += static_cast<float>((now - then) / prefs::kTicksPerSecond);
         }
     }
 }
