@@ -126,9 +126,11 @@ nlohmann::ordered_json SavedShape() {
     out["queue"] = DumpQueue();
     auto strip = [](nlohmann::ordered_json& set) {
         for (auto& cell : set["cells"]) {
-            cell.erase("selected");
-            cell.erase("pulsing");
-            cell.erase("shown");
+            // Only what a cell saves; the rest of a cell's dump (selection, pulses, flights,
+            // clock texts) is how it is shown this moment.
+            nlohmann::ordered_json kept;
+            for (const char* field : {"index", "empty", "item"}) kept[field] = cell[field];
+            cell = std::move(kept);
             if (cell["item"].is_object()) {
                 cell["item"].erase("TimeLeft");
                 cell["item"].erase("ThrowerCurrentLife");
