@@ -56,12 +56,16 @@ struct DesktopWindowTest : ::testing::Test {
         ASSERT_TRUE(std::filesystem::exists(kBinary)) << "build the hearthvale binary first";
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
-    // Runs a shell command line with SDL kept off the sound card; returns the exit status.
+    // Runs the game with SDL kept off the sound card and drawing with the software renderer
+    // (the screenshots' drawing path; a virtual X server has no GPU, and its stand-in GL
+    // driver keeps memory the leak checker of a sanitized build would blame on us). The
+    // suppressions cover what SDL's session-bus connection leaves behind. Returns the exit
+    // status.
     int Run(const std::string& prefix, const std::string& args) {
-        std::string leaks;
-        if (const char* s = std::getenv("HV_LSAN_SUPPRESSIONS")) leaks = std::string("LSAN_OPTIONS=suppressions=") + s + " ";
-        std::string cmd = "cd '" + dir.string() + "' && " + prefix + " env SDL_AUDIODRIVER=dummy " + leaks + "'" +
-                          kBinary + "' play --save save " + args + " > out.txt 2> err.txt";
+        const std::string leaks = std::string("LSAN_OPTIONS=suppressions=") + HV_SOURCE_DIR + "/tests/app/desktop/lsan-sdl.supp";
+        std::string cmd = "cd '" + dir.string() + "' && " + prefix +
+                          " env SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 " + leaks +
+                          " '" + kBinary + "' play --save save " + args + " > out.txt 2> err.txt";
         int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
