@@ -241,6 +241,14 @@ void SceneRenderer::DrawQuadPart(SDL_Texture* tex, const Quad& q, Color c, float
         SDL_FPoint a = Corner(q, u0, v0), b = Corner(q, u1, v1);
         SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
         if (!tex) {
+            const int pw = static_cast<int>(std::lround(dst.w)), ph = static_cast<int>(std::lround(dst.h));
+            if (SDL_Texture* solid = textures_.Solid(pw, ph, col)) {
+                SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(pw), static_cast<float>(ph)};
+                SDL_SetTextureColorMod(solid, 255, 255, 255);
+                SDL_SetTextureAlphaMod(solid, 255);
+                SDL_RenderCopyF(renderer_, solid, nullptr, &at);
+                return;
+            }
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
             SDL_RenderFillRectF(renderer_, &dst);

@@ -45,6 +45,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path sprites
 
 TextureCache::~TextureCache() {
     for (auto& [key, e] : stretched_) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : solids_) SDL_DestroyTexture(e.texture);
     for (auto& [t, s] : pixels_) SDL_FreeSurface(s);
     for (auto& [name, t] : textures_)
         if (t && t != placeholder_) SDL_DestroyTexture(t);
@@ -76,19 +77,45 @@ SDL_Texture* TextureCache::Stretched(SDL_Texture* t, int w, int h) {
     return made;
 }
 
+SDL_Texture* TextureCache::Solid(int w, int h, SDL_Color c) {
+    constexpr int kMaxSide = 1024;
+    if (!software_ || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
+    auto key = std::make_tuple(w, h, static_cast<Uint32>(c.r << 24 | c.g << 16 | c.b << 8 | c.a));
+    auto it = solids_.find(key);
+    if (it != solids_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    if (madeThisFrame_ >= 24) return nullptr;
+    ++madeThisFrame_;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (!made) return nullptr;
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    solids_.emplace(key, StretchedEntry{made, frame_});
+    return made;
+}
+
 void TextureCache::EndFrame() {
     constexpr std::uint64_t kKeepFrames = 120;
     ++frame_;
     madeThisFrame_ = 0;
     if (frame_ % 60 != 0) return;
-    for (auto it = stretched_.begin(); it != stretched_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = stretched_.erase(it);
-        } else {
-            ++it;
+    auto drop = [&](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (frame_ - it->second.lastUsed > kKeepFrames) {
+                SDL_DestroyTexture(it->second.texture);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
+    };
+    drop(stretched_);
+    drop(solids_);
 }
 
 SDL_Texture* TextureCache::Get(const std::string& name) {

@@ -34,6 +34,10 @@ public:
     // `t` stretched to exactly w x h pixels, or null when the renderer stretches for free
     // (not a software one) or the size is not worth keeping.
     SDL_Texture* Stretched(SDL_Texture* t, int w, int h);
+    // A w x h rectangle of one colour, for the same reason: the software renderer fills a
+    // translucent rectangle pixel by pixel far slower than it blends a picture. Null where
+    // not worth it.
+    SDL_Texture* Solid(int w, int h, SDL_Color c);
     // Call once a frame.
     void EndFrame();
 
@@ -51,6 +55,7 @@ private:
         std::uint64_t lastUsed;
     };
     std::map<std::tuple<SDL_Texture*, int, int>, StretchedEntry> stretched_;
+    std::map<std::tuple<int, int, Uint32>, StretchedEntry> solids_;
     std::uint64_t frame_ = 0;
     int madeThisFrame_ = 0;
 };
