@@ -175,7 +175,7 @@ public:
         }
         Step(5);
         if (!Check(TakeCensus(), TakeCensus(), {})) return;
-        for (long long i = 0; i < options_.actions; ++i) {
+        for (long long i = 0; i < options_.actions && (options_.maxFrames <= 0 || report_.frames < options_.maxFrames); ++i) {
             Census before = TakeCensus();
             Allowance allow;
             const long long framesBefore = report_.frames;

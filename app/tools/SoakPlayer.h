@@ -24,6 +24,7 @@ namespace hv {
 struct SoakOptions {
     std::uint64_t seed = 1;
     long long actions = 1000;
+    long long maxFrames = 0;           // also stop once this many frames were played (0: no limit)
     std::filesystem::path contentDir;  // empty: the shipped content
     std::filesystem::path saveDir;     // required; the run writes nothing outside it
     std::ostream* progress = nullptr;  // a line every `progressEvery` actions, when set
