@@ -526,7 +526,7 @@ private:
             if (allow.frames >= 2 * 60 && before.removableThrowers.count(k)) may = -n;
             const int take = std::min(-n, may);
             n += take;
-            report_.effects["thrower removed"] += take;
+            if (take > 0) report_.effects["thrower removed"] += take;
         }
         // Throws: the tapped throws this app start counted, automatic throws over the time the
         // action took, bonus items of a merge, queued rewards placed.
@@ -534,6 +534,8 @@ private:
         tapped += boardThrows_;
         boardThrows_ = 0;
         const int tappedWanted = tapped;
+        // An automatic thrower throws at most once a frame: a loose bound, but it still ties
+        // every new item to a thrower of its own line on the board.
         int automatic = std::max(before.automaticThrowers, after.automaticThrowers) * allow.frames;
         int queued = before.queued > after.queued ? static_cast<int>(before.queued - after.queued) : 0;
         int bonuses = bonus ? 1 : 0;

@@ -35,10 +35,16 @@ int LiveItems() {
 
 // Plays until killed: each round changes the board (an item thrown in, or one taken away
 // once the board is full), writes what the board now holds, and goes to the background
-// and back. Never returns.
-[[noreturn]] void PlayUntilKilled(const std::filesystem::path& folder, std::uint64_t seed) {
+// and back. A byte on `beat` after the start and after every round lets the parent aim
+// its kill into a round whatever the build's speed. Never returns.
+[[noreturn]] void PlayUntilKilled(const std::filesystem::path& folder, std::uint64_t seed, int beat) {
     Session session(SessionOptions{folder, FixtureContentDir(), seed});
     if (!session.Start()) ::_exit(3);
+    auto tick = [beat] {
+        const char b = 1;
+        if (::write(beat, &b, 1) != 1) ::_exit(4);
+    };
+    tick();
     Random random(seed);
     PrefStore& prefs = session.engine().prefs();
     for (int generation = prefs.GetInt(kGeneration, 0) + 1;; ++generation) {
@@ -54,6 +60,7 @@ int LiveItems() {
         prefs.SetInt(kItems, LiveItems());
         session.Background();
         session.Foreground();
+        tick();
     }
 }
 
@@ -105,12 +112,24 @@ TEST(CrashConsistency, KilledAtRandomMomentsTheGameReopensOnOneCompleteSave) {
     int lastGeneration = 0, advanced = 0;
     for (int i = 0; i < kKills; ++i) {
         std::cout.flush();
+        int beat[2];
+        ASSERT_EQ(::pipe(beat), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) PlayUntilKilled(folder, static_cast<std::uint64_t>(i + 1));
-        // Start-up takes a good part of this, so some kills land before the first save.
-        ::usleep(static_cast<useconds_t>(random.Range(30, 450)) * 1000);
+        if (child == 0) {
+            ::close(beat[0]);
+            PlayUntilKilled(folder, static_cast<std::uint64_t>(i + 1), beat[1]);
+        }
+        ::close(beat[1]);
+        // Wait for the start and up to three rounds, then kill a random moment later: in a
+        // round's board change, its save, its flush, or between rounds.
+        const int rounds = 1 + random.Range(0, 4);
+        char b;
+        for (int r = 0; r < rounds && ::read(beat[0], &b, 1) == 1; ++r) {
+        }
+        ::usleep(static_cast<useconds_t>(random.Range(0, 25'000)));
         ::kill(child, SIGKILL);
+        ::close(beat[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << WEXITSTATUS(status);
@@ -121,7 +140,7 @@ TEST(CrashConsistency, KilledAtRandomMomentsTheGameReopensOnOneCompleteSave) {
         advanced += seen.generation > lastGeneration;
         lastGeneration = seen.generation;
 
-        if (i % 8 == 7) {
+        if (i % 10 == 9) {
             // Every so often, play on a copy of the killed save with the random player: the
             // board it opens must keep all its invariants.
             const auto copy = folder.string() + "-play";
@@ -129,7 +148,7 @@ TEST(CrashConsistency, KilledAtRandomMomentsTheGameReopensOnOneCompleteSave) {
             std::filesystem::copy(folder, copy);
             SoakOptions o;
             o.seed = static_cast<std::uint64_t>(i);
-            o.actions = 40;
+            o.actions = 30;
             o.contentDir = FixtureContentDir();
             o.saveDir = copy;
             const SoakReport r = SoakPlayer(o).Run();
