@@ -1,7 +1,7 @@
 // One frame of the whole game scene on the shipped content with both grids full: every
-// controller of the scene runs (throwers and their clocks, the energy countdown, hint
-// pulses, the header, the services), as a share of the 60 Hz frame budget. Drawing is
-// measured on its own in render_bench.
+// controller of the scene runs its frame (every item view, the throwers and their idle
+// pulses, the energy countdown, the hint pulses, the header, the services), as a share of
+// the 60 Hz frame budget. Drawing is measured on its own in render_bench.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
