@@ -159,7 +159,14 @@ public:
           rng_(o.seed * 0x9E3779B97F4A7C15ull + 12345),
           session_(SessionOptions{o.saveDir, o.contentDir, o.seed}) {}
 
-    void Play() {
+    // Starts the game on the save folder; `fresh` empties it first, for a new game.
+    bool Begin(bool fresh) {
+        if (fresh) {
+            session_.Kill();
+            std::error_code ec;
+            std::filesystem::remove_all(options_.saveDir, ec);
+            stackNames_.clear();
+        }
         {
             // A player past the first lesson: thrown items come from the whole line.
             std::filesystem::create_directories(options_.saveDir);
@@ -169,13 +176,20 @@ public:
             prefs.Flush();
         }
         std::vector<std::string> errors;
-        if (!session_.Start(&errors)) {
-            Fail("the game does not start: " + (errors.empty() ? std::string("?") : errors[0]));
-            return;
-        }
+        if (!session_.Start(&errors))
+            return Fail("the game does not start: " + (errors.empty() ? std::string("?") : errors[0]));
+        ++report_.games;
         Step(5);
-        if (!Check(TakeCensus(), TakeCensus(), {})) return;
+        return Check(TakeCensus(), TakeCensus(), {});
+    }
+
+    void Play() {
+        if (!Begin(false)) return;
         for (long long i = 0; i < options_.actions && (options_.maxFrames <= 0 || report_.frames < options_.maxFrames); ++i) {
+            if (i > 0 && options_.actionsPerGame > 0 && i % options_.actionsPerGame == 0) {
+                Remember(std::to_string(i) + ": a new game on a fresh save");
+                if (!Begin(true)) return;
+            }
             Census before = TakeCensus();
             Allowance allow;
             const long long framesBefore = report_.frames;
@@ -602,7 +616,7 @@ SoakReport SoakPlayer::Run() {
 
 void PrintSoakReport(const SoakReport& r, std::ostream& out) {
     out << "soak: " << r.actions << " actions, " << r.frames << " frames, " << r.checks << " checks, "
-        << r.reopenChecks << " reopened boards compared";
+        << r.reopenChecks << " reopened boards compared, " << r.games << " game(s)";
     for (const auto& [k, n] : r.effects) out << ", " << n << " " << k;
     out << (r.ok() ? "; all invariants held\n" : "; FAILED\n");
     out << "  actions:";
