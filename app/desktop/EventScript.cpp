@@ -163,7 +163,9 @@ bool EventScript::Expand(const Command& c, Engine& engine, const PointerInput& i
             if (!at({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}, &x, &y)) return false;
             steps_.push_back({1, MouseMotion(x, y, windowId)});
         }
-        steps_.push_back({1, MouseButton(false, x, y, 0, windowId)});
+        // Rest over the target a few frames before lifting, as a finger does, so the trigger
+        // boxes see where the item is even when frames are slow.
+        steps_.push_back({3, MouseButton(false, x, y, 0, windowId)});
     } else if (cmd == "background" || cmd == "foreground") {
         steps_.push_back({0, WindowEvent(cmd == "background" ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED,
                                          windowId)});
