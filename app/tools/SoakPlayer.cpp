@@ -553,7 +553,10 @@ private:
         int automatic = std::max(before.automaticThrowers, after.automaticThrowers) * allow.frames;
         int queued = before.queued > after.queued ? static_cast<int>(before.queued - after.queued) : 0;
         int bonuses = bonus ? 1 : 0;
-        for (auto& [k, n] : d) {
+        for (auto& entry : d) {
+            // Named references, not a structured binding: some compilers cannot capture those.
+            const auto& k = entry.first;
+            auto& n = entry.second;
             const auto family = FamilyOf(k);
             auto consume = [&](int& budget, bool applies, const char* effect) {
                 if (!applies || n <= 0 || budget <= 0) return;
