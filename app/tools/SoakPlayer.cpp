@@ -17,13 +17,13 @@
 #include "engine/persist/PrefStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/board/BoardHooks.h"
 #include "game/board/BoardQueries.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeManager.h"
 #include "game/board/SaveDataScript.h"
 #include "game/board/SetOfItemManager.h"
+#include "game/board/ThrowerController.h"
 #include "game/economy/GameCurrencyHandler.h"
 #include "game/throwers/AutomaticItemThrowerManager.h"
 #include "game/throwers/ItemThrowerManager.h"
@@ -320,7 +320,7 @@ private:
             ItemSlotInfo* c = PickOf(throwers);
             if (!c) return "no working thrower";
             const std::string where = Where(c);
-            if (BoardHooks::throwFrom) {
+            if (Port<ThrowerController>::Bound()) {
                 // The real path: select, then the second tap throws.
                 Tap(At(c));
                 Tap(At(c));

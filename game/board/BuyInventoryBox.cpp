@@ -5,9 +5,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/board/BoardHooks.h"
+#include "game/board/AnalyticsSink.h"
 #include "game/board/GameKeys.h"
 #include "game/board/SetOfItemManager.h"
+#include "game/board/SoundPlayer.h"
 #include "game/services/AdsManagerWrapper.h"
 
 namespace hv {
@@ -47,9 +48,9 @@ void BuyInventoryBox::Reward() {
     // first button, which every purchase goes through.
     BuyInventoryBox* counter = _instance ? _instance : this;
     const std::string event = "I_C_U_" + std::to_string(counter->count);
-    if (BoardHooks::analyticsEvent) BoardHooks::analyticsEvent(event);
+    AnalyticsSink::Send(event);
     Log::Write(event);
-    BoardHooks::Play("GiftBoxTapSound");
+    SoundPlayer::PlaySound("GiftBoxTapSound");
     auto& prefs = Engine::Current()->prefs();
     prefs.SetInt("RewardAdCount", prefs.GetInt("RewardAdCount", 0) + 1);
     if (SetOfItemManager* storage = storageSetOfItemManager.get()) storage->addNewCellToGrid();

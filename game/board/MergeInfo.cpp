@@ -1,6 +1,7 @@
 #include "game/board/MergeInfo.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -8,9 +9,9 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/board/GameKeys.h"
-#include "game/services/AdsManagerWrapper.h"
-#include "game/board/BoardHooks.h"
+#include "game/board/AutomaticThrowerController.h"
+#include "game/board/BoardInputGate.h"
+#include "game/board/CollectibleController.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MergeMaxLevelScript.h"
@@ -18,9 +19,10 @@
 #include "game/board/SaveDataScript.h"
 #include "game/board/SetOfItemManager.h"
 #include "game/board/SimpleItemThrower.h"
+#include "game/board/SoundPlayer.h"
 #include "game/board/Tags.h"
-#include "game/orders/TaskEvents.h"
-#include "game/shell/GameManager.h"
+#include "game/board/TaskEvents.h"
+#include "game/board/ThrowerController.h"
 
 namespace hv {
 
@@ -29,6 +31,20 @@ constexpr int kStorageId = 100;
 constexpr int kPressedOrder = 500;
 constexpr int kDraggedOrder = 1000;
 constexpr int kReleasedOrder = 3;
+
+// The merge set-up of a category whose controller is in the scene; none when the board's
+// own rule applies.
+std::optional<bool> ControllerMerge(MergeInfo* MI, int level, bool onMerging) {
+    const ItemsCategory c = MI->merge.itemcategory;
+    if (c == ItemsCategory::ItemThrower) {
+        if (auto* t = Port<ThrowerController>::Get()) return t->MergeMe(MI, level, onMerging);
+    } else if (c == ItemsCategory::AutomaticItemThrower) {
+        if (auto* a = Port<AutomaticThrowerController>::Get()) return a->MergeMe(MI, level, onMerging);
+    } else if (IsCollectibleCategory(c)) {
+        if (auto* k = CollectibleController::For(c)) return k->MergeMe(MI, level, onMerging);
+    }
+    return std::nullopt;
+}
 
 Vector3 PointerWorld() {
     Vector2 p = Engine::Current()->input().pointerWorld();
@@ -114,8 +130,8 @@ void MergeInfo::SetMergeItem() {
 }
 
 void MergeInfo::ThrowerDataSet() {
-    if (BoardHooks::throwerViewSetUp) {
-        BoardHooks::throwerViewSetUp(this);
+    if (auto* t = Port<ThrowerController>::Get()) {
+        t->ViewSetUp(this);
         return;
     }
     Show(TimerClockObject, true);
@@ -133,7 +149,7 @@ void MergeInfo::ThrowerDataSet() {
 bool MergeInfo::MergeAction(int level, bool onMerging) {
     if (merge.AmISimpleMergeType() && SimpleItemThrower::instance)
         return SimpleItemThrower::instance->SimpleItemMergeMe(this, level, onMerging);
-    if (auto& categoryMerge = BoardHooks::MergeMeOf(merge.itemcategory)) return categoryMerge(this, level, onMerging);
+    if (std::optional<bool> byController = ControllerMerge(this, level, onMerging)) return *byController;
     auto* mm = MergeManager::Instance;
     const ProductDataMainScriptable* cat = mm ? mm->productDataMainScriptable() : nullptr;
     if (!cat) return false;
@@ -166,12 +182,11 @@ bool MergeInfo::MergeAction(int level, bool onMerging) {
         if (!automatic) {
             MergeMaxLevelScript::MergeMaxLevelStore(merge.MainItemIndex, merge.ThrowerIndex, merge.ItemTypeIndex, level);
             const bool xpClip = merge.AMICoin() || merge.AMIGem() || merge.AMIEnergy();
-            BoardHooks::Play(xpClip ? "XpMergeSound" : "PlayMergeSound");
+            SoundPlayer::PlaySound(xpClip ? "XpMergeSound" : "PlayMergeSound");
             Engine::Current()->haptics().Vibrate("medium");
             transform().SetLocalScale({0, 0, 1});
             Tweens::Scale(gameObject(), 0.5f, 0.5f).SetEase(Ease::OutBack);
         }
-        if (merge.AMICoin() && BoardHooks::hideInfo) BoardHooks::hideInfo();
         if (merge.IAmLock) AdjustLock(false);
     }
     if (merge.AmIItemThrower()) CheckData();
@@ -181,7 +196,6 @@ bool MergeInfo::MergeAction(int level, bool onMerging) {
 // ---- Press, drag, release ---------------------------------------------------------------
 
 void MergeInfo::ItemFirstTouch() {
-    if (BoardHooks::showInfo) BoardHooks::showInfo(this);
     auto* mm = MergeManager::Instance;
     if (!mm) return;
     MergeInfo* current = mm->CurrentSelectedItem.get();
@@ -198,19 +212,19 @@ void MergeInfo::ItemFirstTouch() {
 }
 
 void MergeInfo::OnMouseDown_() {
-    if (MoveToOriginCheck || notready || !GameManager::Merging()) return;
+    if (MoveToOriginCheck || notready || !BoardInputGate::Open()) return;
     DrawAt(gameObject(), kPressedOrder);
     previousTapPosition = PointerWorld();
     ItemFirstTouch();
     Show(ThrowerIndicator, false);
-    if (!merge.IAmLock && merge.ItemTypeIndex != -1) BoardHooks::Play("ItemSelectSound");
+    if (!merge.IAmLock && merge.ItemTypeIndex != -1) SoundPlayer::PlaySound("ItemSelectSound");
     pretouch = true;
 }
 
 void MergeInfo::Update() {
     if (MoveToOriginCheck || notready) return;
     MergeUpdate();
-    if (!GameManager::Merging() || merge.IAmLock || merge.IAMCoverd) return;
+    if (!BoardInputGate::Open() || merge.IAmLock || merge.IAMCoverd) return;
     Input& in = Engine::Current()->input();
     if (drag) {
         Vector3 p = PointerWorld();
@@ -251,17 +265,11 @@ void MergeInfo::OnTriggerExit2D(BoxCollider2D* other) {
 }
 
 void MergeInfo::OnMouseUp_() {
-    if (MoveToOriginCheck || notready || !GameManager::Merging()) return;
+    if (MoveToOriginCheck || notready || !BoardInputGate::Open()) return;
     drag = false;
     pretouch = false;
     auto* mm = MergeManager::Instance;
     if (!mm) return;
-    const bool storageTip = BoardHooks::storageTipRunning && BoardHooks::storageTipRunning();
-    if (storageTip) {
-        if (readtoswap && collideslotobj) MoveIntoCell(collideslotobj.get());
-        else MoveToOriginalPosition();
-        return;
-    }
     if (gameObject()->activeInHierarchy()) {
         const int n = SaveDataScript::IntGetSaveData(ProductName());
         const int L = mm->storageLimitPerBox;
@@ -283,16 +291,13 @@ void MergeInfo::OnMouseUp_() {
         const bool tapped = Vector3::Distance(PointerWorld(), previousTapPosition) < 0.2f;
         if (merge.AmIItemThrower() && merge.StartThrowItem && !ObjectWasMoving && gameObject()->activeInHierarchy() &&
             merge.ThrowerCurrentLife > 0 && !merge.IAmStore && tapped) {
+            ThrowerController* thrower = Port<ThrowerController>::Get();
             if (mm->LessEnergyCheck()) {
-                if (BoardHooks::energyChecked) BoardHooks::energyChecked(false);
-                if (selected()) {
-                    if (BoardHooks::throwFrom) BoardHooks::throwFrom(this);
-                    if (BoardHooks::throwerTapped) BoardHooks::throwerTapped(merge.ThrowerIndex);
-                }
+                if (thrower) thrower->EnergyChecked(false);
+                if (selected() && thrower) thrower->ThrowFrom(this);
             } else {
-                if (BoardHooks::lessEnergyTip) BoardHooks::lessEnergyTip();
                 if (Engine::Current()->prefs().GetInt("LessEnergy", 0) == 1) mm->LessEnergyFunction();
-                if (BoardHooks::energyChecked) BoardHooks::energyChecked(true);
+                if (thrower) thrower->EnergyChecked(true);
             }
         } else if (!ObjectWasMoving && tapped) {
             // A drag that found no cell is not a tap: a collectible carried over a full
@@ -320,7 +325,6 @@ void MergeInfo::MergeObjects(MergeInfo* m) {
     if (!m || !mm) return;
     StopBounceItem();
     m->StopBounceItem();
-    if (BoardHooks::hideInfo) BoardHooks::hideInfo();
     if (m->merge.itemcategory != merge.itemcategory) return;
     if ((merge.AmISimpleMergeType() || merge.AmIItemThrower()) &&
         (m->merge.ThrowerIndex != merge.ThrowerIndex || m->merge.MainItemIndex != merge.MainItemIndex))
@@ -335,7 +339,6 @@ void MergeInfo::MergeObjects(MergeInfo* m) {
             SlotID = kStorageId;
             merge.IAmStore = true;
         }
-        if (merge.AmISimpleMergeType() && BoardHooks::storageTipTold) BoardHooks::storageTipTold();
     } else if (InStorage()) {
         if (m->MergeAction(lambda + 1, true)) {
             // Pool first: the stack's fresh copy then takes the storage cell this view leaves.
@@ -380,7 +383,6 @@ void MergeInfo::MoveIntoCell(ItemSlotInfo* S) {
             const bool stacked = SaveDataScript::IntGetSaveData(ProductName()) > 0;
             SaveStorageData();
             if (stacked) mm->DisableThisItem(this, S);
-            if (BoardHooks::storageTipTold) BoardHooks::storageTipTold();
         }
         PreviousItemSlotInfo = S;
     } else if (!fromBoard) {
@@ -425,17 +427,17 @@ void MergeInfo::OnTap() {
     // always up here; an item that was really waiting was turned away when released.
     if (notready || !selected() || merge.IAmStore) return;
     const bool collectible = merge.AMICoin() || merge.AMIGem() || merge.AMIXP() || merge.AMIEnergy();
-    if (collectible && BoardHooks::collect && BoardHooks::collect(this)) {
+    if (CollectibleController* kind = collectible ? CollectibleController::For(merge.itemcategory) : nullptr) {
+        kind->Collect(this);
         if (auto* mm = MergeManager::Instance) mm->DisableThisItem(this, Slot.get());
     }
-    if (BoardHooks::hideInfo) BoardHooks::hideInfo();
 }
 
 // ---- Per frame, marks, thrower time -------------------------------------------------------
 
 void MergeInfo::MergeUpdate() {
     if (merge.AmIAmutomaticItemThrower()) {
-        if (BoardHooks::automaticUpdate) BoardHooks::automaticUpdate(this);
+        if (auto* a = Port<AutomaticThrowerController>::Get()) a->UpdateThrower(this);
         return;
     }
     if (!merge.AmIItemThrower() || merge.ThrowerDestroyCheck || !merge.StartThrowItem || !UnStoreCheck ||
@@ -446,7 +448,7 @@ void MergeInfo::MergeUpdate() {
         merge.TimerSaveCheck = true;
         SaveThrowerTime();
     }
-    if (BoardHooks::advanceRecharge) BoardHooks::advanceRecharge(this);
+    if (auto* t = Port<ThrowerController>::Get()) t->AdvanceRecharge(this);
 }
 
 void MergeInfo::CheckData() {
@@ -458,14 +460,9 @@ void MergeInfo::CheckData() {
         return;
     }
     Show(ThrowerIndicator, false);
-    if (merge.IAmLock) {
-        Show(RequiredItemTick, false);
-        Show(RequiredItemBG, false);
-        return;
-    }
-    const bool needed = BoardHooks::requiredByTask && BoardHooks::requiredByTask(ProductName());
-    Show(RequiredItemTick, needed);
-    Show(RequiredItemBG, needed);
+    // No task asks for board products yet, so no item shows the "required" mark.
+    Show(RequiredItemTick, false);
+    Show(RequiredItemBG, false);
 }
 
 std::string MergeInfo::ThrowerTimeKey() const {
@@ -481,31 +478,11 @@ void MergeInfo::purchasePanelButtonDecider(bool check) {
     if (merge.ItemTypeIndex != -1) return;
     if (Text* t = throwerPurchasePanelPriceText.get()) t->text = "Free";
     refillButtonUsable = check;
-    if (BoardHooks::refillPriceShown) BoardHooks::refillPriceShown(this, check ? "Free" : "");
-}
-
-void MergeInfo::throwerBuyBtn() {
-    Ref<MergeInfo> self(this);
-    auto refill = [self] {
-        MergeInfo* v = self.get();
-        if (!v || !BoardHooks::refill) return;
-        const bool stillEligible = BoardHooks::refill(v);
-        if (!stillEligible) {
-            v->Show(v->throwerPurchasePanel, false);
-            v->refillButtonUsable = false;
-            if (BoardHooks::refillPriceShown) BoardHooks::refillPriceShown(v, "");
-        }
-    };
-    if (GameKeys::instance && GameKeys::instance->CanUserRechargeFree()) {
-        refill();
-    } else if (auto* ads = AdsManagerWrapper::Instance) {
-        ads->ShowRewardedVideo(refill);
-    }
 }
 
 void MergeInfo::SetIdlePulse(bool on) {
     idlePulse = on;
-    if (BoardHooks::idlePulse) BoardHooks::idlePulse(this, on);
+    if (auto* t = Port<ThrowerController>::Get()) t->IdlePulse(this, on);
 }
 
 // ---- Hints --------------------------------------------------------------------------------
@@ -532,7 +509,7 @@ void MergeInfo::SaveStorageData() {
     SaveDataScript::IntSaveData(name, SaveDataScript::IntGetSaveData(name) + 1);
     if (auto* mm = MergeManager::Instance)
         if (auto* storage = mm->SetOfItemManagerStore.get()) storage->SlotAmountShow(name);
-    BoardHooks::Play("InventoryItemPlaceSound");
+    SoundPlayer::PlaySound("InventoryItemPlaceSound");
 }
 
 void MergeInfo::RemoveStorageData() {

@@ -109,8 +109,6 @@ public:
     // The refill panel on a thrower: the price text shows "Free"; the button is usable only
     // when `check` is set.
     void purchasePanelButtonDecider(bool check);
-    // Refills at once while free refills remain, else after a rewarded advertisement.
-    void throwerBuyBtn();
     bool refillButtonUsable = false;
     // Storage stacks of this item's product.
     void SaveStorageData();

@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/board/BoardHooks.h"
 #include "game/board/SaveDataScript.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/Scene.h"
@@ -12,7 +11,7 @@
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeMaxLevelScript.h"
 #include "game/board/SetOfItemManager.h"
-#include "game/economy/GameCurrencyHandler.h"
+#include "game/board/WalletEnergy.h"
 
 namespace hv {
 
@@ -188,7 +187,7 @@ void MergeManager::OnApplicationQuit() {
 }
 
 bool MergeManager::LessEnergyCheck() const {
-    if (auto* wallet = GameCurrencyHandler::instance) return wallet->EnergyOf(openGridID) > 0;
+    if (const WalletEnergy* wallet = Port<WalletEnergy>::Get()) return wallet->EnergyOf(openGridID) > 0;
     auto* keys = GameKeys::instance;
     if (!keys) return false;
     std::vector<int> energy = keys->GetEnergy();
@@ -278,9 +277,7 @@ void MergeManager::FindOutItemsThatReadyToMerge() {
                 }
             }
         }
-        // Without a tutorial in the scene there is no storage tip to wait for.
-        const bool tipRunning = BoardHooks::storageTipRunning && BoardHooks::storageTipRunning();
-        if (!tipRunning) HintItemReadyToMerge(candidates);
+        HintItemReadyToMerge(candidates);
     }
     if (auto* storage = SetOfItemManagerStore.get()) {
         for (const auto& cellRef : storage->slots)
@@ -388,8 +385,6 @@ void MergeManager::ItemStore(int main, int thrower, int type, int level, int gri
     SaveRewardQueue();
     if (gridID == openGridID) {
         if (queueChanged) queueChanged(gridID, list);
-        if (list == 0 && gridID == 0 && BoardHooks::rewardThrowerQueued) BoardHooks::rewardThrowerQueued();
-        if (BoardHooks::hideInfo) BoardHooks::hideInfo();
     }
 }
 
@@ -416,7 +411,6 @@ void MergeManager::NewItemThrow(int StorageIndex, GameObject* spawnposition, int
     list.erase(list.begin());
     SaveRewardQueue();
     if (queueChanged) queueChanged(gridID, StorageIndex);
-    if (BoardHooks::queuedItemUsed) BoardHooks::queuedItemUsed();
     prefs.Flush();
 }
 

@@ -12,7 +12,7 @@
 #include "game/board/MergeMaxLevelScript.h"
 #include "game/board/BuyInventoryBox.h"
 #include "game/board/SaveDataScript.h"
-#include "game/economy/AmountShowScript.h"
+#include "game/board/AmountShowScript.h"
 #include "engine/fx/ParticleSystem.h"
 
 namespace hv {

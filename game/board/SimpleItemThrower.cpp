@@ -2,10 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
-#include "game/board/BoardHooks.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MergeMaxLevelScript.h"
+#include "game/board/SoundPlayer.h"
 
 namespace hv {
 
@@ -26,10 +26,8 @@ bool SimpleItemThrower::SimpleItemMergeMe(MergeInfo* MI, int id, bool onmerging)
         Engine::Current()->haptics().Vibrate("medium");
         MI->transform().SetLocalScale({0, 0, 1});
         Tweens::Scale(MI->gameObject(), 0.5f, 0.5f).SetEase(Ease::OutBack);
-        BoardHooks::Play("PlayMergeSound");
+        SoundPlayer::PlaySound("PlayMergeSound");
         if (m.IAmLock) MI->AdjustLock(false);
-        if (BoardHooks::simpleItemMerged) BoardHooks::simpleItemMerged(MI);
-        if (id > 2 && !m.IAmLock && BoardHooks::offerStorageStep) BoardHooks::offerStorageStep(MI);
     }
     MI->CheckData();
     return true;

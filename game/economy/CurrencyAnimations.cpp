@@ -7,9 +7,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "game/board/SoundPlayer.h"
 #include "game/economy/CurrencyManagerScript.h"
-#include "game/economy/EconomyHooks.h"
+#include "game/economy/CurrencySoundPlayer.h"
 #include "game/economy/GameCurrencyHandler.h"
+#include "game/economy/PayoutEndListener.h"
 
 namespace hv {
 
@@ -121,7 +123,7 @@ Routine CurrencyAnimations::PayoutRoutine(std::vector<GetCurrencyTypeStore> entr
         CurrencyItemAnimation(CheckRewardData(entry.rewardName), entry.Icon, false, start.get());
         if (entry.currencyCheck) ++pendingCredits_;
         StartCoroutine(CreditStep(entry));
-        Invoke([] { EconomyHooks::Play("gemsCollected"); }, 0.5);
+        Invoke([] { SoundPlayer::PlaySound("gemsCollected"); }, 0.5);
         co_await WaitSeconds(0.7);
     }
     --payoutsRunning_;
@@ -146,7 +148,7 @@ Routine CurrencyAnimations::CreditStep(GetCurrencyTypeStore entry) {
 
 Routine CurrencyAnimations::CurrencySoundAfter(int positionid, double realSeconds) {
     co_await WaitRealtime(realSeconds);
-    if (EconomyHooks::playCurrencySound) EconomyHooks::playCurrencySound(positionid);
+    if (CurrencySoundPlayer* sound = Port<CurrencySoundPlayer>::Get()) sound->PlayFor(positionid);
 }
 
 void CurrencyAnimations::CurrencyItemAnimation(int positionid, const std::string& rewardimage, bool panelcheck,
@@ -193,9 +195,7 @@ void CurrencyAnimations::CurrencyItemAnimation(int positionid, const std::string
 Routine CurrencyAnimations::BackdropRoutine() {
     co_await WaitSeconds(2);
     if (GameObject* panel = BlackPanel.get()) panel->SetActive(false);
-    if (EconomyHooks::levelPanelPayoutEnd) EconomyHooks::levelPanelPayoutEnd();
-    if (EconomyHooks::taskCompletePayoutEnd) EconomyHooks::taskCompletePayoutEnd();
-    if (EconomyHooks::sideTaskCompletePayoutEnd) EconomyHooks::sideTaskCompletePayoutEnd();
+    PayoutEndListener::NotifyAll();
 }
 
 void CurrencyAnimations::_CurrencyItemAnimationOnSell(int positionid, const std::string&, GameObject* spawnPos) {

@@ -3,8 +3,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "game/economy/EconomyHooks.h"
-#include "game/progression/XPPopUp.h"
+#include "game/board/SoundPlayer.h"
+#include "game/economy/EnergyButtonHandler.h"
+#include "game/economy/LevelProgression.h"
 
 namespace hv {
 
@@ -17,28 +18,28 @@ void CurrencyHeaderScript::OnDestroy() {
 }
 
 void CurrencyHeaderScript::ShowXPPopUp(bool on) {
-    if (XPPopUp* popup = _XPPopupScript.get()) popup->gameObject()->SetActive(on);
+    // The pop-up belongs to the progression above; it shows and hides it.
+    if (LevelProgression* progression = Port<LevelProgression>::Get()) progression->ShowXPPopUp(on);
 }
 
 void CurrencyHeaderScript::LessEnergyButton() {
-    if (EconomyHooks::lessEnergyBtn) EconomyHooks::lessEnergyBtn();
-    EconomyHooks::Play("ClickSound");
+    if (EnergyButtonHandler* panel = Port<EnergyButtonHandler>::Get()) panel->LessEnergyBtn();
+    SoundPlayer::PlaySound("ClickSound");
     ShowXPPopUp(false);
 }
 
 void CurrencyHeaderScript::XpPopUpOpen() {
     ShowXPPopUp(true);
-    EconomyHooks::Play("ClickSound");
+    SoundPlayer::PlaySound("ClickSound");
 }
 
 void CurrencyHeaderScript::XpPopUpClose() {
     ShowXPPopUp(false);
-    EconomyHooks::Play("ClickSound");
+    SoundPlayer::PlaySound("ClickSound");
 }
 
 void CurrencyHeaderScript::ShowXPCompleteButton(bool on) {
-    if (XPPopUp* popup = _XPPopupScript.get())
-        if (GameObject* button = popup->XPCompleteButton.get()) button->SetActive(on);
+    if (LevelProgression* progression = Port<LevelProgression>::Get()) progression->ShowXPCompleteButton(on);
 }
 
 void CurrencyHeaderScript::StartXPFullDisplay(bool levelRewardEverClaimed) {
@@ -55,7 +56,7 @@ void CurrencyHeaderScript::StartXPFullDisplay(bool levelRewardEverClaimed) {
         xpPulse_.Kill();
         xpPulse_ = Tweens::Scale(icon->gameObject(), 1.3f, 0.5f).SetLoops(-1, LoopType::Yoyo);
     }
-    EconomyHooks::Play("XpBarFill");
+    SoundPlayer::PlaySound("XpBarFill");
     if (!levelRewardEverClaimed)
         if (GameObject* hand = EXPTutorialHand.get()) hand->SetActive(true);
 }

@@ -1,10 +1,10 @@
 #include "game/economy/CurrencyManagerScript.h"
 
 #include "game/board/MergeManager.h"
-#include "game/economy/EconomyHooks.h"
 #include "game/economy/EnergyItemManager.h"
 #include "game/economy/GameCurrencyHandler.h"
-#include "game/progression/XPItemManager.h"
+#include "game/economy/LevelProgression.h"
+#include "game/economy/ProductCounter.h"
 
 namespace hv {
 
@@ -20,7 +20,7 @@ void CurrencyManagerScript::CurrencyAddFunction(RewardName rewardname, int rewar
     GameCurrencyHandler* wallet = GameCurrencyHandler::instance;
     switch (rewardname) {
         case RewardName::EXP:
-            if (XPItemManager* xp = XPItemManager::instance) xp->IncreaseXP(rewardamount);
+            if (LevelProgression* xp = Port<LevelProgression>::Get()) xp->IncreaseXP(rewardamount);
             break;
         case RewardName::Gems:
             if (wallet) wallet->AddToGems(rewardamount);
@@ -44,9 +44,8 @@ bool CurrencyManagerScript::ProductIsGreater(std::span<const ProductRequiredData
         const ProductIDsData* product = mm ? mm->Product(need.productIDsData) : nullptr;
         // A product the catalogue does not know can never be held.
         if (!product) return false;
-        int held = EconomyHooks::howManyItemAvailable
-                       ? EconomyHooks::howManyItemAvailable(product->ProductName, GameCurrencyHandler::OpenGridID())
-                       : 0;
+        const ProductCounter* board = Port<ProductCounter>::Get();
+        const int held = board ? board->HowManyItemAvailable(product->ProductName, GameCurrencyHandler::OpenGridID()) : 0;
         if (held < need.ProductAmount) return false;
     }
     return true;

@@ -7,10 +7,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/board/GameKeys.h"
+#include "game/board/MergeManager.h"
 #include "game/economy/CurrencyHeaderScript.h"
 #include "game/economy/GameCurrencyHandler.h"
 #include "game/economy/TimeManager.h"
-#include "game/throwers/CollectibleItem.h"
+#include "game/economy/CollectibleItem.h"
 
 namespace hv {
 
@@ -19,15 +20,13 @@ EnergyItemManager* EnergyItemManager::instance = nullptr;
 void EnergyItemManager::Awake() {
     instance = this;
     timeleft = totaltime;
-    CollectibleItem::Attach(ItemsCategory::Energy);
+    port_ = Port<CollectibleController>::Bind(*this, KeyOf(ItemsCategory::Energy));
 }
 
 void EnergyItemManager::Start() { CheckStatus(); }
 
 void EnergyItemManager::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
-    CollectibleItem::Detach(ItemsCategory::Energy);
+    if (instance == this) instance = nullptr;
 }
 
 void EnergyItemManager::ShowTimer(bool on) const {
@@ -154,6 +153,11 @@ void EnergyItemManager::AddEnergyReward(GameObject*, int amount, int gridid) {
 
 bool EnergyItemManager::EnergyItemMergeMe(MergeInfo* MI, int id, bool onmerging) {
     return CollectibleItem::MergeMe(MI, id, onmerging, "XpMergeSound");
+}
+
+void EnergyItemManager::Collect(MergeInfo* MI) {
+    // Energy goes to the board that is open, which may be the side-task board.
+    EnergyOnTap(MI, MergeManager::Instance ? MergeManager::Instance->openGridID : 0);
 }
 
 void EnergyItemManager::EnergyOnTap(MergeInfo* MI, int gridid) {

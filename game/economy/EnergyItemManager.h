@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
+#include "game/board/CollectibleController.h"
 #include "game/content/AmountTables.h"
 
 namespace hv {
@@ -16,7 +17,7 @@ namespace hv {
 class GameObject;
 class MergeInfo;
 
-class EnergyItemManager : public ComponentOf<EnergyItemManager> {
+class EnergyItemManager : public ComponentOf<EnergyItemManager>, private CollectibleController {
 public:
     static EnergyItemManager* instance;
     // Regeneration adds points only to grids below this; rewards may go beyond it.
@@ -54,6 +55,10 @@ public:
 private:
     void ShowTimer(bool on) const;
     void RefreshHeader() const;
+    // The board's collectible port for this kind.
+    bool MergeMe(MergeInfo* MI, int level, bool onMerging) override { return EnergyItemMergeMe(MI, level, onMerging); }
+    void Collect(MergeInfo* MI) override;
+    Port<CollectibleController>::Token port_;
 };
 
 }  // namespace hv

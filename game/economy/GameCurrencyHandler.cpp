@@ -31,6 +31,7 @@ int AddFloored(int current, int amount) {
 
 void GameCurrencyHandler::Awake() {
     instance = this;
+    port_ = Port<WalletEnergy>::Bind(*this);
     GameKeys* gk = GK.get();
     if (!gk) return;
     Coins = std::max(0, gk->GetCoins());

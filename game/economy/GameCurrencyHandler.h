@@ -9,13 +9,14 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/board/WalletEnergy.h"
 
 namespace hv {
 
 class GameKeys;
 struct AmountTables;
 
-class GameCurrencyHandler : public ComponentOf<GameCurrencyHandler> {
+class GameCurrencyHandler : public ComponentOf<GameCurrencyHandler>, private WalletEnergy {
 public:
     static GameCurrencyHandler* instance;
     // Grids that hold energy: 0 the main board, 1 the side-task board.
@@ -43,12 +44,15 @@ public:
     int GetCurrencyAmount(int index, int mergelevel) const;
 
     // Energy of one grid; 0 for a grid that holds none.
-    int EnergyOf(int gridid) const;
+    int EnergyOf(int gridid) const override;
     // The grid whose board is open (its energy is the one shown and spent).
     static int OpenGridID();
     // The stored level and the XP needed for the next one.
     int LevelNumber() const;
     int XPNeeded() const;
+
+private:
+    Port<WalletEnergy>::Token port_;  // the board asks the wallet's energy through it
 };
 
 }  // namespace hv

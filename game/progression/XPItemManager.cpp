@@ -3,13 +3,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "game/board/AnalyticsSink.h"
 #include "game/board/GameKeys.h"
 #include "game/economy/CurrencyHeaderScript.h"
-#include "game/economy/EconomyHooks.h"
 #include "game/economy/GameCurrencyHandler.h"
-#include "game/economy/RewardQueueHook.h"
 #include "game/progression/PopUpPanelScript.h"
-#include "game/throwers/CollectibleItem.h"
+#include "game/progression/RewardQueueSink.h"
+#include "game/progression/XPPopUp.h"
+#include "game/economy/CollectibleItem.h"
 
 namespace hv {
 
@@ -17,13 +18,12 @@ XPItemManager* XPItemManager::instance = nullptr;
 
 void XPItemManager::Awake() {
     instance = this;
-    CollectibleItem::Attach(ItemsCategory::XP);
+    port_ = Port<CollectibleController>::Bind(*this, KeyOf(ItemsCategory::XP));
+    progressionPort_ = Port<LevelProgression>::Bind(*this);
 }
 
 void XPItemManager::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
-    CollectibleItem::Detach(ItemsCategory::XP);
+    if (instance == this) instance = nullptr;
 }
 
 const EXPRewardData* XPItemManager::RewardsOfLevel(int level) const {
@@ -57,8 +57,8 @@ void XPItemManager::ClaimXPReward() {
     if (const EXPRewardData* rewards = RewardsOfLevel(level)) {
         for (const RewardData& r : rewards->rewardData) {
             if (!r.ProductRequiredCheck || !r.productIDsData) continue;
-            for (int k = 0; k < r.RewardAmount; ++k)
-                if (!RewardQueueHook::QueueRewardItem(0, *r.productIDsData)) break;
+            RewardQueueSink* queue = Port<RewardQueueSink>::Get();
+            for (int k = 0; queue && k < r.RewardAmount; ++k) queue->QueueRewardItem(0, *r.productIDsData);
         }
     }
     int surplus = wallet->XP - threshold;
@@ -69,7 +69,18 @@ void XPItemManager::ClaimXPReward() {
     gk->SetXP(surplus);
     gk->SetLevelNumber(level + 1);
     wallet->UpdateUI();
-    EconomyHooks::Event("exp_reward_claim_level_" + std::to_string(level + 1));
+    AnalyticsSink::Send("exp_reward_claim_level_" + std::to_string(level + 1));
+}
+
+void XPItemManager::ShowXPPopUp(bool on) {
+    if (CurrencyHeaderScript* header = CurrencyHeaderScript::instance)
+        if (XPPopUp* popup = header->_XPPopupScript.get()) popup->gameObject()->SetActive(on);
+}
+
+void XPItemManager::ShowXPCompleteButton(bool on) {
+    if (CurrencyHeaderScript* header = CurrencyHeaderScript::instance)
+        if (XPPopUp* popup = header->_XPPopupScript.get())
+            if (GameObject* button = popup->XPCompleteButton.get()) button->SetActive(on);
 }
 
 void XPItemManager::EXPPanelOpen() {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/board/CollectibleController.h"
+#include "game/economy/LevelProgression.h"
 #include "game/content/AmountTables.h"
 #include "game/content/LevelRewards.h"
 
@@ -13,7 +15,7 @@ namespace hv {
 
 class MergeInfo;
 
-class XPItemManager : public ComponentOf<XPItemManager> {
+class XPItemManager : public ComponentOf<XPItemManager>, private CollectibleController, private LevelProgression {
 public:
     static XPItemManager* instance;
 
@@ -26,7 +28,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    void IncreaseXP(int XP_Amount_Add);
+    void IncreaseXP(int XP_Amount_Add) override;
     void ClaimXPReward();
     // The level reward panel's button: medium haptic, then the pop-up holder opens it.
     void EXPPanelOpen();
@@ -40,6 +42,16 @@ public:
     const EXPRewardData* RewardsOfLevel(int level) const;
     // The next threshold after `threshold`: half as much again, rounded down.
     static int NextThreshold(int threshold) { return threshold + threshold / 2; }
+
+private:
+    // The board's collectible port for this kind.
+    bool MergeMe(MergeInfo* MI, int level, bool onMerging) override { return XPItemMergeMe(MI, level, onMerging); }
+    void Collect(MergeInfo* MI) override { XPOnTap(MI); }
+    Port<CollectibleController>::Token port_;
+    // The wallet's and the header's port to the progression: the header's XP pop-up.
+    void ShowXPPopUp(bool on) override;
+    void ShowXPCompleteButton(bool on) override;
+    Port<LevelProgression>::Token progressionPort_;
 };
 
 }  // namespace hv

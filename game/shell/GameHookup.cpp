@@ -3,10 +3,7 @@
 #include <map>
 
 #include "engine/audio/AudioSource.h"
-#include "game/board/BoardHooks.h"
 #include "game/board/MergeManager.h"
-#include "game/economy/EconomyHooks.h"
-#include "game/economy/RewardQueueHook.h"
 #include "game/services/AdsManagerWrapper.h"
 #include "game/services/CustomAnaltyics.h"
 #include "game/services/RemoteValues.h"
@@ -32,56 +29,46 @@ void GameHookup::Play(const std::string& gameSound) {
     if (src && !clip.empty()) src->PlayOneShot(clip);
 }
 
+void GameHookup::PlayFor(int positionid) {
+    // Currency flights name their sound by the counter they fly to: 0 XP, 1 energy, 2 coins,
+    // 3 gems, 4 anything else.
+    static const char* const byTarget[] = {"XpBarFill", "ClickSound", "CoinsCollected", "gemsCollected", "ClickSound"};
+    if (positionid >= 0 && positionid < 5) Play(byTarget[positionid]);
+}
+
+void GameHookup::Event(const std::string& name) {
+    if (auto* a = CustomAnaltyics::instance) a->CustomEvent(name);
+}
+
+int GameHookup::HowManyItemAvailable(const std::string& productName, int gridID) const {
+    return MergeManager::Instance ? MergeManager::Instance->HowManyItmeAvaliable(productName, gridID) : 0;
+}
+
+void GameHookup::QueueRewardItem(int grid, const ProductRef& item) {
+    if (auto* mm = MergeManager::Instance)
+        mm->ItemStore(item.MainThrowerIndex, item.ThrowerIndex, item.ItemTypeIndex, item.ItemMergeLevel, grid);
+}
+
 namespace {
-// Sets a hook only where nobody else has: a controller (or a test) that set its own keeps it.
-template <class Hook, class Fn>
-bool Claim(Hook& hook, Fn fn) {
-    if (hook) return false;
-    hook = std::move(fn);
-    return true;
+// Binds a port only where nobody else has: a controller (or a test) that bound its own
+// keeps it.
+template <class Role>
+void Claim(typename Port<Role>::Token& token, Role& impl) {
+    if (!Port<Role>::Bound()) token = Port<Role>::Bind(impl);
 }
 }  // namespace
 
 void GameHookup::Awake() {
-    Ref<GameHookup> self(this);
-    auto play = [self](const std::string& name) {
-        if (GameHookup* h = self.get()) h->Play(name);
-    };
-    auto event = [](const std::string& name) {
-        if (auto* a = CustomAnaltyics::instance) a->CustomEvent(name);
-    };
-    claimed_.boardSound = Claim(BoardHooks::playSound, play);
-    claimed_.economySound = Claim(EconomyHooks::playSound, play);
-    // Currency flights name their sound by the counter they fly to: 0 XP, 1 energy, 2 coins,
-    // 3 gems, 4 anything else.
-    claimed_.currencySound = Claim(EconomyHooks::playCurrencySound, [play](int positionid) {
-        static const char* const byTarget[] = {"XpBarFill", "ClickSound", "CoinsCollected", "gemsCollected", "ClickSound"};
-        if (positionid >= 0 && positionid < 5) play(byTarget[positionid]);
-    });
-    claimed_.boardEvent = Claim(BoardHooks::analyticsEvent, event);
-    claimed_.economyEvent = Claim(EconomyHooks::customEvent, event);
-    claimed_.count = Claim(EconomyHooks::howManyItemAvailable, [](const std::string& name, int grid) {
-        return MergeManager::Instance ? MergeManager::Instance->HowManyItmeAvaliable(name, grid) : 0;
-    });
-    claimed_.queue = Claim(RewardQueueHook::queueRewardItem, [](int grid, const ProductRef& item) {
-        if (auto* mm = MergeManager::Instance)
-            mm->ItemStore(item.MainThrowerIndex, item.ThrowerIndex, item.ItemTypeIndex, item.ItemMergeLevel, grid);
-    });
+    Claim<SoundPlayer>(sound_, *this);
+    Claim<CurrencySoundPlayer>(currencySound_, *this);
+    Claim<AnalyticsSink>(analytics_, *this);
+    Claim<ProductCounter>(counter_, *this);
+    Claim<RewardQueueSink>(queue_, *this);
 }
 
 void GameHookup::Start() {
     if (auto* ads = AdsManagerWrapper::Instance; ads && !ads->InitSucceded) ads->initialize(true);
     if (auto* remote = RemoteValues::_instance) remote->iniliaze();
-}
-
-void GameHookup::OnDestroy() {
-    if (claimed_.boardSound) BoardHooks::playSound = {};
-    if (claimed_.boardEvent) BoardHooks::analyticsEvent = {};
-    if (claimed_.economySound) EconomyHooks::playSound = {};
-    if (claimed_.currencySound) EconomyHooks::playCurrencySound = {};
-    if (claimed_.economyEvent) EconomyHooks::customEvent = {};
-    if (claimed_.count) EconomyHooks::howManyItemAvailable = {};
-    if (claimed_.queue) RewardQueueHook::queueRewardItem = {};
 }
 
 }  // namespace hv

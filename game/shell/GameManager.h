@@ -1,16 +1,18 @@
 #pragma once
 // Holds the game state that gates pointer input on board items, and the camera that
-// board pieces use to turn pointer positions into world positions.
+// board pieces use to turn pointer positions into world positions. Answers the board's
+// input gate while it lives.
 #include <cstdint>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/board/BoardInputGate.h"
 
 namespace hv {
 
 class Camera;
 
-class GameManager : public ComponentOf<GameManager> {
+class GameManager : public ComponentOf<GameManager>, private BoardInputGate {
 public:
     enum class GameState : std::int32_t { MergingState = 0, DialogueState = 1, EnvironmentState = 2 };
 
@@ -18,12 +20,19 @@ public:
     Ref<Camera> Cam;
     GameState gamestate = GameState::MergingState;
 
-    void Awake() override { instance = this; }
+    void Awake() override {
+        instance = this;
+        port_ = Port<BoardInputGate>::Bind(*this);
+    }
     void OnDestroy() override {
         if (instance == this) instance = nullptr;
     }
     // True when board items may take the pointer; with no holder in the scene they may.
-    static bool Merging() { return !instance || instance->gamestate == GameState::MergingState; }
+    static bool Merging() { return BoardInputGate::Open(); }
+
+private:
+    bool BoardTakesInput() const override { return gamestate == GameState::MergingState; }
+    Port<BoardInputGate>::Token port_;
 };
 
 }  // namespace hv

@@ -10,11 +10,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/ui/Button.h"
-#include "game/board/BoardHooks.h"
 #include "game/board/BuyInventoryBox.h"
 #include "game/board/GameKeys.h"
 #include "game/board/SimpleItemThrower.h"
-#include "game/economy/AmountShowScript.h"
+#include "game/board/AmountShowScript.h"
 #include "game/shell/GameManager.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeManager.h"
@@ -163,8 +162,6 @@ GameObject* GameSceneBuilder::StorageCellTemplate(Scene& scene) {
 
 void GameSceneBuilder::Build(Scene& scene) {
     const GameContent& c = *content_;
-    // Hooks of an earlier scene must not reach into this one.
-    BoardHooks::Reset();
     // Controllers come first in the tree: they register their instances before the slot
     // sets, which need them at their own creation.
     GameObject* managers = scene.CreateObject("Managers");

@@ -6,13 +6,10 @@
 #include "game/throwers/CoinItemManager.h"
 #include "game/throwers/GemItemManager.h"
 #include "game/throwers/ItemThrowerManager.h"
-#include "game/throwers/ThrowerHooks.h"
 
 namespace hv {
 
 void BuildThrowers(Scene&, GameObject* managers, const GameContent& c) {
-    // The tutorial of an earlier scene must not answer for this one.
-    ThrowerHooks::Reset();
     managers->AddComponent<ItemThrowerManager>();
     managers->AddComponent<AutomaticItemThrowerManager>();
     auto* coins = managers->AddComponent<CoinItemManager>();

@@ -7,7 +7,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "game/board/BoardHooks.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeManager.h"
@@ -18,19 +17,11 @@ AutomaticItemThrowerManager* AutomaticItemThrowerManager::instance = nullptr;
 
 void AutomaticItemThrowerManager::Awake() {
     instance = this;
-    BoardHooks::automaticUpdate = [](MergeInfo* MI) {
-        if (instance) instance->ItemThrowUpdate(MI);
-    };
-    BoardHooks::MergeMeOf(ItemsCategory::AutomaticItemThrower) = [](MergeInfo* MI, int id, bool onmerging) {
-        return instance && instance->AutomaticItemThrowerMergeMe(MI, id, onmerging);
-    };
+    port_ = Port<AutomaticThrowerController>::Bind(*this);
 }
 
 void AutomaticItemThrowerManager::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
-    BoardHooks::automaticUpdate = {};
-    BoardHooks::MergeMeOf(ItemsCategory::AutomaticItemThrower) = {};
+    if (instance == this) instance = nullptr;
 }
 
 void AutomaticItemThrowerManager::ItemThrowUpdate(MergeInfo* m) {

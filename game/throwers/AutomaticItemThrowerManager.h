@@ -3,10 +3,11 @@
 // second later into a random empty cell right next to it, with no tap and no energy,
 // until its life is used up and it leaves the board. Merging two gives the next level with
 // one more life and a slightly different timer. The board calls in every frame through its
-// hook, which this controller sets when it is created and clears when it goes. One per
-// game scene.
+// automatic-thrower port, which this controller binds when it is created; the binding goes
+// with it. One per game scene.
 #include <vector>
 
+#include "game/board/AutomaticThrowerController.h"
 #include "game/throwers/ThrowItemAnimationScript.h"
 
 namespace hv {
@@ -14,7 +15,7 @@ namespace hv {
 class ItemSlotInfo;
 class MergeInfo;
 
-class AutomaticItemThrowerManager : public ThrowItemAnimationScript {
+class AutomaticItemThrowerManager : public ThrowItemAnimationScript, private AutomaticThrowerController {
 public:
     static AutomaticItemThrowerManager* instance;
     // How far a throw reaches (world units; the four neighbours are 1.06 away) and how
@@ -34,7 +35,13 @@ public:
     bool AutomaticItemThrowerMergeMe(MergeInfo* MI, int id, bool onmerging);
 
 private:
+    bool MergeMe(MergeInfo* MI, int level, bool onMerging) override {
+        return AutomaticItemThrowerMergeMe(MI, level, onMerging);
+    }
+    void UpdateThrower(MergeInfo* MI) override { ItemThrowUpdate(MI); }
     Routine DelayedThrow(Ref<MergeInfo> MI, int main, int thrower, int type, int level, int gridID, double delay);
+
+    Port<AutomaticThrowerController>::Token port_;
 };
 
 }  // namespace hv

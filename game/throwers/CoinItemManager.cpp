@@ -1,8 +1,7 @@
 #include "game/throwers/CoinItemManager.h"
 
-#include "game/board/BoardHooks.h"
 #include "game/economy/GameCurrencyHandler.h"
-#include "game/throwers/CollectibleItem.h"
+#include "game/economy/CollectibleItem.h"
 
 namespace hv {
 
@@ -10,20 +9,15 @@ CoinItemManager* CoinItemManager::instance = nullptr;
 
 void CoinItemManager::Awake() {
     instance = this;
-    CollectibleItem::Attach(ItemsCategory::Crown);
+    port_ = Port<CollectibleController>::Bind(*this, KeyOf(ItemsCategory::Crown));
 }
 
 void CoinItemManager::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
-    CollectibleItem::Detach(ItemsCategory::Crown);
+    if (instance == this) instance = nullptr;
 }
 
 bool CoinItemManager::CoinItemMergeMe(MergeInfo* MI, int id, bool onmerging) {
-    if (!CollectibleItem::MergeMe(MI, id, onmerging, "XpMergeSound")) return false;
-    // The info panel still describes the two coins that were merged.
-    if (onmerging && BoardHooks::hideInfo) BoardHooks::hideInfo();
-    return true;
+    return CollectibleItem::MergeMe(MI, id, onmerging, "XpMergeSound");
 }
 
 void CoinItemManager::CoinOnTap(MergeInfo* MI) {

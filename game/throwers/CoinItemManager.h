@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/board/CollectibleController.h"
 #include "game/content/AmountTables.h"
 
 namespace hv {
@@ -11,7 +12,7 @@ namespace hv {
 class GameObject;
 class MergeInfo;
 
-class CoinItemManager : public ComponentOf<CoinItemManager> {
+class CoinItemManager : public ComponentOf<CoinItemManager>, private CollectibleController {
 public:
     static CoinItemManager* instance;
 
@@ -27,6 +28,12 @@ public:
     void CoinOnTap(MergeInfo* MI);
     // A coin reward: into the wallet only; whoever pays it refreshes the header.
     void AddCrowdReward(GameObject* coinobject, int amount);
+
+private:
+    // The board's collectible port for this kind.
+    bool MergeMe(MergeInfo* MI, int level, bool onMerging) override { return CoinItemMergeMe(MI, level, onMerging); }
+    void Collect(MergeInfo* MI) override { CoinOnTap(MI); }
+    Port<CollectibleController>::Token port_;
 };
 
 }  // namespace hv

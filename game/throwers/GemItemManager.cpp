@@ -1,7 +1,7 @@
 #include "game/throwers/GemItemManager.h"
 
 #include "game/economy/GameCurrencyHandler.h"
-#include "game/throwers/CollectibleItem.h"
+#include "game/economy/CollectibleItem.h"
 
 namespace hv {
 
@@ -9,13 +9,11 @@ GemItemManager* GemItemManager::instance = nullptr;
 
 void GemItemManager::Awake() {
     instance = this;
-    CollectibleItem::Attach(ItemsCategory::Crystal);
+    port_ = Port<CollectibleController>::Bind(*this, KeyOf(ItemsCategory::Crystal));
 }
 
 void GemItemManager::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
-    CollectibleItem::Detach(ItemsCategory::Crystal);
+    if (instance == this) instance = nullptr;
 }
 
 bool GemItemManager::GemItemMergeMe(MergeInfo* MI, int id, bool onmerging) {

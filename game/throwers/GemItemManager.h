@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/board/CollectibleController.h"
 #include "game/content/AmountTables.h"
 
 namespace hv {
@@ -11,7 +12,7 @@ namespace hv {
 class GameObject;
 class MergeInfo;
 
-class GemItemManager : public ComponentOf<GemItemManager> {
+class GemItemManager : public ComponentOf<GemItemManager>, private CollectibleController {
 public:
     static GemItemManager* instance;
 
@@ -27,6 +28,12 @@ public:
     void GemOnTap(MergeInfo* MI);
     // A gem reward: into the wallet only; whoever pays it refreshes the header.
     void AddGemsReward(GameObject* crownobject, int crowreward);
+
+private:
+    // The board's collectible port for this kind.
+    bool MergeMe(MergeInfo* MI, int level, bool onMerging) override { return GemItemMergeMe(MI, level, onMerging); }
+    void Collect(MergeInfo* MI) override { GemOnTap(MI); }
+    Port<CollectibleController>::Token port_;
 };
 
 }  // namespace hv

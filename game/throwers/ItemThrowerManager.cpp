@@ -8,14 +8,14 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/board/BoardHooks.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MergeMaxLevelScript.h"
+#include "game/board/SoundPlayer.h"
 #include "game/economy/CurrencyHeaderScript.h"
 #include "game/economy/EnergyItemManager.h"
-#include "game/throwers/ThrowerHooks.h"
+#include "game/throwers/ThrowerTutorial.h"
 
 namespace hv {
 
@@ -36,39 +36,18 @@ std::string TwoDigits(double v) {
 
 void ItemThrowerManager::Awake() {
     instance = this;
-    BoardHooks::throwFrom = [](MergeInfo* MI) {
-        ItemThrowerManager* self = instance;
-        MergeManager* mm = MergeManager::Instance;
-        if (!self || !MI || !mm) return;
-        const Merge& m = MI->merge;
-        self->ThrowItem(MI, m.MainItemIndex, m.ThrowerIndex, m.ItemTypeIndex, m.MergeLevelIndex, mm->openGridID);
-    };
-    BoardHooks::advanceRecharge = [](MergeInfo* MI) {
-        if (instance && MI) instance->EnergyRegainUpdate(MI);
-    };
-    BoardHooks::throwerViewSetUp = [](MergeInfo* MI) {
-        if (instance) instance->ThrowerViewSetUp(MI);
-    };
-    BoardHooks::idlePulse = [](MergeInfo* MI, bool on) {
-        if (instance) instance->AdjustItemThrower(MI, on);
-    };
-    BoardHooks::energyChecked = [](bool outOfEnergy) {
-        if (instance) instance->EnergyChecked(outOfEnergy);
-    };
-    BoardHooks::MergeMeOf(ItemsCategory::ItemThrower) = [](MergeInfo* MI, int id, bool onmerging) {
-        return instance && instance->ItemThrowerMergeMe(MI, id, onmerging);
-    };
+    port_ = Port<ThrowerController>::Bind(*this);
 }
 
 void ItemThrowerManager::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
-    BoardHooks::throwFrom = {};
-    BoardHooks::advanceRecharge = {};
-    BoardHooks::throwerViewSetUp = {};
-    BoardHooks::idlePulse = {};
-    BoardHooks::energyChecked = {};
-    BoardHooks::MergeMeOf(ItemsCategory::ItemThrower) = {};
+    if (instance == this) instance = nullptr;
+}
+
+void ItemThrowerManager::ThrowFrom(MergeInfo* MI) {
+    MergeManager* mm = MergeManager::Instance;
+    if (!MI || !mm) return;
+    const Merge& m = MI->merge;
+    ThrowItem(MI, m.MainItemIndex, m.ThrowerIndex, m.ItemTypeIndex, m.MergeLevelIndex, mm->openGridID);
 }
 
 // ---- Throwing ------------------------------------------------------------------------------
@@ -78,7 +57,7 @@ void ItemThrowerManager::ThrowItem(MergeInfo* MI, int MainItemIndex, int thrower
     MergeManager* mm = MergeManager::Instance;
     if (!MI || !mm) return;
     const std::vector<ItemSlotInfo*> empty = mm->FindEmptySlot(gridID);
-    const bool tutorialAllows = !ThrowerHooks::itemThrowAllowed || ThrowerHooks::itemThrowAllowed();
+    const bool tutorialAllows = ThrowerTutorial::ThrowAllowed();
     if (empty.empty() || !(tutorialAllows || counter < kThrowsAllowedAgainstTutorial)) {
         // Refused: nothing is spent, and the notice stays until the next press on an item.
         Show(MI->gridFullPanel, true);
@@ -91,7 +70,7 @@ void ItemThrowerManager::ThrowItem(MergeInfo* MI, int MainItemIndex, int thrower
     const bool free = MainItemIndex == kFreeThrowerFamily && throwerIndex == kFreeThrowerLine;
     if (!free)
         if (EnergyItemManager* energy = EnergyItemManager::instance) energy->ConsumeEnergy(gridID);
-    BoardHooks::Play("PlayBoxtap");
+    SoundPlayer::PlaySound("PlayBoxtap");
 }
 
 ItemSlotInfo* ItemThrowerManager::GetNearestSlot(const MergeInfo* MI, const std::vector<ItemSlotInfo*>& emptyslots) const {
@@ -185,17 +164,15 @@ bool ItemThrowerManager::ItemThrowerMergeMe(MergeInfo* MI, int id, bool onmergin
     r.MergeLevelIndex = id;
     MI->ApplyPicture();
     if (onmerging) {
-        if (ThrowerHooks::throwerMergedSecondTime) ThrowerHooks::throwerMergedSecondTime();
         MergeMaxLevelScript::MergeMaxLevelStore(r.MainItemIndex, r.ThrowerIndex, r.ItemTypeIndex, id);
         mm->TaskCountAlreadyExist = true;
         if (r.StartThrowItem) MI->SetIdlePulse(true);
-        BoardHooks::Play("PlayMergeSound");
+        SoundPlayer::PlaySound("PlayMergeSound");
         const SpriteData* lvl = cat->ThrowerLevel(r.MainItemIndex, r.ThrowerIndex, id);
         if (lvl && lvl->StartThrowItem) {
             r.StartThrowItem = true;
             ThrowerViewSetUp(MI);
             MI->CheckData();
-            if (ThrowerHooks::tapHandShow) ThrowerHooks::tapHandShow();
         }
         if (r.StartThrowItem && lvl) {
             // A merged working thrower is always fully charged.
@@ -214,7 +191,6 @@ bool ItemThrowerManager::ItemThrowerMergeMe(MergeInfo* MI, int id, bool onmergin
         Tweens::Scale(MI->gameObject(), 0.5f, 0.5f).SetEase(Ease::OutBack);
         if (r.IAmLock) MI->AdjustLock(false);
     }
-    if (id > 0 && ThrowerHooks::mergeHandComplete) ThrowerHooks::mergeHandComplete();
     MI->CheckData();
     return true;
 }

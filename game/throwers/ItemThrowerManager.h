@@ -2,11 +2,13 @@
 // The tapped throwers: whether a tap throws, the energy it costs, the choice of the
 // nearest empty cell, the clock and refill offer of a used-up thrower, its recharge over
 // time (also while the app is closed, from the moment saved under its recharge key) and
-// what merging into a thrower level does. The board calls in through its hooks, which this
-// controller sets when it is created and clears when it goes. One per game scene.
+// what merging into a thrower level does. The board calls in through its thrower port,
+// which this controller binds when it is created; the binding goes with it. One per game
+// scene.
 #include <string>
 #include <vector>
 
+#include "game/board/ThrowerController.h"
 #include "game/throwers/ThrowItemAnimationScript.h"
 
 namespace hv {
@@ -14,7 +16,7 @@ namespace hv {
 class ItemSlotInfo;
 class MergeInfo;
 
-class ItemThrowerManager : public ThrowItemAnimationScript {
+class ItemThrowerManager : public ThrowItemAnimationScript, private ThrowerController {
 public:
     static ItemThrowerManager* instance;
     // While the tutorial forbids throwing, this many throws per app start still happen, so
@@ -42,10 +44,19 @@ public:
     // The view of a working thrower: clock, offer and indicator as its life says.
     void ThrowerViewSetUp(MergeInfo* MI);
     // The header's out-of-energy button after a thrower tap found the open grid empty or not.
-    void EnergyChecked(bool outOfEnergy);
+    void EnergyChecked(bool outOfEnergy) override;
 
     // Remaining recharge progress as the clock shows it, e.g. 65 as "01 : 05".
     static std::string RechargeText(float remaining);
+
+private:
+    bool MergeMe(MergeInfo* MI, int level, bool onMerging) override { return ItemThrowerMergeMe(MI, level, onMerging); }
+    void ThrowFrom(MergeInfo* MI) override;
+    void AdvanceRecharge(MergeInfo* MI) override { EnergyRegainUpdate(MI); }
+    void ViewSetUp(MergeInfo* MI) override { ThrowerViewSetUp(MI); }
+    void IdlePulse(MergeInfo* MI, bool on) override { AdjustItemThrower(MI, on); }
+
+    Port<ThrowerController>::Token port_;
 };
 
 }  // namespace hv

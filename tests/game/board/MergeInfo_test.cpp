@@ -5,14 +5,14 @@
 #include "../support/GameFixture.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "game/board/GameKeys.h"
-#include "game/board/BoardHooks.h"
 #include "game/board/BoardQueries.h"
 #include "game/board/BuyInventoryBox.h"
+#include "game/board/GameKeys.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeManager.h"
 #include "game/board/SaveDataScript.h"
 #include "game/board/SetOfItemManager.h"
+#include "game/board/ThrowerController.h"
 #include "game/shell/GameManager.h"
 
 namespace hv::test {
@@ -172,11 +172,24 @@ TEST_F(BoardPlay, LockedItemsAreNeitherCountedNorRemoved) {
     EXPECT_EQ(mm->HowManyItmeAvaliable(mm->ProductName(0, 0, 0, 2), 0), 1);  // covered counts
 }
 
-TEST_F(BoardPlay, TheSecondTapOnAWorkingThrowerThrowsOnlyWithEnergy) {
+// Stands in for the thrower controller once a thrower is on the board: it only counts the
+// throws the board asks for.
+struct ThrowCounter : ThrowerController {
     int throws = 0;
-    BoardHooks::throwFrom = [&](MergeInfo*) { ++throws; };
+    bool MergeMe(MergeInfo*, int, bool) override { return false; }
+    void ThrowFrom(MergeInfo*) override { ++throws; }
+    void AdvanceRecharge(MergeInfo*) override {}
+    void ViewSetUp(MergeInfo*) override {}
+    void IdlePulse(MergeInfo*, bool) override {}
+    void EnergyChecked(bool) override {}
+};
+
+TEST_F(BoardPlay, TheSecondTapOnAWorkingThrowerThrowsOnlyWithEnergy) {
+    ThrowCounter counter;
+    int& throws = counter.throws;
     MergeInfo* thrower = Place(0, 0, -1, 4);
     ASSERT_TRUE(thrower->merge.StartThrowItem);
+    auto standIn = Port<ThrowerController>::Bind(counter);
     Tap(CellOf(thrower));
     EXPECT_EQ(throws, 0);  // the first tap selects
     EXPECT_TRUE(thrower->selected());
@@ -188,7 +201,7 @@ TEST_F(BoardPlay, TheSecondTapOnAWorkingThrowerThrowsOnlyWithEnergy) {
     game.Close();
     game.Start();
     game.Frames(5);
-    BoardHooks::throwFrom = [&](MergeInfo*) { ++throws; };
+    standIn = Port<ThrowerController>::Bind(counter);
     ItemSlotInfo* again = nullptr;
     for (MergeInfo* v : MergeManager::Instance->ItemsOf(0))
         if (v->merge.Identity() == (ProductRef{0, 0, -1, 4})) again = v->Slot.get();

@@ -8,6 +8,7 @@
 #include "game/board/MergeInfo.h"
 #include "engine/ui/Image.h"
 #include "game/economy/CurrencyAnimationHandler.h"
+#include "game/economy/PayoutEndListener.h"
 
 namespace hv::test {
 namespace {
@@ -17,6 +18,12 @@ using PayoutTest = EconomyTest;
 CurrencyAnimations& Payout() { return *CurrencyAnimations::Instance; }
 
 // Frames (from the call) at which a value first changed.
+// A panel that closes up when a payout ends, counting how often it was told.
+struct PayoutEnds : PayoutEndListener {
+    int count = 0;
+    void PayoutEnded() override { ++count; }
+};
+
 struct Watch {
     std::function<int()> read;
     int last;
@@ -27,8 +34,9 @@ TEST_F(PayoutTest, TaskPayoutCreditsInStepWithItsBurstsThenTheXPBonusBurst) {
     GameFixture game;
     game.Start();
     game.Frames(7);
-    int backdropEnds = 0;
-    EconomyHooks::taskCompletePayoutEnd = [&] { ++backdropEnds; };
+    PayoutEnds task;
+    auto bound = Port<PayoutEndListener>::Bind(task, PayoutEndListener::TaskComplete);
+    const int& backdropEnds = task.count;
     Payout()._CurrencyAnimationzzz({{true, RewardName::Crowns, 50, "coin"}, {true, RewardName::Gems, 5, "gem"}}, false,
                                    true, nullptr);
     EXPECT_TRUE(Payout().BlackPanel->activeSelf());
@@ -66,10 +74,22 @@ TEST_F(PayoutTest, EntryOfKindNoneFliesOnePictureAndCreditsNothing) {
     GameFixture game;
     game.Start();
     game.Frames(7);
-    int levelEnds = 0, taskEnds = 0, sideEnds = 0;
-    EconomyHooks::levelPanelPayoutEnd = [&] { ++levelEnds; };
-    EconomyHooks::taskCompletePayoutEnd = [&] { ++taskEnds; };
-    EconomyHooks::sideTaskCompletePayoutEnd = [&] { ++sideEnds; };
+    // Each listener sees the others already told: they are asked in key order.
+    std::vector<std::string> order;
+    struct Ordered : PayoutEnds {
+        std::vector<std::string>* order = nullptr;
+        std::string name;
+        void PayoutEnded() override {
+            PayoutEnds::PayoutEnded();
+            order->push_back(name);
+        }
+    } level, task, side;
+    level.order = task.order = side.order = &order;
+    level.name = "level", task.name = "task", side.name = "side";
+    auto boundSide = Port<PayoutEndListener>::Bind(side, PayoutEndListener::SideTaskComplete);
+    auto boundLevel = Port<PayoutEndListener>::Bind(level, PayoutEndListener::LevelPanel);
+    auto boundTask = Port<PayoutEndListener>::Bind(task, PayoutEndListener::TaskComplete);
+    const int &levelEnds = level.count, &taskEnds = task.count, &sideEnds = side.count;
     // An item reward of a level: marked for credit, but of kind None.
     Payout()._CurrencyAnimationzzz({{true, RewardName::None, 0, "rusty_bolt"}}, true, false, nullptr);
     EXPECT_EQ(Payout().flightsInProgress(), 1);
@@ -83,6 +103,7 @@ TEST_F(PayoutTest, EntryOfKindNoneFliesOnePictureAndCreditsNothing) {
     EXPECT_EQ(levelEnds, 1);
     EXPECT_EQ(taskEnds, 1);
     EXPECT_EQ(sideEnds, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"level", "task", "side"}));
     EXPECT_EQ(currencySounds, (std::vector<int>{4}));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The real game scene for economy tests, with the outward hooks recorded: sounds,
-// currency sounds, analytics events, queued reward items. Hooks are static, so every
-// test starts and ends with them cleared.
+// The real game scene for economy tests, with the outward ports recorded: sounds,
+// currency sounds, analytics events, queued reward items. The recorders are bound before
+// any scene is built, so the scene's own hookup leaves these ports to them; their tokens
+// go with the test.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,15 +11,17 @@
 #include "../support/GameFixture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/board/AnalyticsSink.h"
 #include "game/board/GameKeys.h"
+#include "game/board/SoundPlayer.h"
 #include "game/economy/CurrencyAnimations.h"
 #include "game/economy/CurrencyHeaderScript.h"
 #include "game/economy/CurrencyManagerScript.h"
-#include "game/economy/EconomyHooks.h"
+#include "game/economy/CurrencySoundPlayer.h"
 #include "game/economy/EnergyItemManager.h"
 #include "game/economy/GameCurrencyHandler.h"
-#include "game/economy/RewardQueueHook.h"
 #include "game/progression/PopUpPanelScript.h"
+#include "game/progression/RewardQueueSink.h"
 #include "game/progression/XPItemManager.h"
 
 namespace hv::test {
@@ -28,21 +31,19 @@ struct QueuedItem {
     ProductRef item;
 };
 
-class EconomyTest : public ::testing::Test {
+class EconomyTest : public ::testing::Test,
+                    private SoundPlayer,
+                    private CurrencySoundPlayer,
+                    private AnalyticsSink,
+                    private RewardQueueSink {
 protected:
-    void SetUp() override { Hook(); }
-    void TearDown() override {
-        EconomyHooks::Reset();
-        RewardQueueHook::queueRewardItem = {};
-        PopUpPanelScript::hooks = {};
+    void SetUp() override {
+        soundPort_ = Port<SoundPlayer>::Bind(*this);
+        currencySoundPort_ = Port<CurrencySoundPlayer>::Bind(*this);
+        analyticsPort_ = Port<AnalyticsSink>::Bind(*this);
+        queuePort_ = Port<RewardQueueSink>::Bind(*this);
     }
-    void Hook() {
-        EconomyHooks::Reset();
-        EconomyHooks::playSound = [this](const std::string& s) { sounds.push_back(s); };
-        EconomyHooks::playCurrencySound = [this](int p) { currencySounds.push_back(p); };
-        EconomyHooks::customEvent = [this](const std::string& e) { events.push_back(e); };
-        RewardQueueHook::queueRewardItem = [this](int g, const ProductRef& r) { queued.push_back({g, r}); };
-    }
+    void TearDown() override { PopUpPanelScript::hooks = {}; }
     int Count(const std::string& sound) const {
         int n = 0;
         for (auto& s : sounds) n += s == sound;
@@ -70,6 +71,17 @@ protected:
     std::vector<int> currencySounds;
     std::vector<std::string> events;
     std::vector<QueuedItem> queued;
+
+private:
+    void Play(const std::string& s) override { sounds.push_back(s); }
+    void PlayFor(int positionid) override { currencySounds.push_back(positionid); }
+    void Event(const std::string& e) override { events.push_back(e); }
+    void QueueRewardItem(int g, const ProductRef& r) override { queued.push_back({g, r}); }
+
+    Port<SoundPlayer>::Token soundPort_;
+    Port<CurrencySoundPlayer>::Token currencySoundPort_;
+    Port<AnalyticsSink>::Token analyticsPort_;
+    Port<RewardQueueSink>::Token queuePort_;
 };
 
 }  // namespace hv::test

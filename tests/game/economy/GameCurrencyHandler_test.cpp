@@ -8,6 +8,8 @@
 #include "game/board/MergeManager.h"
 #include "game/board/PrefEncodings.h"
 #include "game/economy/CurrencyAnimationHandler.h"
+#include "game/economy/EnergyButtonHandler.h"
+#include "game/economy/ProductCounter.h"
 #include "game/economy/TimeManager.h"
 #include "game/progression/XPPopUp.h"
 
@@ -210,11 +212,15 @@ TEST_F(WalletTest, CollectibleAmountsComeFromTheKindsTables) {
 TEST_F(WalletTest, ProductCheckCountsEveryEntryOnTheOpenGrid) {
     GameFixture game;
     game.Start();
-    std::vector<std::pair<std::string, int>> asked;
-    EconomyHooks::howManyItemAvailable = [&](const std::string& name, int grid) {
-        asked.push_back({name, grid});
-        return name == "Rusty Bolt" ? 3 : 0;
-    };
+    struct Counts : ProductCounter {
+        mutable std::vector<std::pair<std::string, int>> asked;
+        int HowManyItemAvailable(const std::string& name, int grid) const override {
+            asked.push_back({name, grid});
+            return name == "Rusty Bolt" ? 3 : 0;
+        }
+    } board;
+    auto bound = Port<ProductCounter>::Bind(board);
+    const auto& asked = board.asked;
     auto need = [](ProductRef ref, int amount) {
         ProductRequiredData d;
         d.productIDsData = ref;
@@ -238,8 +244,12 @@ TEST_F(WalletTest, ProductCheckCountsEveryEntryOnTheOpenGrid) {
 TEST_F(WalletTest, HeaderButtonsOpenAndCloseTheXPPopUpWithTheClickSound) {
     GameFixture game;
     game.Start();
-    int lessEnergyAsked = 0;
-    EconomyHooks::lessEnergyBtn = [&] { ++lessEnergyAsked; };
+    struct Panel : EnergyButtonHandler {
+        int asked = 0;
+        void LessEnergyBtn() override { ++asked; }
+    } panel;
+    auto bound = Port<EnergyButtonHandler>::Bind(panel);
+    const int& lessEnergyAsked = panel.asked;
     GameObject* popup = Header()._XPPopupScript->gameObject();
     Header().XpPopUpOpen();
     EXPECT_TRUE(popup->activeSelf());

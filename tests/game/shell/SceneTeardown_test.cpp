@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/GameFixture.h"
+#include "engine/core/Port.h"
 #include "game/board/BuyInventoryBox.h"
 #include "game/board/GameKeys.h"
 #include "game/board/MergeManager.h"
@@ -40,6 +41,28 @@ TEST(SceneTeardown, EveryStaticInstanceIsSetWhileTheSceneLivesAndNullAfter) {
         }
         std::size_t i = 0;
         for (const void* p : instances()) EXPECT_EQ(p, nullptr) << "instance " << i++ << " round " << round;
+    }
+}
+
+TEST(SceneTeardown, EveryPortIsBoundWhileTheSceneLivesAndNoneAfter) {
+    // The ports the shipped scene's controllers answer; the rest wait for controllers to come.
+    const std::vector<std::string> expected = {
+        "SoundPlayer",        "CurrencySoundPlayer",      "AnalyticsSink",     "ProductCounter",
+        "RewardQueueSink",    "BoardInputGate",           "WalletEnergy",      "ThrowerController",
+        "AutomaticThrowerController", "CollectibleController[3]", "CollectibleController[4]",
+        "CollectibleController[5]",   "CollectibleController[6]", "LevelProgression"};
+    ASSERT_TRUE(PortRegistry::BoundNames().empty());
+    for (int round = 0; round < 2; ++round) {
+        {
+            GameFixture game;
+            game.Start();
+            game.Frames(2);
+            const std::vector<std::string> bound = PortRegistry::BoundNames();
+            for (const std::string& name : expected)
+                EXPECT_NE(std::find(bound.begin(), bound.end(), name), bound.end()) << name << " round " << round;
+            EXPECT_EQ(bound.size(), expected.size()) << "each port bound once";
+        }
+        EXPECT_EQ(PortRegistry::BoundNames(), std::vector<std::string>{}) << "round " << round;
     }
 }
 

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/SetOfItemManager.h"
 #include "game/economy/CurrencyHeaderScript.h"
-#include "game/throwers/ThrowerHooks.h"
+#include "game/throwers/ThrowerTutorial.h"
 
 namespace hv::test {
 namespace {
@@ -145,7 +145,10 @@ TEST_F(TappedThrower, AFullBoardOrTheTutorialRefusesAndNothingIsSpent) {
     // The tutorial forbids throwing: two throws per app start still happen, and one was
     // made when the thrower was placed.
     ASSERT_EQ(ItemThrowerManager::instance->counter, 1);
-    ThrowerHooks::itemThrowAllowed = [] { return false; };
+    struct Forbids : ThrowerTutorial {
+        bool ItemThrowAllowed() const override { return false; }
+    } tutorial;
+    auto tutorialBound = Port<ThrowerTutorial>::Bind(tutorial);
     const int energy = Energy();
     Tap(thrower);
     EXPECT_EQ(Energy(), energy - 1);
@@ -156,7 +159,7 @@ TEST_F(TappedThrower, AFullBoardOrTheTutorialRefusesAndNothingIsSpent) {
     EXPECT_TRUE(Shown(thrower->gridFullPanel));
     Tap(other);  // the notice stays until another item is pressed
     EXPECT_FALSE(Shown(thrower->gridFullPanel));
-    ThrowerHooks::itemThrowAllowed = {};
+    tutorialBound.Reset();
 
     // Every cell taken: refused the same way.
     Tap(thrower);

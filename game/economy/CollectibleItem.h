@@ -1,8 +1,9 @@
 #pragma once
 // What the four collectible kinds (coins, gems, XP, energy) share: their merge set-up,
-// which differs only in its sound and one extra step, the amount a level pays, the collect
-// flight to the header, and the board hooks through which the board reaches each kind's
-// manager. Each manager attaches its kind when it is created and detaches it when it goes.
+// which differs only in its sound, the amount a level pays, and the collect flight to the
+// header. The board reaches each kind's manager through its collectible port; the managers
+// live beside the parts they pay into (coins and gems with the throwers, XP with the
+// progression, energy here), so these helpers sit in the lowest of them.
 #include <string_view>
 
 #include "game/content/AmountTables.h"
@@ -21,10 +22,6 @@ bool MergeMe(MergeInfo* MI, int id, bool onmerging, std::string_view mergeSound)
 int Amount(const AmountIncreaseFactorScriptable& table, const MergeInfo& MI);
 // A copy of the item's picture flies to its header counter.
 void Fly(MergeInfo* MI);
-
-// Sets the board's hooks for kind `category` (and the shared collect hook), or clears them.
-void Attach(ItemsCategory category);
-void Detach(ItemsCategory category);
 
 }  // namespace CollectibleItem
 }  // namespace hv

@@ -1,4 +1,4 @@
-#include "game/economy/AmountShowScript.h"
+#include "game/board/AmountShowScript.h"
 
 #include <string>
 
