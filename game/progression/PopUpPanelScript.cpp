@@ -3,6 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/progression/LessEnergyPanelData.h"
+#include "game/progression/LevelRewardPanelOpener.h"
+#include "game/progression/MainViewControl.h"
 
 namespace hv {
 
@@ -22,13 +25,12 @@ void PopUpPanelScript::OnDestroy() {
 }
 
 void PopUpPanelScript::EXPPanelOpen() {
-    if (hooks.expPanelOpen) hooks.expPanelOpen();
+    if (LevelRewardPanelOpener* panel = Port<LevelRewardPanelOpener>::Get()) panel->PanelOpen();
 }
 
 void PopUpPanelScript::InfoPanelOpen(int mainitemthrower, int throwerindex, int itemtypeindex, int itemmergelevel) {
     if (!InfoPanel) return;
     Show(InfoPanel, true);
-    if (hooks.infoPanelShow) hooks.infoPanelShow(mainitemthrower, throwerindex, itemtypeindex, itemmergelevel);
 }
 
 void PopUpPanelScript::InfoPanelClose() {
@@ -38,7 +40,7 @@ void PopUpPanelScript::InfoPanelClose() {
 
 void PopUpPanelScript::TaskCompletePanelOpen() {
     if (!TaskCompletePanel) return;
-    if (hooks.cameraMovementStop) hooks.cameraMovementStop();
+    if (MainViewControl* view = Port<MainViewControl>::Get()) view->CameraMovementStop();
     Show(TaskCompletePanel, true);
 }
 
@@ -48,8 +50,10 @@ void PopUpPanelScript::TaskCompletePanelClose() {
     Ref<GameObject> inner = InnerPanel;
     auto finish = [panel, inner] {
         Show(panel, false);
-        if (hooks.cameraMovementStart) hooks.cameraMovementStart();
-        if (hooks.showMainCanvas) hooks.showMainCanvas();
+        if (MainViewControl* view = Port<MainViewControl>::Get()) {
+            view->CameraMovementStart();
+            view->ShowMainCanvas();
+        }
         if (GameObject* g = inner.get()) g->transform().SetLocalScale({1, 1, 1});
     };
     if (!panel) return;
@@ -63,7 +67,7 @@ void PopUpPanelScript::TaskCompletePanelClose() {
 void PopUpPanelScript::LessEnergyPanelOpen() {
     if (!LessEnergyPanel) return;
     Show(LessEnergyPanel, true);
-    if (hooks.lessEnergyPanelRefresh) hooks.lessEnergyPanelRefresh();
+    if (LessEnergyPanelData* data = Port<LessEnergyPanelData>::Get()) data->UpdateLessPanelData();
 }
 
 void PopUpPanelScript::LessEnergyPanelClose() { Show(LessEnergyPanel, false); }
@@ -71,8 +75,6 @@ void PopUpPanelScript::LessEnergyPanelClose() { Show(LessEnergyPanel, false); }
 void PopUpPanelScript::SidePanelOpen() {
     if (!SideTaskPanel) return;
     Show(SideTaskPanel, true);
-    if (Engine::Current()->prefs().GetInt("SideTaskTutorial", 0) == 1 && hooks.hideSideTaskFirstOpenTutorial)
-        hooks.hideSideTaskFirstOpenTutorial();
 }
 
 void PopUpPanelScript::SidePanelClose() { Show(SideTaskPanel, false); }
@@ -81,12 +83,6 @@ void PopUpPanelScript::SideTaskCompletePanelOpen(int gridID, int currentTaskValu
                                                  std::span<const RewardData> rewarddata, int subtaskid) {
     if (!sideTaskCompletePanelScript) return;
     Show(sideTaskCompletePanelScript, true);
-    if (hooks.sideTaskCompleteSetData)
-        hooks.sideTaskCompleteSetData(gridID, currentTaskValue, TotalTaskValue, rewarddata, subtaskid);
-}
-
-void PopUpPanelScript::SideTaskCompletePanelDataUpdate(int currentTaskValue) {
-    if (hooks.sideTaskCompleteProgress) hooks.sideTaskCompleteProgress(currentTaskValue);
 }
 
 void PopUpPanelScript::SideTaskCompletePanelClose() { Show(sideTaskCompletePanelScript, false); }

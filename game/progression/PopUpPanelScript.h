@@ -1,11 +1,10 @@
 #pragma once
 // The pop-up holder: the one place through which the game opens and closes its modal
 // panels (level reward, item info, main-task completion, out-of-energy, side task and
-// side-task completion). It shows and hides the panel objects it is given and lets each
-// panel fill itself through the hook that panel sets while it lives; a panel that is not
+// side-task completion). It shows and hides the panel objects it is given and lets a
+// panel fill itself through the port that panel binds while it lives; a panel that is not
 // part of the scene is simply not opened. One per game scene; `Instance` is set when it
 // first starts.
-#include <functional>
 #include <span>
 
 #include "engine/scene/Component.h"
@@ -29,22 +28,6 @@ public:
     Ref<GameObject> SideTaskPanel;
     Ref<GameObject> sideTaskCompletePanelScript;
 
-    // What the panels and the UI manager do when asked; each owner sets its own.
-    struct Hooks {
-        std::function<void()> expPanelOpen;  // the level reward panel's PanelOpen
-        std::function<void(int mainitemthrower, int throwerindex, int itemtypeindex, int itemmergelevel)> infoPanelShow;
-        std::function<void()> lessEnergyPanelRefresh;  // UpdateLessPanelData
-        std::function<void()> hideSideTaskFirstOpenTutorial;
-        std::function<void(int gridID, int currentTaskValue, int TotalTaskValue, std::span<const RewardData> rewarddata,
-                           int subtaskid)>
-            sideTaskCompleteSetData;
-        std::function<void(int currentTaskValue)> sideTaskCompleteProgress;
-        std::function<void()> cameraMovementStop;
-        std::function<void()> cameraMovementStart;
-        std::function<void()> showMainCanvas;
-    };
-    static inline Hooks hooks;
-
     void Start() override;
     void OnDestroy() override;
 
@@ -59,7 +42,6 @@ public:
     void SidePanelClose();
     void SideTaskCompletePanelOpen(int gridID, int currentTaskValue, int TotalTaskValue,
                                    std::span<const RewardData> rewarddata, int subtaskid);
-    void SideTaskCompletePanelDataUpdate(int currentTaskValue);
     void SideTaskCompletePanelClose();
 };
 

@@ -43,7 +43,6 @@ protected:
         analyticsPort_ = Port<AnalyticsSink>::Bind(*this);
         queuePort_ = Port<RewardQueueSink>::Bind(*this);
     }
-    void TearDown() override { PopUpPanelScript::hooks = {}; }
     int Count(const std::string& sound) const {
         int n = 0;
         for (auto& s : sounds) n += s == sound;

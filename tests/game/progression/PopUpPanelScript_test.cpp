@@ -4,6 +4,8 @@
 
 #include "../economy/EconomyTestSupport.h"
 #include "engine/scene/Scene.h"
+#include "game/progression/LessEnergyPanelData.h"
+#include "game/progression/MainViewControl.h"
 
 namespace hv::test {
 namespace {
@@ -16,8 +18,12 @@ TEST_F(PopUpTest, PanelsThatAreNotInTheSceneAreNotOpened) {
     game.Frames(1);
     PopUpPanelScript* popups = PopUpPanelScript::Instance;
     ASSERT_NE(popups, nullptr);
-    int refreshed = 0;
-    PopUpPanelScript::hooks.lessEnergyPanelRefresh = [&] { ++refreshed; };
+    struct Data : LessEnergyPanelData {
+        int refreshed = 0;
+        void UpdateLessPanelData() override { ++refreshed; }
+    } data;
+    auto bound = Port<LessEnergyPanelData>::Bind(data);
+    const int& refreshed = data.refreshed;
     popups->LessEnergyPanelOpen();
     popups->InfoPanelOpen(0, 0, 0, 0);
     popups->TaskCompletePanelOpen();
@@ -46,10 +52,14 @@ TEST_F(PopUpTest, TaskCompletePanelShrinksItsFrameBeforeItCloses) {
     GameObject* inner = e.scene().CreateObject("Inner", panel);
     popups->TaskCompletePanel = panel;
     popups->InnerPanel = inner;
-    std::vector<std::string> camera;
-    PopUpPanelScript::hooks.cameraMovementStop = [&] { camera.push_back("stop"); };
-    PopUpPanelScript::hooks.cameraMovementStart = [&] { camera.push_back("start"); };
-    PopUpPanelScript::hooks.showMainCanvas = [&] { camera.push_back("canvas"); };
+    struct View : MainViewControl {
+        std::vector<std::string> calls;
+        void CameraMovementStop() override { calls.push_back("stop"); }
+        void CameraMovementStart() override { calls.push_back("start"); }
+        void ShowMainCanvas() override { calls.push_back("canvas"); }
+    } view;
+    auto bound = Port<MainViewControl>::Bind(view);
+    const std::vector<std::string>& camera = view.calls;
     panel->SetActive(false);
     popups->TaskCompletePanelOpen();
     EXPECT_TRUE(panel->activeSelf());

@@ -4,6 +4,7 @@
 
 #include "../economy/EconomyTestSupport.h"
 #include "game/board/MergeManager.h"
+#include "game/progression/LevelRewardPanelOpener.h"
 
 namespace hv::test {
 namespace {
@@ -108,8 +109,12 @@ TEST_F(LevelTest, LevelRewardPanelOpensThroughThePopUpHolder) {
     auto haptics = std::make_unique<RecordingHaptics>();
     RecordingHaptics* record = haptics.get();
     e.SetHaptics(std::move(haptics));
-    int opened = 0;
-    PopUpPanelScript::hooks.expPanelOpen = [&] { ++opened; };
+    struct Panel : LevelRewardPanelOpener {
+        int opened = 0;
+        void PanelOpen() override { ++opened; }
+    } panel;
+    auto bound = Port<LevelRewardPanelOpener>::Bind(panel);
+    const int& opened = panel.opened;
     game.Frames(1);  // the holder registers when it first starts
     XPItemManager::instance->EXPPanelOpen();
     EXPECT_EQ(opened, 1);
