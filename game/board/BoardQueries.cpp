@@ -50,7 +50,7 @@ nlohmann::ordered_json DumpSlotSet(const SetOfItemManager& set) {
         if (view && !cell->slotInfo.Empty) {
             MergeManager* mm = MergeManager::Instance;
             c["selected"] = mm && mm->CurrentSelectedItem.get() == view && view->selected();
-            c["pulsing"] = view->hintPulse;
+            c["pulsing"] = view->hintPulse();
             // Thrown items between the thrower and their cell, and a thrower's clock text
             // while it recharges (life and timer are in the record itself).
             c["flying"] = view->notready && view->MoveToOriginCheck;

@@ -184,8 +184,7 @@ bool MergeInfo::MergeAction(int level, bool onMerging) {
             const bool xpClip = merge.AMICoin() || merge.AMIGem() || merge.AMIEnergy();
             SoundPlayer::PlaySound(xpClip ? "XpMergeSound" : "PlayMergeSound");
             Engine::Current()->haptics().Vibrate("medium");
-            transform().SetLocalScale({0, 0, 1});
-            Tweens::Scale(gameObject(), 0.5f, 0.5f).SetEase(Ease::OutBack);
+            MergePop();
         }
         if (merge.IAmLock) AdjustLock(false);
     }
@@ -481,25 +480,65 @@ void MergeInfo::purchasePanelButtonDecider(bool check) {
 }
 
 void MergeInfo::SetIdlePulse(bool on) {
-    idlePulse = on;
     if (auto* t = Port<ThrowerController>::Get()) t->IdlePulse(this, on);
 }
 
 // ---- Hints --------------------------------------------------------------------------------
 
 void MergeInfo::BounceItemReadyToMerge(float speed) {
-    hintPulse = true;
-    if (GameObject* pic = gameObject()) {
-        Tweens::Kill(pic);
-        Tweens::Scale(pic, myoriginalscale * 1.2f, speed).SetEase(Ease::InBounce).SetLoops(-1, LoopType::Yoyo).SetDelay(1);
-    }
+    PulsePicture(PicturePulse::Hint, 1.2f, speed, Ease::InBounce, 1);
 }
 
 void MergeInfo::StopBounceItem() {
-    if (!hintPulse) return;
-    hintPulse = false;
-    Tweens::Kill(gameObject());
-    transform().SetLocalScale(myoriginalscale);
+    if (pulseKind_ == PicturePulse::Hint) StopPicturePulse();
+}
+
+// ---- Animated sizes -------------------------------------------------------------------------
+
+TweenHandle MergeInfo::ScaleTo(float to, float seconds, Ease ease) {
+    scaleTween_.Kill();
+    scaleTween_ = Tweens::Scale(gameObject(), to, seconds).SetEase(ease);
+    return scaleTween_;
+}
+
+void MergeInfo::MergePop() {
+    scaleTween_.Kill();
+    transform().SetLocalScale({0, 0, 1});
+    ScaleTo(kBoardScale, 0.5f, Ease::OutBack);
+}
+
+Vector2 MergeInfo::PictureRestSize() const {
+    // Every view is a copy of the board's item template, so the template's picture is the
+    // size a pulse grows from and returns to, whatever a copy was doing when it was made.
+    if (MergeManager* mm = MergeManager::Instance)
+        if (GameObject* tmpl = mm->ItemPrefab.get())
+            if (const Image* img = tmpl->GetComponent<Image>()) return img->size;
+    const Image* picture = spriterenderer.get();
+    return picture ? picture->size : Vector2{};
+}
+
+void MergeInfo::PulsePicture(PicturePulse kind, float to, float seconds, Ease ease, float delay) {
+    StopPicturePulse();
+    Image* picture = spriterenderer.get();
+    if (!picture || kind == PicturePulse::None) return;
+    const Vector2 rest = PictureRestSize();
+    Ref<Image> pic(picture);
+    pulseKind_ = kind;
+    pulseTween_ = Tweens::Value(1.0f, to, seconds,
+                                [pic, rest](float s) {
+                                    if (Image* p = pic.get()) p->size = {rest.x * s, rest.y * s};
+                                })
+                      .SetTarget(picture)
+                      .SetEase(ease)
+                      .SetLoops(-1, LoopType::Yoyo)
+                      .SetDelay(delay);
+}
+
+void MergeInfo::StopPicturePulse() {
+    pulseTween_.Kill();
+    pulseTween_ = {};
+    pulseKind_ = PicturePulse::None;
+    if (Image* picture = spriterenderer.get()) picture->size = PictureRestSize();
 }
 
 // ---- Storage stacks -------------------------------------------------------------------------
@@ -533,7 +572,12 @@ void MergeInfo::RemoveStorageData() {
         v->SlotID = kStorageId;
         v->Slot = prev;
         v->PreviousItemSlotInfo = prev;
-        v->hintPulse = false;
+        // The copy shares nothing animated with this view: its picture rests, and the
+        // handles it was copied with belong to this view's tweens.
+        v->scaleTween_ = {};
+        v->pulseTween_ = {};
+        v->pulseKind_ = PicturePulse::None;
+        if (Image* pic = v->spriterenderer.get()) pic->size = v->PictureRestSize();
         v->drag = v->pretouch = false;
         v->notready = v->MoveToOriginCheck = false;
         v->myoriginalposition = {0, 0, 0};

@@ -11,6 +11,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenHandle.h"
 #include "game/board/Merge.h"
 
 namespace hv {
@@ -60,9 +62,9 @@ public:
     Ref<MergeInfo> collidemergeobj;
     Ref<ItemSlotInfo> collideslotobj;
     static inline Ref<GameObject> preObj;  // the item released last
-    // The idle pulse of a working thrower, and the hint pulse, run while these are set.
-    bool idlePulse = false;
-    bool hintPulse = false;
+
+    // A board item is drawn at half the template's size.
+    static constexpr float kBoardScale = 0.5f;
 
     void Awake() override;
     void OnEnable() override;
@@ -103,6 +105,23 @@ public:
     void SetIdlePulse(bool on);
     void BounceItemReadyToMerge(float speed);
     void StopBounceItem();
+
+    // Every animated size of an item has one owner, so two animations never write the same
+    // value in one frame and a stopped one never leaves the item at a size of its own.
+    // The view's scale belongs to its placement (flights, the merge pop): a new scale
+    // tween replaces the running one. The picture's size belongs to its pulse (the idle
+    // pulse of a working thrower, or the hint): one pulse at a time, and stopping it puts
+    // the picture back at the template's size.
+    enum class PicturePulse { None, Idle, Hint };
+    TweenHandle ScaleTo(float to, float seconds, Ease ease = Ease::OutQuad);
+    // The pop of a merge result: from nothing to its board size.
+    void MergePop();
+    // Grows the picture to `to` times its rest size and back, endlessly.
+    void PulsePicture(PicturePulse kind, float to, float seconds, Ease ease, float delay = 0);
+    void StopPicturePulse();
+    PicturePulse picturePulse() const { return pulseKind_; }
+    bool hintPulse() const { return pulseKind_ == PicturePulse::Hint; }
+    bool idlePulse() const { return pulseKind_ == PicturePulse::Idle; }
     // The thrower time key of this item's identity, e.g. ThrowerTimeSave00-13.
     std::string ThrowerTimeKey() const;
     void SaveThrowerTime() const;
@@ -132,6 +151,10 @@ private:
     bool pretouch = false;
     bool UnStoreCheck = true;
     RoutineHandle takeOut_;
+    TweenHandle scaleTween_;
+    TweenHandle pulseTween_;
+    PicturePulse pulseKind_ = PicturePulse::None;
+    Vector2 PictureRestSize() const;
 };
 
 }  // namespace hv

@@ -70,11 +70,11 @@ MergeInfo* MergeManager::CreateNewItem(GameObject*) {
 void MergeManager::DisableThisItem(MergeInfo* MI, ItemSlotInfo* IS) {
     if (!MI) return;
     MI->merge.Empty = true;
-    // A pooled view must come back clean: no move-back or pulse still running on it.
+    // A pooled view must come back clean: no move-back, pop or pulse still running on it.
     Tweens::Kill(MI->gameObject());
+    MI->StopPicturePulse();
     MI->MoveToOriginCheck = false;
     MI->notready = false;
-    MI->hintPulse = false;
     MI->drag = false;
     if (auto* box = MI->col2D.get()) box->SetEnabled(true);
     MI->gameObject()->SetParent(ItemStoreParent.get(), false);
@@ -266,8 +266,6 @@ void MergeManager::FindOutItemsThatReadyToMerge() {
                 ItemSlotInfo* cell = cellRef.get();
                 MergeInfo* v = cell && !cell->slotInfo.Empty ? cell->MergeItemStore.get() : nullptr;
                 if (!v || v->merge.AmIItemThrower() || v->merge.AmIAmutomaticItemThrower()) continue;
-                // An item still flying to its cell is no hint: the bounce would stop its flight.
-                if (v->notready || v->MoveToOriginCheck) continue;
                 v->StopBounceItem();
                 const std::size_t levels =
                     cat ? cat->LevelCount(v->merge.MainItemIndex, v->merge.ThrowerIndex, v->merge.ItemTypeIndex) : 0;

@@ -384,7 +384,7 @@ void SetOfItemManager::Land(MergeInfo* view, ItemSlotInfo* cell) {
     Ref<MergeInfo> viewRef(view);
     // A short hop toward the cell, then the flight to its centre at board size.
     Tweens::LocalMove(vg, start * 0.95f, 0.05f).SetEase(Ease::Linear);
-    Tweens::Scale(vg, 0.75f, 0.05f).SetEase(Ease::Linear).OnComplete([viewRef] {
+    view->ScaleTo(0.75f, 0.05f, Ease::Linear).OnComplete([viewRef] {
         MergeInfo* v = viewRef.get();
         if (!v) return;
         GameObject* g = v->gameObject();
@@ -397,7 +397,7 @@ void SetOfItemManager::Land(MergeInfo* view, ItemSlotInfo* cell) {
             v2->notready = false;
             v2->SetMergeItem();
         });
-        Tweens::Scale(g, 0.5f, 0.05f).SetEase(Ease::Linear);
+        v->ScaleTo(MergeInfo::kBoardScale, 0.05f, Ease::Linear);
     });
 }
 

@@ -24,8 +24,7 @@ bool SimpleItemThrower::SimpleItemMergeMe(MergeInfo* MI, int id, bool onmerging)
         if (id > 3) mm->SecondItemThrower(2, 1, 0, 0, MI->gameObject(), m.GridID);
         mm->TaskCountAlreadyExist = true;
         Engine::Current()->haptics().Vibrate("medium");
-        MI->transform().SetLocalScale({0, 0, 1});
-        Tweens::Scale(MI->gameObject(), 0.5f, 0.5f).SetEase(Ease::OutBack);
+        MI->MergePop();
         SoundPlayer::PlaySound("PlayMergeSound");
         if (m.IAmLock) MI->AdjustLock(false);
     }

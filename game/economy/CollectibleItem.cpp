@@ -27,8 +27,7 @@ bool MergeMe(MergeInfo* MI, int id, bool onmerging, std::string_view mergeSound)
     MergeMaxLevelScript::MergeMaxLevelStore(r.MainItemIndex, r.ThrowerIndex, r.ItemTypeIndex, id);
     SoundPlayer::PlaySound(std::string(mergeSound));
     Engine::Current()->haptics().Vibrate("medium");
-    MI->transform().SetLocalScale({0, 0, 1});
-    Tweens::Scale(MI->gameObject(), 0.5f, 0.5f).SetEase(Ease::OutBack);
+    MI->MergePop();
     if (r.IAmLock) MI->AdjustLock(false);
     return true;
 }

@@ -104,8 +104,7 @@ bool AutomaticItemThrowerManager::AutomaticItemThrowerMergeMe(MergeInfo* MI, int
     r.ThrowerEnergyRegainSpeed += 0.1f;
     r.ThrowerEnergyFillTime = std::max(r.ThrowerEnergyFillTime + 0.1f, 0.0f);
     Engine::Current()->haptics().Vibrate("medium");
-    MI->transform().SetLocalScale({0, 0, 1});
-    Tweens::Scale(MI->gameObject(), 0.5f, 0.5f).SetEase(Ease::OutBack);
+    MI->MergePop();
     if (r.IAmLock) MI->AdjustLock(false);
     return true;
 }

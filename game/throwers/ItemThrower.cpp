@@ -39,10 +39,10 @@ MergeInfo* ItemThrower::Throw() {
     Ref<MergeInfo> item(M);
     const Vector3 halfway = g->transform().localPosition() * 0.5f;
     Tweens::LocalMove(g, halfway, kLegSeconds).SetEase(Ease::Linear);
-    Tweens::Scale(g, 0.75f, kLegSeconds).SetEase(Ease::Linear).OnComplete([item] {
+    M->ScaleTo(0.75f, kLegSeconds, Ease::Linear).OnComplete([item] {
         MergeInfo* v = item.get();
         if (!v) return;
-        Tweens::Scale(v->gameObject(), 0.5f, kLegSeconds).SetEase(Ease::Linear);
+        v->ScaleTo(MergeInfo::kBoardScale, kLegSeconds, Ease::Linear);
         Tweens::LocalMove(v->gameObject(), {0, 0, 0}, kLegSeconds).SetEase(Ease::Linear).OnComplete([item] {
             MergeInfo* w = item.get();
             if (!w) return;

@@ -187,8 +187,7 @@ bool ItemThrowerManager::ItemThrowerMergeMe(MergeInfo* MI, int id, bool onmergin
             Show(MI->ItemThrowerIndicatorImage, true);
         }
         Engine::Current()->haptics().Vibrate("medium");
-        MI->transform().SetLocalScale({0, 0, 1});
-        Tweens::Scale(MI->gameObject(), 0.5f, 0.5f).SetEase(Ease::OutBack);
+        MI->MergePop();
         if (r.IAmLock) MI->AdjustLock(false);
     }
     MI->CheckData();

@@ -12,19 +12,6 @@
 
 namespace hv {
 
-namespace {
-
-// The rest size of an item picture: every view is a copy of the board's item template, so
-// the template's picture is the size a pulse grows from and returns to.
-Vector2 PictureRestSize(const Image& picture) {
-    if (MergeManager* mm = MergeManager::Instance)
-        if (GameObject* tmpl = mm->ItemPrefab.get())
-            if (const Image* img = tmpl->GetComponent<Image>()) return img->size;
-    return picture.size;
-}
-
-}  // namespace
-
 MergeInfo* ThrowItemAnimationScript::ThrowItemAnimation(ItemSlotInfo* b, MergeInfo* MI, int MainItemIndex,
                                                         int throwerIndex, int itemtypeindex, int throwerMergeID,
                                                         const std::string& ItemName, int gridID) {
@@ -60,17 +47,18 @@ MergeInfo* ThrowItemAnimationScript::ThrowItemAnimation(ItemSlotInfo* b, MergeIn
     g->SetParent(b->gameObject(), true);
 
     // Zero-length tweens hold the start on the thrower until the next tween update; from
-    // there the item pops and flies to the cell centre.
+    // there the item pops and flies to the cell centre. The pop is one chain of scale legs
+    // (0.75, 0.7 as it lands, 0.5 a quarter second later): the view's scale has a single
+    // writer, so a merge pop that starts while the last leg runs simply takes over.
     Ref<MergeInfo> item(M);
     Tweens::LocalMove(g, g->transform().localPosition(), 0).SetEase(Ease::Linear);
-    Tweens::Scale(g, 0.75f, 0).SetEase(Ease::Linear).OnComplete([item] {
+    M->ScaleTo(0.75f, 0, Ease::Linear).OnComplete([item] {
         MergeInfo* v = item.get();
         if (!v) return;
-        GameObject* go = v->gameObject();
-        Tweens::Scale(go, 0.7f, 0.25f).OnComplete([item] {
-            if (MergeInfo* w = item.get()) Tweens::Scale(w->gameObject(), 0.5f, 0.25f);
+        v->ScaleTo(0.7f, 0.25f).OnComplete([item] {
+            if (MergeInfo* w = item.get()) w->ScaleTo(MergeInfo::kBoardScale, 0.25f);
         });
-        Tweens::LocalMove(go, {0, 0, 0}, 0.25f).SetEase(Ease::OutQuad).OnComplete([item] {
+        Tweens::LocalMove(v->gameObject(), {0, 0, 0}, 0.25f).SetEase(Ease::OutQuad).OnComplete([item] {
             MergeInfo* w = item.get();
             if (!w) return;
             w->notready = false;
@@ -78,7 +66,6 @@ MergeInfo* ThrowItemAnimationScript::ThrowItemAnimation(ItemSlotInfo* b, MergeIn
             if (BoxCollider2D* box = w->col2D.get()) box->SetEnabled(true);
             w->MoveToOriginCheck = false;
         });
-        Tweens::Scale(go, 0.5f, 0.05f).SetEase(Ease::Linear);
     });
 
     // The life goes down as the item leaves, not when it lands.
@@ -124,22 +111,11 @@ void ThrowItemAnimationScript::RemoveNow(MergeInfo* MI) {
 }
 
 void ThrowItemAnimationScript::AdjustItemThrower(MergeInfo* MI, bool Value) {
-    Image* picture = MI ? MI->spriterenderer.get() : nullptr;
-    if (!picture) return;
-    // The picture pulses, not the item: the item's own scale belongs to its flights, merge
-    // pops and hint bounces.
-    const Vector2 rest = PictureRestSize(*picture);
-    Tweens::Kill(picture);
-    picture->size = rest;
-    if (!Value || !MI->merge.StartThrowItem) return;
-    Ref<Image> pic(picture);
-    Tweens::Value(1.0f, 1.1f, 1.0f,
-                  [pic, rest](float s) {
-                      if (Image* p = pic.get()) p->size = {rest.x * s, rest.y * s};
-                  })
-        .SetTarget(picture)
-        .SetEase(Ease::OutBounce)
-        .SetLoops(-1, LoopType::Yoyo);
+    if (!MI) return;
+    // The picture pulses, not the item: the item's own scale belongs to its flights and
+    // merge pops.
+    if (Value && MI->merge.StartThrowItem) MI->PulsePicture(MergeInfo::PicturePulse::Idle, 1.1f, 1.0f, Ease::OutBounce);
+    else MI->StopPicturePulse();
 }
 
 }  // namespace hv

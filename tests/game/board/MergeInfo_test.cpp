@@ -14,6 +14,9 @@
 #include "game/board/SetOfItemManager.h"
 #include "game/board/ThrowerController.h"
 #include "game/shell/GameManager.h"
+#include "game/throwers/ItemThrowerManager.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 
 namespace hv::test {
 namespace {
@@ -217,28 +220,100 @@ TEST_F(BoardPlay, HintsPulseOnePairAndNeverTwoLockedItems) {
     MergeInfo* a = Place(0, 0, 0, 1);
     MergeInfo* b = Place(0, 0, 0, 1);
     mm->FindOutItemsThatReadyToMerge();
-    EXPECT_TRUE(a->hintPulse);
-    EXPECT_TRUE(b->hintPulse);
+    EXPECT_TRUE(a->hintPulse());
+    EXPECT_TRUE(b->hintPulse());
     EXPECT_TRUE(mm->AgainClickCheck);
     // Locking both leaves no free pair: no pulse.
     a->AdjustLock(true);
     b->AdjustLock(true);
     mm->FindOutItemsThatReadyToMerge();
-    EXPECT_FALSE(a->hintPulse);
-    EXPECT_FALSE(b->hintPulse);
+    EXPECT_FALSE(a->hintPulse());
+    EXPECT_FALSE(b->hintPulse());
     // One free beside locked equals (a, and the board's own locked one): the free item
     // pulses with exactly one locked partner.
     b->AdjustLock(false);
     mm->FindOutItemsThatReadyToMerge();
-    EXPECT_TRUE(b->hintPulse);
+    EXPECT_TRUE(b->hintPulse());
     int lockedPulsing = 0;
-    for (MergeInfo* v : mm->ItemsOf(0)) lockedPulsing += v->hintPulse && v->merge.IAmLock;
+    for (MergeInfo* v : mm->ItemsOf(0)) lockedPulsing += v->hintPulse() && v->merge.IAmLock;
     EXPECT_EQ(lockedPulsing, 1);
     // Throwers never get a hint.
     MergeInfo* t1 = Place(0, 0, -1, 4);
     MergeInfo* t2 = Place(0, 0, -1, 4);
     mm->FindOutItemsThatReadyToMerge();
-    EXPECT_FALSE(t1->hintPulse || t2->hintPulse);
+    EXPECT_FALSE(t1->hintPulse() || t2->hintPulse());
+}
+
+// How big an item is drawn, in canvas units: the view's scale times its picture's size.
+// At rest that is the template's 200 at half scale; a hint pulse grows it by a fifth.
+float DrawnSize(const MergeInfo* v) { return v->transform().localScale().x * v->spriterenderer->size.x; }
+constexpr float kRestSize = 100;
+
+TEST_F(BoardPlay, AMergedItemTheHintPicksPopsToItsRestingSizeAndPulsesAboveIt) {
+    // The merge result pairs with the board's covered (0, 0, 0, 2), so the release's search
+    // picks it while its merge pop is still growing.
+    MergeInfo* a = Place(0, 0, 0, 1);
+    MergeInfo* b = Place(0, 0, 0, 1);
+    ASSERT_TRUE(a && b);
+    ItemSlotInfo* from = CellOf(a);
+    Vector2 p = CellWorldPosition(*from), q = CellWorldPosition(*CellOf(b));
+    Pointer(PointerPhase::Down, p);
+    for (int i = 1; i <= 6; ++i) Pointer(PointerPhase::Move, p + (q - p) * (static_cast<float>(i) / 6));
+    game.Frames(2);
+    Pointer(PointerPhase::Up, q);
+    ASSERT_EQ(b->merge.Identity(), (ProductRef{0, 0, 0, 2}));
+    ASSERT_TRUE(b->hintPulse());
+    float smallest = 1e9f, largest = 0;
+    for (int i = 0; i < 4 * 60; ++i) {
+        game.Frames(1);
+        if (i < 35) continue;  // the pop takes half a second
+        smallest = std::min(smallest, DrawnSize(b));
+        largest = std::max(largest, DrawnSize(b));
+    }
+    EXPECT_NEAR(smallest, kRestSize, 0.5f);
+    EXPECT_GT(largest, kRestSize * 1.15f);
+    EXPECT_LE(largest, kRestSize * 1.2f + 0.01f);
+
+    // Stored near the height of its pulse: it stops at once and rests at its cell's size.
+    while (DrawnSize(b) < kRestSize * 1.1f) game.Frames(1);
+    Drag(CellOf(b), CellAt(-1, 0, 0));
+    ASSERT_TRUE(b->merge.IAmStore);
+    EXPECT_FALSE(b->hintPulse());
+    game.Frames(120);
+    EXPECT_FLOAT_EQ(DrawnSize(b), kRestSize);
+}
+
+TEST_F(BoardPlay, ThrownAndMovedItemsRestAtTheirCellSizeWhenTheirPulseStops) {
+    // A thrown item lands while its pop is still settling; it and an item dropped on an
+    // empty cell (hinted while it moves home) must both come back to the cell's size.
+    MergeInfo* thrower = Place(0, 0, -1, 4);
+    ASSERT_TRUE(thrower && thrower->merge.StartThrowItem);
+    ASSERT_NE(ItemThrowerManager::instance, nullptr);
+    const Merge& t = thrower->merge;
+    ItemThrowerManager::instance->ThrowItem(thrower, t.MainItemIndex, t.ThrowerIndex, t.ItemTypeIndex,
+                                            t.MergeLevelIndex, 0);
+    game.Frames(60);
+    MergeInfo* thrown = nullptr;
+    for (MergeInfo* v : MergeManager::Instance->ItemsOf(0))
+        if (v->gameObject()->name == "Thrown Item") thrown = v;
+    ASSERT_NE(thrown, nullptr);
+    const ProductRef id = thrown->merge.Identity();
+    MergeInfo* twin = Place(id.MainThrowerIndex, id.ThrowerIndex, id.ItemTypeIndex, id.ItemMergeLevel);
+    ASSERT_NE(twin, nullptr);
+    // Moved to another empty cell: the release searches and pulses the pair.
+    Drag(CellOf(twin), MergeManager::Instance->FindEmptySlot(0).back());
+    ASSERT_TRUE(thrown->hintPulse() && twin->hintPulse());
+    game.Frames(100);
+    // Both locked: no free pair is left, so the search stops both pulses.
+    thrown->AdjustLock(true);
+    twin->AdjustLock(true);
+    MergeManager::Instance->FindOutItemsThatReadyToMerge();
+    game.Frames(60);
+    for (MergeInfo* v : {thrown, twin}) {
+        EXPECT_FALSE(v->hintPulse());
+        EXPECT_FLOAT_EQ(DrawnSize(v), kRestSize) << v->gameObject()->name;
+        EXPECT_FALSE(Tweens::IsTweening(v->gameObject()));
+    }
 }
 
 TEST_F(BoardPlay, RewardQueueIsSavedAtOnceAndPlacesFirstInFirstOut) {
