@@ -20,6 +20,15 @@ void AutomaticItemThrowerManager::Awake() {
     port_ = Port<AutomaticThrowerController>::Bind(*this);
 }
 
+void AutomaticItemThrowerManager::Start() {
+    // Views built from the save never land, so only this gives them their set-up.
+    MergeManager* mm = MergeManager::Instance;
+    if (!mm) return;
+    for (std::size_t g = 0; g < mm->gridSlot.size(); ++g)
+        for (MergeInfo* v : mm->ItemsOf(static_cast<int>(g)))
+            if (v->merge.AmIAmutomaticItemThrower()) v->SetMergeItem();
+}
+
 void AutomaticItemThrowerManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }

@@ -25,6 +25,8 @@ public:
     static constexpr double kThrowDelay = 1.0;
 
     void Awake() override;
+    // Shows the life clock of the automatic throwers the board built at start-up.
+    void Start() override;
     void OnDestroy() override;
     std::shared_ptr<Component> Clone() const override { return std::make_shared<AutomaticItemThrowerManager>(*this); }
 

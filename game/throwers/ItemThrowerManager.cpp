@@ -39,6 +39,26 @@ void ItemThrowerManager::Awake() {
     port_ = Port<ThrowerController>::Bind(*this);
 }
 
+void ItemThrowerManager::Start() {
+    // The board builds its views from the save (or the designer's start items) without
+    // landing or merging them, so no one else gives them the working thrower set-up: a
+    // recharging thrower would count on behind a hidden clock, with no refill offered.
+    MergeManager* mm = MergeManager::Instance;
+    if (!mm) return;
+    for (std::size_t g = 0; g < mm->gridSlot.size(); ++g)
+        for (MergeInfo* v : mm->ItemsOf(static_cast<int>(g))) {
+            const Merge& r = v->merge;
+            if (!r.AmIItemThrower() || !r.StartThrowItem) continue;
+            if (r.ThrowerDestroyCheck && r.ThrowerCurrentLife <= 0) {
+                // The app was left within the two seconds between this thrower's last throw
+                // and its removal: it goes now, as it would have then, and its cell is free.
+                RemoveNow(v);
+                continue;
+            }
+            v->SetMergeItem();
+        }
+}
+
 void ItemThrowerManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }

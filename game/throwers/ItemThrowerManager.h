@@ -31,6 +31,8 @@ public:
     int counter = 0;
 
     void Awake() override;
+    // Sets up the working throwers of the views the board built at start-up.
+    void Start() override;
     void OnDestroy() override;
     std::shared_ptr<Component> Clone() const override { return std::make_shared<ItemThrowerManager>(*this); }
 

@@ -71,7 +71,9 @@ TEST(SlotSetStartUp, EmptySlotFalseLeavesEveryCellEmpty) {
 }
 
 TEST(SlotSetStartUp, RestartRefillsAPartlyUsedThrowerButKeepsARechargingOne) {
-    GameFixture game;
+    // The side board's thrower, on a line that recharges instead of leaving when used up
+    // (a used-up thrower of a leaving line is gone at the next start).
+    GameFixture game([](GameContent& c) { c.catalogue.itemSprites[2].itemSpritesCategory[0].ThrowerDestory = false; });
     game.Start();
     MergeInfo* well = ViewAt(1, 1, 2);  // (2, 0, -1, 0): a working thrower on the side board
     ASSERT_NE(well, nullptr);
@@ -87,6 +89,7 @@ TEST(SlotSetStartUp, RestartRefillsAPartlyUsedThrowerButKeepsARechargingOne) {
     ViewAt(1, 1, 2)->merge.TimeLeft = 7.5f;
     game.Close();
     game.Start();
+    ASSERT_NE(ViewAt(1, 1, 2), nullptr);
     EXPECT_EQ(ViewAt(1, 1, 2)->merge.ThrowerCurrentLife, 0);
     EXPECT_FLOAT_EQ(ViewAt(1, 1, 2)->merge.TimeLeft, 7.5f);
 }

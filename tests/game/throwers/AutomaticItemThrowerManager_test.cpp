@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ThrowerTestSupport.h"
+#include "engine/ui/Image.h"
 #include "game/board/SetOfItemManager.h"
 
 namespace hv::test {
@@ -88,6 +89,26 @@ TEST_F(AutomaticThrower, ThrowsIntoANeighbourEachTimeItsTimerFillsAfterASecondsD
         const Vector3 a = v->Slot->transform().position(), b = hive->transform().position();
         EXPECT_LE(std::hypot(a.x - b.x, a.y - b.y), AutomaticItemThrowerManager::kReach);
     }
+}
+
+TEST_F(AutomaticThrower, AfterARestartItShowsItsLifeClockAndThrowsOn) {
+    MergeInfo* hive = Place(0, kLine, -1, 0);
+    ASSERT_NE(hive, nullptr);
+    ASSERT_TRUE(hive->TimerClockObject->activeSelf());
+    const Vector2 where = CellWorldPosition(*hive->Slot);
+    game.Close();
+    game.Start();
+    game.Frames(2);
+    MergeInfo* again = nullptr;
+    for (MergeInfo* v : MergeManager::Instance->ItemsOf(0))
+        if (v->merge.AmIAmutomaticItemThrower() && CellWorldPosition(*v->Slot) == where) again = v;
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->TimerClockObject->activeSelf());
+    EXPECT_TRUE(again->throwerPurchasePanel->activeSelf());
+    const int life = again->merge.ThrowerCurrentLife;
+    game.Frames(200);
+    EXPECT_EQ(again->merge.ThrowerCurrentLife, life - 1);
+    EXPECT_NEAR(again->TimerClockImage->fillAmount, static_cast<float>(life - 1) / again->merge.ThrowerTotalLife, 1e-4);
 }
 
 TEST_F(AutomaticThrower, WithNoEmptyCellInReachItNeverThrowsNorLosesLife) {

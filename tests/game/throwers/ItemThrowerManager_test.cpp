@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ThrowerTestSupport.h"
@@ -270,6 +271,76 @@ TEST_F(TappedThrower, RechargeRunsOnWhileTheAppIsClosedButNotAcrossAPlainResume)
         if (v->merge.Identity() == kWorking && CellWorldPosition(*v->Slot) == where) again = v;
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->merge.ThrowerCurrentLife, 30);
+}
+
+// The view of the thrower of `identity` standing where `where` was before a reopen.
+MergeInfo* ViewAt(Vector2 where, ProductRef identity) {
+    for (MergeInfo* v : MergeManager::Instance->ItemsOf(0))
+        if (v->merge.Identity() == identity && CellWorldPosition(*v->Slot) == where) return v;
+    return nullptr;
+}
+
+TEST_F(TappedThrower, ARechargingThrowerComesBackWithItsClockAndRefillOffer) {
+    Tap(thrower);
+    thrower->merge.ThrowerCurrentLife = 1;
+    Tap(thrower);
+    ASSERT_EQ(thrower->merge.ThrowerCurrentLife, 0);
+    const Vector2 where = CellWorldPosition(*thrower->Slot);
+    game.CloseFor(30);
+    game.Start();
+    game.Frames(3);
+    MergeInfo* again = ViewAt(where, kWorking);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->merge.ThrowerCurrentLife, 0);
+    EXPECT_TRUE(Shown(again->TimerClockObject));
+    EXPECT_TRUE(Shown(again->throwerPurchasePanel));
+    EXPECT_FALSE(Shown(again->ItemThrowerIndicatorImage));
+    // The clock counts on from the time it was closed: about 30 s of 180 gone.
+    EXPECT_NEAR(again->merge.TimeLeft, 30, 1);
+    EXPECT_EQ(again->TimerText->text, "02 : 30");
+    game.Frames(30);
+    EXPECT_NEAR(again->TimerClockImage->fillAmount, again->merge.TimeLeft / 180, 1e-3);
+
+    // A fully charged thrower comes back ready: no clock, its indicator shown.
+    again->merge.TimeLeft = 180;
+    game.Frames(2);
+    ASSERT_EQ(again->merge.ThrowerCurrentLife, 30);
+    game.Close();
+    game.Start();
+    game.Frames(3);
+    MergeInfo* ready = ViewAt(where, kWorking);
+    ASSERT_NE(ready, nullptr);
+    EXPECT_FALSE(Shown(ready->TimerClockObject));
+    EXPECT_FALSE(Shown(ready->throwerPurchasePanel));
+    EXPECT_TRUE(Shown(ready->ItemThrowerIndicatorImage));
+}
+
+TEST_F(TappedThrower, AThrowerQuitWithinItsRemovalIsGoneOnReopenAndItsThrowStays) {
+    MergeInfo* free = Place(2, 0, -1, 0);
+    ASSERT_NE(free, nullptr);
+    Tap(free);
+    free->merge.ThrowerCurrentLife = 1;
+    const Vector2 where = CellWorldPosition(*free->Slot);
+    const int items = ItemCount();
+    Pointer(PointerPhase::Down, where);
+    Pointer(PointerPhase::Up, where);
+    ASSERT_FALSE(free->gameObject()->activeSelf());
+    game.Frames(30);  // landed, but the thrower's 2 s are not over
+    ASSERT_FALSE(free->Slot->slotInfo.Empty);
+    game.Close();
+    game.Start();
+    game.Frames(3);
+    EXPECT_EQ(ViewAt(where, {2, 0, -1, 0}), nullptr);
+    EXPECT_EQ(CountOf({2, 0, -1, 0}), 0);
+    EXPECT_EQ(ItemCount(), items);  // the thrown item in, the thrower out
+    const auto empty = MergeManager::Instance->FindEmptySlot(0);
+    EXPECT_TRUE(std::any_of(empty.begin(), empty.end(), [&](ItemSlotInfo* c) { return CellWorldPosition(*c) == where; }));
+    // And it stays gone after the next start too.
+    game.Close();
+    game.Start();
+    game.Frames(3);
+    EXPECT_EQ(CountOf({2, 0, -1, 0}), 0);
+    EXPECT_EQ(ItemCount(), items);
 }
 
 TEST_F(TappedThrower, AHalfUsedThrowerStartsTheNextRunWithItsStartLife) {
