@@ -17,6 +17,8 @@
 #include "engine/persist/PrefStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 #include "game/board/BoardQueries.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
@@ -443,7 +445,8 @@ private:
     // ---- Checks -------------------------------------------------------------------------------
 
     bool Check(const Census& before, const Census& after, const Allowance& allow) {
-        if (!CheckPlaces() || !CheckBalances() || !CheckStorage() || !Explain(before, after, allow)) return false;
+        if (!CheckPlaces() || !CheckBalances() || !CheckStorage() || !CheckLook() || !Explain(before, after, allow))
+            return false;
         ++report_.checks;
         return true;
     }
@@ -476,6 +479,32 @@ private:
             if (inPool && v->gameObject()->activeSelf()) return Fail("a pooled item view is shown");
         }
         if (pooled != mm.poolSize()) return Fail("the pool holds a view twice");
+        return true;
+    }
+
+    // No item is drawn bigger than its cell unless it is pulsing: once its flight or merge
+    // pop is over it is at board size, and its picture is at the template's size or within
+    // the pulse that owns it.
+    bool CheckLook() {
+        MergeManager& mm = MM();
+        const GameObject* tmpl = mm.ItemPrefab.get();
+        const Image* restPicture = tmpl ? tmpl->GetComponent<Image>() : nullptr;
+        if (!restPicture) return true;
+        const float rest = restPicture->size.x;
+        for (ItemSlotInfo* c : AllCells(mm)) {
+            MergeInfo* v = c->MergeItemStore.get();
+            if (!v || v->notready || Tweens::IsTweening(v->gameObject())) continue;
+            const float scale = v->transform().localScale().x;
+            if (std::fabs(scale - MergeInfo::kBoardScale) > 1e-3f)
+                return Fail("the item in " + Where(c) + " rests at scale " + std::to_string(scale));
+            const Image* picture = v->spriterenderer.get();
+            if (!picture) continue;
+            const float grown = picture->size.x / rest;
+            const float most = v->hintPulse() ? 1.2f : v->idlePulse() ? 1.1f : 1.0f;
+            if (grown < 1 - 1e-3f || grown > most + 1e-3f)
+                return Fail("the picture of the item in " + Where(c) + " is drawn at " + std::to_string(grown) +
+                            " times its size");
+        }
         return true;
     }
 
