@@ -15,8 +15,9 @@
 // Reading is lenient, because saves outlive the code that wrote them: a member missing
 // from the text keeps the value the record already had, unknown members are ignored, and
 // a member of the wrong type (or a number that does not fit) is ignored too. Only text
-// that is not JSON, or not the right kind of JSON at the top, is refused; FromJsonText
-// then returns false and leaves the record as it was. Nothing here throws.
+// that is not JSON, nests deeper than kMaxJsonDepth, or is not the right kind of JSON at
+// the top, is refused; FromJsonText then returns false and leaves the record as it was.
+// Nothing here throws.
 //
 // Supported field types: bool, integers, enumerations, float, double, std::string,
 // std::vector of any supported type, and records declared with HV_JSON_FIELDS.
@@ -38,6 +39,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/json/JsonLimits.h"
 
 namespace hv {
 
@@ -239,9 +242,9 @@ std::string ToJsonText(const T& value) {
 template <typename T>
 bool FromJsonText(std::string_view text, T& out) {
     try {
-        OrderedJson json = OrderedJson::parse(text, nullptr, /*allow_exceptions=*/false);
-        if (json.is_discarded()) return false;
-        return FromJsonValue(json, out);
+        std::optional<OrderedJson> json = ParseJsonLimited<OrderedJson>(text);
+        if (!json) return false;
+        return FromJsonValue(*json, out);
     } catch (...) {
         return false;
     }
