@@ -2,9 +2,15 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <stdexcept>
 #include <system_error>
+#include <type_traits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/json/JsonLimits.h"
 
 namespace hv {
 namespace {
@@ -12,9 +18,36 @@ namespace {
 using nlohmann::ordered_json;
 constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 
+// A member of the wrong kind refuses the whole file. Numbers must be whole and fit their
+// field: converting 1e300 to a 64-bit integer would be undefined, not merely wrong.
+struct WrongKind : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 template <class T>
 void Take(const nlohmann::json& j, const char* key, T& out) {
-    if (auto it = j.find(key); it != j.end()) out = it->get<T>();
+    if (!j.is_object()) throw WrongKind("an entry is not an object");
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    bool fits = false;
+    if constexpr (std::is_same_v<T, bool>) {
+        fits = it->is_boolean();
+    } else if constexpr (std::is_integral_v<T>) {
+        fits = (it->is_number_unsigned() && std::in_range<T>(it->get<std::uint64_t>())) ||
+               (it->is_number_integer() && !it->is_number_unsigned() && std::in_range<T>(it->get<std::int64_t>()));
+    } else {
+        fits = it->is_string();
+    }
+    if (!fits) throw WrongKind(std::string("\"") + key + "\" is not of its kind or out of range");
+    out = it->get<T>();
+}
+
+const nlohmann::json& List(const nlohmann::json& doc, const char* key) {
+    static const nlohmann::json empty = nlohmann::json::array();
+    auto it = doc.find(key);
+    if (it == doc.end()) return empty;
+    if (!it->is_array()) throw WrongKind(std::string("\"") + key + "\" is not a list");
+    return *it;
 }
 
 }  // namespace
@@ -30,14 +63,15 @@ bool NotificationSchedule::Read(const std::filesystem::path& folder, Notificatio
     }
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::optional<nlohmann::json> parsed = ParseJsonLimited(text);
+    if (!parsed || !parsed->is_object()) {
         if (error) *error = "the schedule file is not a JSON object";
         return false;
     }
+    const nlohmann::json& doc = *parsed;
     try {
         Take(doc, "nextId", out.nextId);
-        for (const auto& c : doc.value("channels", nlohmann::json::array())) {
+        for (const auto& c : List(doc, "channels")) {
             NotificationChannel ch;
             Take(c, "id", ch.id);
             Take(c, "name", ch.name);
@@ -49,7 +83,7 @@ bool NotificationSchedule::Read(const std::filesystem::path& folder, Notificatio
             Take(c, "canBypassDnd", ch.canBypassDnd);
             out.channels.push_back(std::move(ch));
         }
-        for (const auto& s : doc.value("scheduled", nlohmann::json::array())) {
+        for (const auto& s : List(doc, "scheduled")) {
             ScheduledNotification n;
             Take(s, "id", n.id);
             Take(s, "source", n.source);
@@ -66,7 +100,7 @@ bool NotificationSchedule::Read(const std::filesystem::path& folder, Notificatio
             if (n.repeatSeconds < 0) n.repeatSeconds = 0;
             out.scheduled.push_back(std::move(n));
         }
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const std::exception& e) {
         out = {};
         if (error) *error = std::string("the schedule file has a member of the wrong kind (") + e.what() + ")";
         return false;

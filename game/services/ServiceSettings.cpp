@@ -3,11 +3,13 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonLimits.h"
 
 namespace hv {
 namespace {
@@ -87,11 +89,12 @@ const json* Section(const json& doc, const char* key) {
 
 ServiceSettings ServiceSettings::Parse(const std::string& text) {
     ServiceSettings s;
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::optional<json> parsed = ParseJsonLimited(text);
+    if (!parsed || !parsed->is_object()) {
         Log::Write(std::string("Service settings: ") + kFileName + " is not a JSON object; using the defaults");
         return s;
     }
+    const json& doc = *parsed;
     if (const json* a = Section(doc, "ads")) {
         ReadNumber(*a, "loadSeconds", "ads", 0, 600, s.ads.loadSeconds);
         ReadStrings(*a, "failingUnits", "ads", s.ads.failingUnits);

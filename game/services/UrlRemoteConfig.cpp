@@ -4,12 +4,14 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonLimits.h"
 
 namespace hv {
 namespace {
@@ -69,11 +71,15 @@ void UrlRemoteConfig::SetDefaults(const std::map<std::string, double>& defaults)
 }
 
 bool UrlRemoteConfig::ParseDocument(const std::string& text, std::map<std::string, double>& values, std::string* error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::optional<nlohmann::json> parsed = ParseJsonLimited(text);
+    if (!parsed || !parsed->is_object()) {
         if (error) *error = "the document is not a JSON object";
         return false;
     }
+    return TakeValues(*parsed, values);
+}
+
+bool UrlRemoteConfig::TakeValues(const nlohmann::json& doc, std::map<std::string, double>& values) {
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const std::string& key = it.key();
         const auto& v = it.value();
@@ -248,15 +254,16 @@ void UrlRemoteConfig::LoadCache() {
     if (std::filesystem::file_size(path, ec) > static_cast<std::uintmax_t>(settings_.maxBytes) + 256 || ec) return;
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("fetchTimeUtcMillis") ||
-        !doc["fetchTimeUtcMillis"].is_number_integer() || !doc.contains("values")) {
+    std::optional<nlohmann::json> doc = ParseJsonLimited(text);
+    if (!doc || !doc->is_object() || !doc->contains("fetchTimeUtcMillis") ||
+        !(*doc)["fetchTimeUtcMillis"].is_number_integer() || !doc->contains("values") ||
+        !(*doc)["values"].is_object()) {
         return;  // a damaged cache only costs a download
     }
     std::map<std::string, double> values;
-    if (!ParseDocument(doc["values"].dump(), values, nullptr)) return;
+    TakeValues((*doc)["values"], values);
     cached_ = std::move(values);
-    cachedAt_ = doc["fetchTimeUtcMillis"].get<std::int64_t>();
+    cachedAt_ = (*doc)["fetchTimeUtcMillis"].get<std::int64_t>();
 }
 
 void UrlRemoteConfig::SaveCache(const std::map<std::string, double>& values, std::int64_t fetchedAt) const {

@@ -20,6 +20,8 @@
 #include <string>
 #include <thread>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "game/services/RemoteConfigService.h"
 #include "game/services/ServiceSettings.h"
 
@@ -47,6 +49,8 @@ public:
     static bool ParseDocument(const std::string& text, std::map<std::string, double>& values, std::string* error);
 
 private:
+    // The values of a parsed object that pass the checks; the rest are logged and left out.
+    static bool TakeValues(const nlohmann::json& doc, std::map<std::string, double>& values);
     void Download(std::shared_ptr<FetchTask> task, std::int64_t requestedAt);
     void Finish(const std::shared_ptr<FetchTask>& task, bool ok, std::map<std::string, double> values,
                 std::int64_t fetchedAt);

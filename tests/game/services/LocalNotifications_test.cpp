@@ -180,5 +180,19 @@ TEST_F(NotificationsFixture, CancellingAChannelDropsOnlyItsNotificationsAndADama
     EXPECT_EQ(OnDisk(dir).size(), 5u);
 }
 
+TEST_F(NotificationsFixture, ADeeplyNestedScheduleIsTakenAsDamaged) {
+    // 200 KB of nesting: refused while parsing, before reading it could overflow the stack.
+    std::ofstream(dir / NotificationSchedule::kFileName)
+        << R"({"nextId": 4, "channels": )" << std::string(100000, '[') << std::string(100000, ']') << "}";
+    NotificationSchedule s;
+    std::string error;
+    EXPECT_FALSE(NotificationSchedule::Read(dir, s, &error));
+    EXPECT_EQ(s.nextId, NotificationSchedule{}.nextId);
+    Run run(dir, kStart);
+    EXPECT_TRUE(Log::Contains("Notifications: notifications.json is damaged"));
+    run.Play(1.5);
+    EXPECT_EQ(OnDisk(dir).size(), 5u);
+}
+
 }  // namespace
 }  // namespace hv

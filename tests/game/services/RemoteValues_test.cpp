@@ -240,6 +240,25 @@ TEST_F(UrlRemoteConfigTest, FileUrlsWorkAndNoUrlMeansDefaultsOnly) {
     EXPECT_FALSE(Fetch(otherScheme));
 }
 
+TEST_F(UrlRemoteConfigTest, DeeplyNestedDocumentsAreRefusedAsDownloadsAndAsTheKeptCopy) {
+    const std::string nest = std::string(100000, '[') + std::string(100000, ']');
+    RemoteValuesSettings settings = Settings("file://" + (dir / "deep.json").string());
+    settings.maxBytes = 1024 * 1024;
+    std::ofstream(dir / "deep.json") << R"({"AdDelay": 30, "x": )" << nest << "}";
+    {
+        UrlRemoteConfig svc(settings, dir);
+        EXPECT_FALSE(Fetch(svc));
+        EXPECT_TRUE(Log::Contains("Remote values: the download failed: the document is not a JSON object"));
+        EXPECT_EQ(svc.GetValue("AdDelay").DoubleValue, 5);
+    }
+    std::ofstream(dir / "deep.json") << R"({"AdDelay": 30})";
+    std::ofstream(dir / UrlRemoteConfig::kCacheFileName)
+        << R"({"fetchTimeUtcMillis": 1800000000000, "values": {"AdDelay": 12, "x": )" << nest << "}}";
+    UrlRemoteConfig svc(settings, dir);
+    ASSERT_TRUE(Fetch(svc));
+    EXPECT_EQ(svc.GetValue("AdDelay").DoubleValue, 30) << "the damaged copy was passed over for a download";
+}
+
 TEST_F(UrlRemoteConfigTest, TheGameReadsTheServedValuesWithoutBlockingItsFrames) {
     server.Set("/game", {200, R"({"FreeThrowerCharge": 2.9, "AdDelay": 1})", 0.2});
     Engine engine{std::make_unique<FakeClock>(), nullptr};

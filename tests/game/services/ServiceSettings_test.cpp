@@ -1,0 +1,40 @@
+#include "game/services/ServiceSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+
+namespace hv {
+namespace {
+
+TEST(ServiceSettingsTest, UnreadableDocumentsGiveTheDefaultsWithOneLogLine) {
+    const std::string deep = R"({"ads": {"loadSeconds": 3, "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+    for (const std::string& text : {std::string("{ broken"), std::string("[1]"), deep}) {
+        Log::Clear();
+        ServiceSettings s = ServiceSettings::Parse(text);
+        EXPECT_EQ(s.ads.loadSeconds, AdNetworkSettings{}.loadSeconds) << text.substr(0, 40);
+        EXPECT_EQ(Log::Lines(), (std::vector<std::string>{
+                                    "Service settings: settings.json is not a JSON object; using the defaults"}));
+    }
+}
+
+TEST(ServiceSettingsTest, ReadsGoodMembersAndReplacesBadOnes) {
+    auto dir = std::filesystem::temp_directory_path() / "hv-settings-read";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / ServiceSettings::kFileName)
+        << R"({"ads": {"loadSeconds": 0.5, "videoSeconds": -1}, "remoteValues": {"url": "file:///x"}, "notifications": 3})";
+    Log::Clear();
+    ServiceSettings s = ServiceSettings::Load(dir);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(s.ads.loadSeconds, 0.5);
+    EXPECT_EQ(s.ads.videoSeconds, AdNetworkSettings{}.videoSeconds);
+    EXPECT_EQ(s.remoteValues.url, "file:///x");
+    EXPECT_TRUE(Log::Contains("Service settings: ads.videoSeconds must be a number"));
+    EXPECT_TRUE(Log::Contains("Service settings: notifications must be an object"));
+}
+
+}  // namespace
+}  // namespace hv
