@@ -65,6 +65,10 @@ public:
     virtual void SetTestDeviceIds(const std::vector<std::string>& ids) = 0;
     // Creates an ad and starts loading it; the answer comes through the listener.
     virtual std::shared_ptr<SdkAd> Load(const AdLoadRequest& request, std::shared_ptr<AdListener> listener) = 0;
+    // The facade calls this at the start of its every frame with the game's unscaled time
+    // in seconds. A phone SDK keeps its own time and ignores it; the local network answers
+    // by it, so a replay of the same frames gets the same answers at the same frames.
+    virtual void OnGameFrame(double /*gameSeconds*/) {}
 };
 
 }  // namespace hv

@@ -83,6 +83,9 @@ void AdsManagerWrapper::initialize(bool) {
 }
 
 void AdsManagerWrapper::Update() {
+    // First, so the kinds (updated after the facade) see this frame's answers.
+    if (sdk)
+        if (Engine* e = Engine::Current()) sdk->OnGameFrame(e->time().unscaledTime);
     if (!init_ || initHandled_ || !init_->done.load()) return;
     initHandled_ = true;
     std::vector<AdapterStatus> adapters;

@@ -16,45 +16,43 @@ CallbackThread::~CallbackThread() {
     thread_.join();
 }
 
-void CallbackThread::Post(std::function<void()> fn, double delaySeconds) {
-    auto due = std::chrono::steady_clock::now() +
-               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                   std::chrono::duration<double>(std::max(0.0, delaySeconds)));
+void CallbackThread::Post(std::function<void()> fn, double dueSeconds) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stop_) return;
-        jobs_.push_back({due, nextOrder_++, std::move(fn)});
+        jobs_.push_back({dueSeconds, nextOrder_++, std::move(fn)});
     }
     wake_.notify_all();
 }
 
-void CallbackThread::Drain() {
-    auto now = std::chrono::steady_clock::now();
+double CallbackThread::now() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return now_;
+}
+
+bool CallbackThread::HasDueJob() const {
+    return std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.due <= now_; });
+}
+
+void CallbackThread::AdvanceTo(double nowSeconds) {
     std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [&] {
-        if (stop_) return true;
-        if (running_) return false;
-        return std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.due <= now; });
-    });
+    now_ = std::max(now_, nowSeconds);
+    if (!HasDueJob()) return;
+    wake_.notify_all();
+    idle_.wait(lock, [&] { return stop_ || (!running_ && !HasDueJob()); });
 }
 
 void CallbackThread::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stop_) {
-        if (jobs_.empty()) {
+        auto next = jobs_.end();
+        for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
+            if (it->due > now_) continue;
+            if (next == jobs_.end() || it->due < next->due || (it->due == next->due && it->order < next->order)) next = it;
+        }
+        if (next == jobs_.end()) {
             idle_.notify_all();
             wake_.wait(lock);
-            continue;
-        }
-        auto next = std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {
-            return a.due != b.due ? a.due < b.due : a.order < b.order;
-        });
-        if (next->due > std::chrono::steady_clock::now()) {
-            // A copy: the wait lets go of the lock, and a job posted meanwhile may move the
-            // list, which would leave a reference into it dangling.
-            const auto due = next->due;
-            idle_.notify_all();
-            wake_.wait_until(lock, due);
             continue;
         }
         std::function<void()> fn = std::move(next->fn);

@@ -1,11 +1,17 @@
 #pragma once
-// A worker thread that runs posted calls after a delay, in due order. The local service
-// providers answer through it so that their callbacks reach the game from another thread,
-// exactly as a phone SDK's do; the game must cope with that, and tests prove it does.
+// A worker thread that runs posted calls in due order, due by the game's clock rather than
+// the machine's. The local service providers answer through it so that their callbacks
+// reach the game from another thread, exactly as a phone SDK's do; the game must cope with
+// that, and tests prove it does.
+//
+// Times are game seconds (the engine's unscaled time). A call runs on the worker once the
+// game has been advanced past its due time, and AdvanceTo waits until every call due by
+// then has run. So a callback's effect is in place at a frame fixed by the game's clock,
+// never by how fast the machine or the thread happens to be, and a replay of the same
+// frames sees the same answers at the same frames.
 //
 // Lifecycle: the thread starts with the object and is stopped and joined by the destructor;
 // calls still waiting then are dropped, not run.
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -21,23 +27,30 @@ public:
     CallbackThread(const CallbackThread&) = delete;
     CallbackThread& operator=(const CallbackThread&) = delete;
 
-    void Post(std::function<void()> fn, double delaySeconds = 0);
-    // Blocks until every call due by now has run (tests use it to wait for an answer).
-    void Drain();
+    // Runs `fn` on the worker once the game time reaches `dueSeconds`. Calls due at the same
+    // time run in the order they were posted.
+    void Post(std::function<void()> fn, double dueSeconds);
+    // The game's time is now `nowSeconds`: runs every call due by then (and those they post
+    // that are due by then too) and returns when they are done.
+    void AdvanceTo(double nowSeconds);
+    // The latest time given to AdvanceTo.
+    double now() const;
 
 private:
     struct Job {
-        std::chrono::steady_clock::time_point due;
+        double due;
         unsigned long long order;
         std::function<void()> fn;
     };
+    bool HasDueJob() const;
     void Run();
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::vector<Job> jobs_;
     unsigned long long nextOrder_ = 0;
+    double now_ = 0;
     bool running_ = false;
     bool stop_ = false;
     std::thread thread_;

@@ -17,6 +17,12 @@ namespace {
 
 enum class Phase { Loading, Loaded, Failed, Showing, Closed, Destroyed };
 
+// The game's time, read on the main thread where every call into the network comes from.
+double GameNow() {
+    Engine* e = Engine::Current();
+    return e ? e->time().unscaledTime : 0;
+}
+
 // What the network's thread and the game's thread share about one ad.
 struct AdState {
     std::atomic<Phase> phase{Phase::Loading};
@@ -55,12 +61,14 @@ public:
             if (!state->phase.compare_exchange_strong(expected, Phase::Closed)) return;  // destroyed meanwhile
             auto thread = weakThread.lock();
             if (!thread) return;
-            thread->Post([state, rewarded, watched] {
-                auto listener = state->Listener();
-                if (!listener) return;
-                if (rewarded && watched) listener->OnUserEarnedReward();
-                listener->OnAdClosed();
-            });
+            thread->Post(
+                [state, rewarded, watched] {
+                    auto listener = state->Listener();
+                    if (!listener) return;
+                    if (rewarded && watched) listener->OnUserEarnedReward();
+                    listener->OnAdClosed();
+                },
+                GameNow());
         });
     }
 
@@ -126,7 +134,7 @@ LocalAdNetwork::LocalAdNetwork(AdNetworkSettings settings)
 LocalAdNetwork::~LocalAdNetwork() = default;
 
 void LocalAdNetwork::Initialize(std::function<void(std::vector<AdapterStatus>)> done) {
-    thread_->Post([done = std::move(done)] { done({AdapterStatus{"LocalAdNetwork", 1}}); });
+    thread_->Post([done = std::move(done)] { done({AdapterStatus{"LocalAdNetwork", 1}}); }, GameNow());
 }
 
 std::shared_ptr<SdkAd> LocalAdNetwork::Load(const AdLoadRequest& request, std::shared_ptr<AdListener> listener) {
@@ -146,7 +154,7 @@ std::shared_ptr<SdkAd> LocalAdNetwork::Load(const AdLoadRequest& request, std::s
                 l->OnAdFailedToLoad("No fill");
             }
         },
-        settings_.loadSeconds);
+        GameNow() + settings_.loadSeconds);
     return std::make_shared<LocalAd>(request, settings_, thread_, state);
 }
 

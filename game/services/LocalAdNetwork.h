@@ -2,7 +2,9 @@
 // The ad SDK shipped for the desktop: a local ad network. A load answers after the delay
 // set in the settings and fills, unless its unit id is listed as failing. A full-screen ad
 // shows the test advertisement in the scene; a banner shows a strip at its place. Every
-// answer reaches the listener from the network's own thread, as a phone SDK's do.
+// answer reaches the listener from the network's own thread, as a phone SDK's do, at the
+// first frame whose game time has reached it (the delays are game seconds), so the same
+// frames always hear the same answers.
 //
 // Lifecycle: one network per facade; destroying it stops its thread and drops answers that
 // were still on their way.
@@ -24,10 +26,9 @@ public:
     void Initialize(std::function<void(std::vector<AdapterStatus>)> done) override;
     void SetTestDeviceIds(const std::vector<std::string>& ids) override { testDeviceIds_ = ids; }
     std::shared_ptr<SdkAd> Load(const AdLoadRequest& request, std::shared_ptr<AdListener> listener) override;
+    void OnGameFrame(double gameSeconds) override { thread_->AdvanceTo(gameSeconds); }
 
     const AdNetworkSettings& settings() const { return settings_; }
-    // Blocks until every answer due by now has been delivered (for tests).
-    void WaitForAnswers() { thread_->Drain(); }
 
 private:
     AdNetworkSettings settings_;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace hv {
 
@@ -35,7 +36,21 @@ public:
     bool IsCompleted() const { return state() != State::Running; }
     bool IsFaulted() const { return state() == State::Faulted; }
     bool IsCanceled() const { return state() == State::Canceled; }
-    void Finish(State s) { state_.store(s); }
+    void Finish(State s) {
+        state_.store(s);
+        state_.notify_all();
+    }
+    // Blocks until the task has finished. Only for a task whose worker ends by itself (it
+    // sets answerAfterSeconds); one that waits for someone else's answer would never return.
+    void Wait() const { state_.wait(State::Running); }
+
+    // Game seconds after the request at which the game takes the answer, waiting for the
+    // worker then if it must, so the answer lands at the same frame whatever the worker's
+    // speed. Negative: the answer is taken in the first frame it is there.
+    double answerAfterSeconds = -1;
+    // What the worker has to say (whole log lines). The game writes them when it takes the
+    // answer, so they stand at the same place in the log on every run.
+    std::vector<std::string> notes;
 
 private:
     std::atomic<State> state_{State::Running};

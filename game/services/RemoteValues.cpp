@@ -19,6 +19,11 @@ std::int64_t NowUtc() {
     Engine* e = Engine::Current();
     return e ? e->clock().UtcMillis() : 0;
 }
+
+double GameSeconds() {
+    Engine* e = Engine::Current();
+    return e ? e->time().unscaledTime : 0;
+}
 }  // namespace
 
 RemoteValues* RemoteValues::Instance() {
@@ -70,12 +75,25 @@ void RemoteValues::iniliaze() {
 void RemoteValues::FetchDataAsync() {
     log("Fetching data...");
     fetch_ = service->FetchAsync(60, NowUtc());
+    fetchStartedAt_ = GameSeconds();
 }
 
 void RemoteValues::Update() {
-    if (!fetch_ || !fetch_->IsCompleted()) return;
+    if (!fetch_) return;
+    if (fetch_->answerAfterSeconds >= 0) {
+        // The answer is taken at the first frame past its time, not when the worker is done.
+        if (GameSeconds() < fetchStartedAt_ + fetch_->answerAfterSeconds) return;
+        // On a made-up clock (the driver, tests) the frame waits for a late worker, so a
+        // replay takes the answer at the same frame; on the real clock a slow server must
+        // not hold up play, and the answer comes in a later frame.
+        Engine* e = Engine::Current();
+        bool realClock = e && dynamic_cast<SystemClock*>(&e->clock()) != nullptr;
+        if (!fetch_->IsCompleted() && !realClock) fetch_->Wait();
+    }
+    if (!fetch_->IsCompleted()) return;
     auto task = std::move(fetch_);
     fetch_.reset();
+    for (const std::string& line : task->notes) Log::Write(line);
     FetchComplete(*task);
 }
 

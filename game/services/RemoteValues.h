@@ -5,8 +5,9 @@
 // until then the built-in values answer, and interstitials never show.
 //
 // Lifecycle: Instance() creates the holder (kept across scene loads) when there is none;
-// a second holder destroys itself. The fetch's answer is handled on the main thread in a
-// later frame; the frame is never held up by it. Destroying the holder clears the instance
+// a second holder destroys itself. The fetch's answer is handled on the main thread at the
+// first frame past the time its task names (on a made-up clock that frame waits for the
+// worker, so replays match; on the real clock play is never held up by it). Destroying the holder clears the instance
 // and the initialised flag, so the next engine starts afresh.
 #include <cstdint>
 #include <map>
@@ -53,6 +54,7 @@ public:
 
 private:
     std::shared_ptr<FetchTask> fetch_;
+    double fetchStartedAt_ = 0;  // game seconds
 };
 
 }  // namespace hv

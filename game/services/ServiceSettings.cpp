@@ -106,6 +106,7 @@ ServiceSettings ServiceSettings::Parse(const std::string& text) {
         ReadNumber(*r, "timeoutSeconds", "remoteValues", 0.1, 300, s.remoteValues.timeoutSeconds);
         ReadNumber(*r, "connectTimeoutSeconds", "remoteValues", 0.1, 300, s.remoteValues.connectTimeoutSeconds);
         ReadInt<std::int64_t>(*r, "maxBytes", "remoteValues", 16, 16 * 1024 * 1024, s.remoteValues.maxBytes);
+        ReadNumber(*r, "answerSeconds", "remoteValues", 0, 300, s.remoteValues.answerSeconds);
     }
     if (const json* an = Section(doc, "analytics")) {
         ReadInt<std::int64_t>(*an, "maxFileBytes", "analytics", 1024, std::int64_t{1} << 30, s.analytics.maxFileBytes);

@@ -22,6 +22,7 @@ struct RemoteValuesSettings {
     double timeoutSeconds = 10;               // whole download, connection included
     double connectTimeoutSeconds = 5;
     std::int64_t maxBytes = 64 * 1024;        // a larger document is refused
+    double answerSeconds = 0.5;               // game time after the request at which its answer is taken
 };
 
 struct AnalyticsSettings {

@@ -16,7 +16,14 @@
 namespace hv {
 namespace {
 
-void Note(const std::string& text) { Log::Write("Remote values: " + text); }
+void Note(const std::string& text, std::vector<std::string>* notes = nullptr) {
+    std::string line = "Remote values: " + text;
+    if (notes) {
+        notes->push_back(std::move(line));
+    } else {
+        Log::Write(line);
+    }
+}
 
 // Whole numbers as plain integers ("30", not "3e+01"), others in their shortest exact form.
 std::string NumberText(double v) {
@@ -26,7 +33,7 @@ std::string NumberText(double v) {
     return std::string(buf, r.ptr);
 }
 
-struct Transfer {
+struct TransferState {
     std::string body;
     std::int64_t limit = 0;
     bool tooLarge = false;
@@ -34,7 +41,7 @@ struct Transfer {
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    auto* d = static_cast<Transfer*>(user);
+    auto* d = static_cast<TransferState*>(user);
     size_t n = size * count;
     if (static_cast<std::int64_t>(d->body.size() + n) > d->limit) {
         d->tooLarge = true;
@@ -45,11 +52,56 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 }
 
 int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* d = static_cast<Transfer*>(user);
+    auto* d = static_cast<TransferState*>(user);
     return d->abort->load() ? 1 : 0;
 }
 
 }  // namespace
+
+// Every use of the transfer library is in here.
+std::string UrlRemoteConfig::Transfer(const RemoteValuesSettings& settings, const std::atomic<bool>& abort,
+                                      std::string& body) {
+    TransferState d;
+    d.limit = settings.maxBytes;
+    d.abort = &abort;
+    CURL* h = curl_easy_init();
+    if (!h) return "the download could not be set up";
+    char errorText[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(h, CURLOPT_URL, settings.url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // A server may redirect to another server, never to a file on this machine.
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeoutSeconds * 1000));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeoutSeconds * 1000));
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBytes));
+    curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(h, CURLOPT_USERAGENT, "Hearthvale");
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &d);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &d);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    CURLcode rc = curl_easy_perform(h);
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    char* scheme = nullptr;
+    curl_easy_getinfo(h, CURLINFO_SCHEME, &scheme);
+    bool http = scheme && (std::string(scheme) == "HTTP" || std::string(scheme) == "HTTPS" ||
+                           std::string(scheme) == "http" || std::string(scheme) == "https");
+    curl_easy_cleanup(h);
+
+    body = std::move(d.body);
+    if (d.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+        return "the document is larger than " + std::to_string(settings.maxBytes) + " bytes";
+    if (rc != CURLE_OK)
+        return std::string(curl_easy_strerror(rc)) + (errorText[0] ? std::string(" (") + errorText + ")" : "");
+    if (http && (status < 200 || status >= 300)) return "the server answered " + std::to_string(status);
+    return {};
+}
 
 UrlRemoteConfig::UrlRemoteConfig(RemoteValuesSettings settings, std::filesystem::path cacheFolder)
     : settings_(std::move(settings)), cacheFolder_(std::move(cacheFolder)) {
@@ -70,30 +122,32 @@ void UrlRemoteConfig::SetDefaults(const std::map<std::string, double>& defaults)
     defaults_ = defaults;
 }
 
-bool UrlRemoteConfig::ParseDocument(const std::string& text, std::map<std::string, double>& values, std::string* error) {
+bool UrlRemoteConfig::ParseDocument(const std::string& text, std::map<std::string, double>& values, std::string* error,
+                                    std::vector<std::string>* notes) {
     std::optional<nlohmann::json> parsed = ParseJsonLimited(text);
     if (!parsed || !parsed->is_object()) {
         if (error) *error = "the document is not a JSON object";
         return false;
     }
-    return TakeValues(*parsed, values);
+    return TakeValues(*parsed, values, notes);
 }
 
-bool UrlRemoteConfig::TakeValues(const nlohmann::json& doc, std::map<std::string, double>& values) {
+bool UrlRemoteConfig::TakeValues(const nlohmann::json& doc, std::map<std::string, double>& values,
+                                 std::vector<std::string>* notes) {
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const std::string& key = it.key();
         const auto& v = it.value();
         if (!v.is_number()) {
-            Note("ignoring \"" + key + "\": not a number");
+            Note("ignoring \"" + key + "\": not a number", notes);
             continue;
         }
         double d = v.get<double>();
         if (!std::isfinite(d)) {
-            Note("ignoring \"" + key + "\": not a finite number");
+            Note("ignoring \"" + key + "\": not a finite number", notes);
         } else if (d < 0) {
-            Note("ignoring \"" + key + "\": negative");
+            Note("ignoring \"" + key + "\": negative", notes);
         } else if (d > kLargestValue) {
-            Note("ignoring \"" + key + "\": larger than " + NumberText(kLargestValue));
+            Note("ignoring \"" + key + "\": larger than " + NumberText(kLargestValue), notes);
         } else {
             values[key] = d;
         }
@@ -118,94 +172,48 @@ std::shared_ptr<FetchTask> UrlRemoteConfig::FetchAsync(double cacheSeconds, std:
             auto values = cached_;
             auto at = cachedAt_;
             lock.unlock();
-            Finish(task, true, std::move(values), at);
+            Finish(task, true, std::move(values), at, false);
             return task;
         }
     }
     if (settings_.url.empty()) {
         Note("no URL is set; the built-in values stay in force");
-        Finish(task, true, {}, nowUtcMillis);
+        Finish(task, true, {}, nowUtcMillis, false);
         return task;
     }
     running_.store(true);
+    task->answerAfterSeconds = settings_.answerSeconds;
     worker_ = std::thread([this, task, nowUtcMillis] { Download(task, nowUtcMillis); });
     return task;
 }
 
 void UrlRemoteConfig::Download(std::shared_ptr<FetchTask> task, std::int64_t requestedAt) {
-    Transfer d;
-    d.limit = settings_.maxBytes;
-    d.abort = &abort_;
-    CURL* h = curl_easy_init();
-    if (!h) {
-        Note("the download could not be set up");
-        Finish(task, false, {}, requestedAt);
-        return;
-    }
-    char errorText[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(h, CURLOPT_URL, settings_.url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    // A server may redirect to another server, never to a file on this machine.
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.timeoutSeconds * 1000));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeoutSeconds * 1000));
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxBytes));
-    curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "Hearthvale");
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &d);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &d);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-    CURLcode rc = curl_easy_perform(h);
-    long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    char* scheme = nullptr;
-    curl_easy_getinfo(h, CURLINFO_SCHEME, &scheme);
-    bool http = scheme && (std::string(scheme) == "HTTP" || std::string(scheme) == "HTTPS" ||
-                           std::string(scheme) == "http" || std::string(scheme) == "https");
-    curl_easy_cleanup(h);
-
+    std::string body;
+    std::string problem = Transfer(settings_, abort_, body);
     if (abort_.load()) {
         task->Finish(FetchTask::State::Canceled);
         running_.store(false);
         return;
     }
-    std::string problem;
-    if (d.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
-        problem = "the document is larger than " + std::to_string(settings_.maxBytes) + " bytes";
-    } else if (rc != CURLE_OK) {
-        problem = std::string(curl_easy_strerror(rc)) + (errorText[0] ? std::string(" (") + errorText + ")" : "");
-    } else if (http && (status < 200 || status >= 300)) {
-        problem = "the server answered " + std::to_string(status);
-    }
     std::map<std::string, double> values;
-    if (problem.empty()) ParseDocument(d.body, values, &problem);
+    if (problem.empty()) ParseDocument(body, values, &problem, &task->notes);
     if (!problem.empty()) {
-        Note("the download failed: " + problem);
-        Finish(task, false, {}, requestedAt);
+        Note("the download failed: " + problem, &task->notes);
+        Finish(task, false, {}, requestedAt, false);
         return;
     }
-    SaveCache(values, requestedAt);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        cached_ = values;
-        cachedAt_ = requestedAt;
-    }
-    Finish(task, true, std::move(values), requestedAt);
+    Finish(task, true, std::move(values), requestedAt, true);
 }
 
 void UrlRemoteConfig::Finish(const std::shared_ptr<FetchTask>& task, bool ok, std::map<std::string, double> values,
-                             std::int64_t fetchedAt) {
+                             std::int64_t fetchedAt, bool downloaded) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (ok) {
             fetched_ = std::move(values);
             fetchedWaiting_ = true;
+            fetchedDownloaded_ = downloaded;
+            fetchedAt_ = fetchedAt;
             info_.lastFetchStatus = LastFetchStatus::Success;
             info_.lastFetchFailureReason = FetchFailureReason::Invalid;
             info_.fetchTimeUtcMillis = fetchedAt;
@@ -219,10 +227,23 @@ void UrlRemoteConfig::Finish(const std::shared_ptr<FetchTask>& task, bool ok, st
 }
 
 bool UrlRemoteConfig::Activate() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!fetchedWaiting_) return false;
-    active_ = fetched_;
-    fetchedWaiting_ = false;
+    std::map<std::string, double> keep;
+    std::int64_t keptAt = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!fetchedWaiting_) return false;
+        active_ = fetched_;
+        fetchedWaiting_ = false;
+        if (!fetchedDownloaded_) return true;
+        // The copy is kept when the game takes the values, on its own thread, not when the
+        // worker happens to finish: whether the next start finds it then depends only on
+        // what the game did, never on the worker's speed.
+        cached_ = fetched_;
+        cachedAt_ = fetchedAt_;
+        keep = cached_;
+        keptAt = cachedAt_;
+    }
+    SaveCache(keep, keptAt);
     return true;
 }
 
@@ -261,7 +282,7 @@ void UrlRemoteConfig::LoadCache() {
         return;  // a damaged cache only costs a download
     }
     std::map<std::string, double> values;
-    TakeValues((*doc)["values"], values);
+    TakeValues((*doc)["values"], values, nullptr);
     cached_ = std::move(values);
     cachedAt_ = (*doc)["fetchTimeUtcMillis"].get<std::int64_t>();
 }

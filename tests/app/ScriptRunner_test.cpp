@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/driver/ScriptRunner.h"
 #include "app/driver/Session.h"
+#include "engine/core/Log.h"
 
 namespace hv {
 namespace {
@@ -141,6 +143,52 @@ TEST_F(DriverTest, QuitAndReopenGivesBackTheSameBoard) {
     }
     EXPECT_EQ(d[0]["grids"], d[1]["grids"]);
     EXPECT_EQ(d[0]["storage"], d[1]["storage"]);
+}
+
+// Ads and remote values answer from worker threads, yet a replay must print the same bytes:
+// every answer lands at a frame fixed by the game's clock, however the threads are
+// scheduled. Half the runs fetch a document that is there, half one that is missing, and
+// one ad unit never fills, so failures, retries and successes all take part.
+TEST_F(DriverTest, ReplaysWithAdsAndRemoteValuesPrintTheSameBytes) {
+    const std::string script =
+        "clock 2027-03-01T09:00:00+01:00\n"
+        "start\n"
+        "wait 0.4\n"
+        "dump log\n"
+        "wait 3\n"
+        "background\n"
+        "wait 30\n"
+        "foreground\n"
+        "dump log\n"
+        "reopen 120\n"
+        "wait 2\n"
+        "dump log prefs\n";
+    std::ofstream(dir / "remote.json") << R"({"AdDelay": 30, "FirstAdLvl": 4})";
+    std::string first[2];
+    for (int run = 0; run < 30; ++run) {
+        const bool present = run % 2 == 0;
+        std::filesystem::path save = dir / ("run" + std::to_string(run));
+        std::filesystem::create_directories(save);
+        std::ofstream(save / "settings.json")
+            << R"({"remoteValues": {"url": "file://)" << (dir / (present ? "remote.json" : "missing.json")).string()
+            << R"("}, "ads": {"failingUnits": ["local-interstitial"]}})";
+        SessionOptions o;
+        o.saveDir = save;
+        Session session(o);
+        std::ostringstream out;
+        Log::Clear();  // the first dump shows the log from the start of the process
+        ASSERT_EQ(ScriptRunner(session, out).Run(script), 0);
+        std::string& expected = first[present ? 0 : 1];
+        if (expected.empty()) {
+            expected = out.str();
+            EXPECT_NE(expected.find(present ? "Remote data loaded and ready" : "Fetch encountered an error"),
+                      std::string::npos);
+            EXPECT_NE(expected.find("TolvekRewarded Loaded with ID Number0"), std::string::npos);
+            EXPECT_NE(expected.find("TolvekInter Failed to Load"), std::string::npos);
+        } else {
+            ASSERT_EQ(out.str(), expected) << "run " << run;
+        }
+    }
 }
 
 }  // namespace

@@ -287,13 +287,14 @@ TEST_F(AdsFixture, ASecondFacadeDestroysItselfAndTeardownClearsTheInstance) {
     EXPECT_EQ(AdsManagerWrapper::Instance, nullptr);
 }
 
-// The desktop network, end to end: answers come from its own thread after the load delay,
-// and its test advertisement is a scene object the player closes.
+// The desktop network, end to end: answers come from its own thread once the game's time
+// has passed the load delay, and its test advertisement is a scene object the player closes.
 struct LocalNetworkFixture : AdsFixture {
     std::shared_ptr<LocalAdNetwork> network;
+    double loadSeconds = 0;
     void SetUp() override {
         AdNetworkSettings s;
-        s.loadSeconds = 0;
+        s.loadSeconds = loadSeconds;
         s.failingUnits = {"dead"};
         s.videoSeconds = 2;
         s.interstitialSeconds = 1;
@@ -310,13 +311,9 @@ struct LocalNetworkFixture : AdsFixture {
         }
         ads->sdk = network;
     }
-    void Answer() {
-        network->WaitForAnswers();
-        Frames(1);
-    }
+    void Answer() { Frames(1); }
     void InitialiseLocal() {
         ads->initialize(true);
-        network->WaitForAnswers();
         for (int i = 0; i < 60; ++i) {
             Answer();
         }
@@ -373,6 +370,28 @@ TEST_F(LocalNetworkFixture, InterstitialCloseButtonAppearsAfterItsCountdownAndFa
     EXPECT_EQ(after, (std::vector<std::string>{"TolvekInter Loading with ID Number0", "TolvekInter Loading with ID Number1",
                                                "TolvekInter Loaded with ID Number1"}))
         << "closing starts over from the first unit id";
+}
+
+struct SlowLocalNetworkFixture : LocalNetworkFixture {
+    SlowLocalNetworkFixture() { loadSeconds = 1; }
+};
+
+// Game seconds, not the machine's: a load answers at the first frame whose game time has
+// passed its delay, however fast the frames are stepped, so a replay sees it at that frame.
+TEST_F(SlowLocalNetworkFixture, LoadsAnswerAtTheFrameTheGameClockReachesTheirDelay) {
+    ads->initialize(true);
+    Frames(1);  // the network's start answers in the next frame
+    ASSERT_TRUE(Log::Contains("TolvekInter Loading with ID Number0"));
+    const double requested = engine.time().unscaledTime;
+    int frame = 0;
+    while (!ads->_inter->AdView->IsLoaded() && frame < 200) {
+        Frames(1);
+        ++frame;
+    }
+    EXPECT_GE(engine.time().unscaledTime, requested + 1.0);
+    EXPECT_LT(engine.time().unscaledTime, requested + 1.0 + 1.5 / 60) << "the first frame past the delay";
+    // The kind is updated after the facade, so the answer is acted on in that same frame.
+    EXPECT_TRUE(Log::Contains("TolvekInter Loaded with ID Number0"));
 }
 
 }  // namespace

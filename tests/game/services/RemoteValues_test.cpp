@@ -136,7 +136,7 @@ struct UrlRemoteConfigTest : ::testing::Test {
         s.maxBytes = 4096;
         return s;
     }
-    // Fetches once and waits (briefly) for the answer; activates like the game does.
+    // Fetches once and waits (briefly) for the answer; takes it like the game does.
     static bool Fetch(UrlRemoteConfig& svc, std::int64_t now = 1'800'000'000'000) {
         svc.SetDefaults({{"AdDelay", 5}, {"FirstAdLvl", 8}, {"FreeThrowerCharge", 15}});
         auto task = svc.FetchAsync(60, now);
@@ -144,6 +144,7 @@ struct UrlRemoteConfigTest : ::testing::Test {
         while (!task->IsCompleted() && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_TRUE(task->IsCompleted());
+        for (const std::string& line : task->notes) Log::Write(line);
         bool ok = svc.Info().lastFetchStatus == LastFetchStatus::Success;
         EXPECT_EQ(ok, !task->IsFaulted());
         if (ok) svc.Activate();
