@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/services/KeptService.h"
 #include "game/services/LocalAdNetwork.h"
 #include "game/services/ServiceSettings.h"
 
@@ -15,7 +16,10 @@ AdsManagerWrapper* AdsManagerWrapper::Instance = nullptr;
 
 void AdsManagerWrapper::Awake() {
     if (Instance && Instance != this) {
-        scene()->Destroy(gameObject());
+        // The kept facade's countdown panel belonged to the scene it came with; this
+        // scene's panel takes its place.
+        if (!Instance->RewardPanel && RewardPanel) Instance->RewardPanel = RewardPanel;
+        RemoveSecondCopy(*this, /*ownsChildren=*/true);
         return;
     }
     Instance = this;

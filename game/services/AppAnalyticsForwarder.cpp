@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/services/KeptService.h"
 #include "game/services/CustomAnaltyics.h"
 
 namespace hv {
@@ -11,7 +12,7 @@ AppAnalyticsForwarder* AppAnalyticsForwarder::Instance = nullptr;
 
 void AppAnalyticsForwarder::Awake() {
     if (Instance && Instance != this) {
-        scene()->Destroy(gameObject());
+        RemoveSecondCopy(*this);
         return;
     }
     Instance = this;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/services/KeptService.h"
 #include "game/services/AppAnalyticsForwarder.h"
 #include "game/services/ServiceSettings.h"
 
@@ -27,7 +28,7 @@ std::shared_ptr<JsonLinesAnalytics> CustomAnaltyics::MakeFileService(const std::
 
 void CustomAnaltyics::Awake() {
     if (instance && instance != this) {
-        scene()->Destroy(gameObject());
+        RemoveSecondCopy(*this);
         return;
     }
     instance = this;

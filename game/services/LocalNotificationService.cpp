@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/services/KeptService.h"
 #include "game/services/DesktopNotifier.h"
 #include "game/services/ServiceSettings.h"
 
@@ -32,7 +33,7 @@ LocalNotificationService* LocalNotificationService::Current() {
 
 void LocalNotificationService::Awake() {
     if (Instance && Instance != this) {
-        scene()->Destroy(gameObject());
+        RemoveSecondCopy(*this);
         return;
     }
     Instance = this;

@@ -4,12 +4,18 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/services/KeptService.h"
 
 namespace hv::Velmor::Notification {
 
 NotificationManager* NotificationManager::_instance = nullptr;
 
 void NotificationManager::Start() {
+    // A later scene's copy goes: the reminders of this app start are scheduled already.
+    if (_instance && _instance != this) {
+        RemoveSecondCopy(*this);
+        return;
+    }
     scene()->DontDestroyOnLoad(gameObject());
     _instance = this;
     if (!manager) manager = LocalNotificationService::Current();

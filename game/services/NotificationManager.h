@@ -5,7 +5,7 @@
 // pushes them forward and never leaves two sets.
 //
 // Lifecycle: kept across scene loads; _instance is set when it starts and cleared when it is
-// destroyed.
+// destroyed. A copy that a later scene brings removes itself when it starts.
 #include <cstdint>
 #include <optional>
 #include <string>

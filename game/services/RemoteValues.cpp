@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/services/KeptService.h"
 #include "game/services/ServiceSettings.h"
 #include "game/services/UrlRemoteConfig.h"
 
@@ -40,7 +41,7 @@ RemoteValues* RemoteValues::Instance() {
 
 void RemoteValues::Awake() {
     if (_instance && _instance != this) {
-        scene()->Destroy(gameObject());
+        RemoveSecondCopy(*this);
         return;
     }
     _instance = this;

@@ -3,7 +3,8 @@
 // start it clears everything the previous run left and sends the reminder again, so it is
 // always 24 hours after the latest start and repeats daily from there.
 //
-// Lifecycle: kept across scene loads; no state of its own.
+// Lifecycle: kept across scene loads. A copy that a later scene brings removes itself on
+// start, so loading a scene again does not clear what the first start scheduled.
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -19,6 +20,10 @@ public:
     static void CancelSpecificNotifications(const std::string& ID);
 
     void Start() override;
+    void OnDestroy() override;
+
+private:
+    static UnityNotificationManager* kept_;
 };
 
 }  // namespace hv

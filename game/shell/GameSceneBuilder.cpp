@@ -165,6 +165,9 @@ void GameSceneBuilder::Build(Scene& scene) {
     // Controllers come first in the tree: they register their instances before the slot
     // sets, which need them at their own creation.
     GameObject* managers = scene.CreateObject("Managers");
+    // The services stay across scene loads with their whole object, so they get one of
+    // their own; made here, they wake in the same order as the controllers above.
+    GameObject* services = scene.CreateObject("Services");
     auto* keys = managers->AddComponent<GameKeys>();
     keys->StartCoins = c.economy.GameKeys.StartCoins;
     keys->StartGems = c.economy.GameKeys.StartGems;
@@ -217,7 +220,7 @@ void GameSceneBuilder::Build(Scene& scene) {
     GameObject* storage = scene.CreateObject("Storage", mergePanel);
     mm->SetOfItemManagerStore = BuildSlotSet(scene, storage, c.board.SetOfItemManagerStore);
     BuildEconomy(scene, managers, canvas, c);
-    BuildServices(scene, managers, canvas, c);
+    BuildServices(scene, services, canvas, c);
 }
 
 }  // namespace hv

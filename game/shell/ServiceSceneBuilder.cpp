@@ -15,13 +15,13 @@
 
 namespace hv {
 
-void BuildServices(Scene& scene, GameObject* managers, GameObject* canvas, const GameContent& content) {
-    auto* remote = managers->AddComponent<RemoteValues>();
+void BuildServices(Scene& scene, GameObject* services, GameObject* canvas, const GameContent& content) {
+    auto* remote = services->AddComponent<RemoteValues>();
     remote->AdDelay = content.remoteDefaults.AdDelay;
     remote->FirstAdLvl = content.remoteDefaults.FirstAdLvl;
     remote->FreeThrowerChargeValue = content.remoteDefaults.FreeThrowerChargeValue;
-    managers->AddComponent<CustomAnaltyics>();
-    managers->AddComponent<AppAnalyticsForwarder>();
+    services->AddComponent<CustomAnaltyics>();
+    services->AddComponent<AppAnalyticsForwarder>();
 
     // The ads facade keeps its own object across scene loads; each kind on a child of it.
     GameObject* adsObject = scene.CreateObject("Ads");
