@@ -1,46 +1,34 @@
 #pragma once
 // The app-open slot: an ad shown when the player comes back to the game. With OnFocus set it
 // follows the app's foreground/background changes from its start and shows an ad, when one
-// is loaded, on every return, loading the next one straight away.
+// is loaded, on every return, loading the next one straight away (see AdSlot for the rule).
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "engine/scene/Component.h"
-#include "game/services/AdSdk.h"
-#include "game/services/AdSignals.h"
+#include "game/services/AdSlot.h"
 
 namespace hv {
 
-class AppOpen : public ComponentOf<AppOpen> {
+class AppOpen final : public AdSlot {
 public:
-    AppOpen() = default;
-    AppOpen(const AppOpen& o);
+    AppOpen();
+    AppOpen(const AppOpen& o) : AdSlot(o), OnFocus(o.OnFocus) {}
+    std::shared_ptr<Component> Clone() const override { return std::make_shared<AppOpen>(*this); }
 
     // Designer-set.
-    std::vector<std::string> AdUnitID{"local-app-open"};
-    bool Consent = true;
-    bool Active = true;
     bool OnFocus = false;
-    std::shared_ptr<AdSdk> sdk;
 
-    // Run time. AdView is set once an ad has loaded.
-    std::shared_ptr<SdkAd> AdView;
-    int AdCount = 0;
-    bool AdLoading = false;
-
-    void LoadAd();
     void ShowAd();
     bool IsAdAvailable() const { return AdView != nullptr && AdView->IsLoaded(); }
 
     void Start() override;
-    void Update() override;
     void OnApplicationPause(bool paused) override;
-    void OnDestroy() override;
+
+protected:
+    void CompleteRequest(AdLoadRequest& request) const override {
+        request.orientation = ScreenOrientation::Landscape;
+    }
 
 private:
-    std::shared_ptr<SdkAd> pending_;
-    std::shared_ptr<AdSignals> signals_;
     bool listening_ = false;
 };
 

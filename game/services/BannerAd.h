@@ -1,47 +1,35 @@
 #pragma once
 // A banner slot (the top banner or the rectangle). Showing loads a banner for the given
-// place and size; the SDK puts it on screen once it has loaded, unless it was hidden in the
-// meantime. Failed loads walk the unit ids like the other kinds.
+// place and size (see AdSlot for the rule); the SDK puts it on screen once it has loaded,
+// unless it was hidden in the meantime, and a hidden banner is not loaded again.
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "engine/scene/Component.h"
-#include "game/services/AdSdk.h"
-#include "game/services/AdSignals.h"
+#include "game/services/AdSlot.h"
 
 namespace hv {
 
-class BannerAd : public ComponentOf<BannerAd> {
+class BannerAd final : public AdSlot {
 public:
-    BannerAd() = default;
-    BannerAd(const BannerAd& o);
+    BannerAd();
+    BannerAd(const BannerAd& o) : AdSlot(o), BannerSize(o.BannerSize), BannerPos(o.BannerPos) {}
+    std::shared_ptr<Component> Clone() const override { return std::make_shared<BannerAd>(*this); }
 
     // Designer-set.
-    std::vector<std::string> AdUnitID{"local-banner"};
-    bool Consent = true;
-    bool Active = true;
     AdSize BannerSize = AdSize::Banner();
     AdPosition BannerPos = AdPosition::Top;
-    std::shared_ptr<AdSdk> sdk;
 
     // Run time.
-    std::shared_ptr<SdkAd> AdView;
-    int AdCount = 0;
-    bool AdLoading = false;
     bool AdHideCalled = false;
 
-    void LoadAd();
     void ShowAd(AdPosition position, AdSize size);
     // Takes the banner off the screen and drops it.
     void Hide();
     bool IsAdAvailable() const { return AdView != nullptr && AdView->IsLoaded(); }
 
-    void Update() override;
-    void OnDestroy() override;
-
-private:
-    std::shared_ptr<AdSignals> signals_;
+protected:
+    void CompleteRequest(AdLoadRequest& request) const override;
+    void OnAdLoaded() override;
+    bool ReloadsWhenClosed() const override { return !AdHideCalled; }
 };
 
 }  // namespace hv

@@ -1,44 +1,21 @@
 #pragma once
-// One interstitial slot: loads an ad, walking its unit ids in order when loads fail, shows
-// it when asked and loads the next one when it closes. The SDK's answers arrive as flags and
-// are acted on in the next frame.
+// One interstitial slot: loads an ad (see AdSlot for the rule), shows it when asked and loads
+// the next one when it closes, destroying the closed one.
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "engine/scene/Component.h"
-#include "game/services/AdSdk.h"
-#include "game/services/AdSignals.h"
+#include "game/services/AdSlot.h"
 
 namespace hv {
 
-class Interstitial : public ComponentOf<Interstitial> {
+class Interstitial final : public AdSlot {
 public:
-    Interstitial() = default;
-    // A copy gets the designer-set fields only: an ad object belongs to one slot.
-    Interstitial(const Interstitial& o);
+    Interstitial();
+    Interstitial(const Interstitial& o) = default;
+    std::shared_ptr<Component> Clone() const override { return std::make_shared<Interstitial>(*this); }
 
-    // Designer-set.
-    std::vector<std::string> AdUnitID{"local-interstitial"};
-    bool Consent = true;
-    bool Active = true;
-    std::shared_ptr<AdSdk> sdk;  // handed over by the facade when unset
-
-    // Run time.
-    std::shared_ptr<SdkAd> AdView;
-    int AdCount = 0;
-    bool AdLoading = false;
-
-    void LoadAd();
     void ShowAd();
     // Loaded; when not and no load is running, starts one (and still answers false).
-    bool isAdAvailable();
-
-    void Update() override;
-    void OnDestroy() override;
-
-private:
-    std::shared_ptr<AdSignals> signals_;
+    bool isAdAvailable() { return AvailableOrLoad(); }
 };
 
 }  // namespace hv

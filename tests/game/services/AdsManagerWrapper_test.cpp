@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -132,6 +133,59 @@ TEST_F(AdsFixture, FailingUnitIdsAreEachTriedOnceInOrderAndTheNextRequestStartsO
     Frames(1);
     EXPECT_TRUE(shown->destroyed);
     EXPECT_EQ(sdk->UnitsLoaded(AdFormat::Interstitial).back(), "u1");
+}
+
+// Every kind loads by one rule: failures walk the unit ids once, in order; any new round
+// (asked again after the walk, or after a show and close) starts at the first id.
+TEST_F(AdsFixture, EveryKindWalksItsUnitIdsOnceAndStartsEachNewRoundAtTheFirst) {
+    struct Case {
+        const char* name;
+        AdFormat format;
+        AdSlot* slot;
+        std::function<void()> request;
+    };
+    ads->_appOpen->OnFocus = true;
+    const Case cases[] = {
+        {"interstitial", AdFormat::Interstitial, ads->_inter.get(), [&] { ads->ShowInterstitial(); }},
+        {"rewarded", AdFormat::Rewarded, ads->_rewarded.get(), [&] { ads->ShowRewardedVideo([] {}); }},
+        {"rewarded interstitial", AdFormat::RewardedInterstitial, ads->_rewardInter.get(),
+         [&] { ads->ShowRewardedInterStitial([] {}); }},
+        {"app-open", AdFormat::AppOpen, ads->_appOpen.get(), [&] { ads->ShowAppOpen(); }},
+        {"banner", AdFormat::Banner, ads->_rectBanner.get(), [&] { ads->ShowRectBanner(AdPosition::Bottom, AdSize::Banner()); }},
+    };
+    for (const Case& c : cases) c.slot->AdUnitID = {"u1", "u2", "u3"};
+    Initialise();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.format == AdFormat::Banner) c.request();  // banners load when shown
+        for (int i = 0; i < 3; ++i) {
+            Last(c.format)->Fail();
+            Frames(1);
+        }
+        EXPECT_EQ(sdk->UnitsLoaded(c.format), (std::vector<std::string>{"u1", "u2", "u3"}));
+        EXPECT_FALSE(c.slot->AdLoading);
+        Frames(30);
+        EXPECT_EQ(sdk->UnitsLoaded(c.format).size(), 3u) << "no retry until something asks";
+        c.request();
+        EXPECT_EQ(sdk->UnitsLoaded(c.format).back(), "u1");
+        // The second id fills and is shown; whatever comes next starts at the first id again.
+        Last(c.format)->Fail();
+        Frames(1);
+        auto filled = Last(c.format);
+        filled->Fill();
+        Frames(1);
+        ASSERT_EQ(c.slot->AdView, filled);
+        EXPECT_EQ(c.slot->AdCount, 1);
+        if (c.format != AdFormat::Banner) c.request();  // a banner shows once it has loaded
+        EXPECT_EQ(filled->shows, 1);
+        if (c.format != AdFormat::AppOpen) {  // the app-open ad loads its next one as it shows
+            filled->Close();
+            Frames(1);
+        }
+        EXPECT_EQ(sdk->UnitsLoaded(c.format).size(), 6u);
+        EXPECT_EQ(sdk->UnitsLoaded(c.format).back(), "u1");
+        EXPECT_TRUE(c.slot->AdLoading);
+    }
 }
 
 TEST_F(AdsFixture, RewardedVideoClosedEarlyPaysNothingAndLoadsTheNext) {
@@ -384,7 +438,7 @@ TEST_F(SlowLocalNetworkFixture, LoadsAnswerAtTheFrameTheGameClockReachesTheirDel
     ASSERT_TRUE(Log::Contains("TolvekInter Loading with ID Number0"));
     const double requested = engine.time().unscaledTime;
     int frame = 0;
-    while (!ads->_inter->AdView->IsLoaded() && frame < 200) {
+    while (!ads->_inter->AdView && frame < 200) {  // set once the ad has loaded
         Frames(1);
         ++frame;
     }
