@@ -120,6 +120,8 @@ void Engine::Step(double seconds) {
         pendingScene_.clear();
         SwitchTo(name);
     }
+    // Every flush asked for during the frame, as one: the disk sees the frame's end state.
+    prefs_->FlushIfRequested();
 }
 
 void Engine::Pause(bool paused) {

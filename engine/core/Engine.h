@@ -72,7 +72,8 @@ public:
     bool LoadScene(const std::string& name);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
 
-    // One frame of `seconds` real time.
+    // One frame of `seconds` real time. Ends with one flush of the store when anything in
+    // the frame asked for one (PrefStore::RequestFlush).
     void Step(double seconds);
     // The app went to the background (true) or came back (false). Going to the
     // background flushes the preference store.

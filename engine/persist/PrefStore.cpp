@@ -175,13 +175,27 @@ std::optional<std::pair<std::string, PrefStore::Value>> ParseEntry(std::string_v
 
 std::string ErrnoText(int err) { return std::system_category().message(err); }
 
+// Equal down to the bits, so -0 over 0 or one NaN over another still counts as a change.
+bool SameValue(const PrefStore::Value& a, const PrefStore::Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* fa = std::get_if<float>(&a)) {
+        const float fb = std::get<float>(b);
+        return std::memcmp(fa, &fb, sizeof fb) == 0;
+    }
+    return a == b;
+}
+
 enum class ReadOutcome { Missing, Read, Failed };
 
 ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never through a symlink, and never blocking: a FIFO in the save's place would
+    // otherwise hold the start until someone writes into it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
-        if (errno == ENOENT) return ReadOutcome::Missing;
-        error = ErrnoText(errno);
+        // No such file, or no such folder (a file stands where it should be): nothing of
+        // ours is there to protect, and a flush will say why it cannot write.
+        if (errno == ENOENT || errno == ENOTDIR) return ReadOutcome::Missing;
+        error = errno == ELOOP ? "a symbolic link" : ErrnoText(errno);
         return ReadOutcome::Failed;
     }
     struct stat st {};
@@ -201,7 +215,7 @@ ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::string& out, s
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = ErrnoText(errno);
+            error = ErrnoText(errno);  // EAGAIN cannot come from a regular file
             ::close(fd);
             return ReadOutcome::Failed;
         }
@@ -342,17 +356,28 @@ std::filesystem::path PrefStore::backupPath() const {
 void PrefStore::Load() {
     std::string mainBytes, backupBytes, mainError, backupError;
     ReadOutcome mainRead = ReadWholeFile(filePath(), mainBytes, mainError);
+    // The previous copy is read even when the main file is good: a flush turns the main
+    // file into the backup, and whatever stands under that name must not be replaced
+    // unless it is one of our files.
+    ReadOutcome backupRead = ReadWholeFile(backupPath(), backupBytes, backupError);
     Parsed main = mainRead == ReadOutcome::Read ? Parse(mainBytes) : Parsed{};
+    Parsed backup = backupRead == ReadOutcome::Read ? Parse(backupBytes) : Parsed{};
+
+    std::vector<std::string> unreadable;
+    if (mainRead == ReadOutcome::Failed) unreadable.push_back(std::string(kFileName) + " (" + mainError + ")");
+    if (backupRead == ReadOutcome::Failed) unreadable.push_back(std::string(kBackupName) + " (" + backupError + ")");
+    for (const std::string& file : unreadable) unreadable_ += (unreadable_.empty() ? "" : " and ") + file;
+    if (!unreadable_.empty())
+        Log::Write("PrefStore: cannot read save file " + unreadable_ + "; it is left as it is and progress is not "
+                   "saved this run");
+
     if (main.intact) {
         values_ = std::move(main.values);
         mainGood_ = true;
         return;
     }
-
-    ReadOutcome backupRead = ReadWholeFile(backupPath(), backupBytes, backupError);
     if (mainRead == ReadOutcome::Missing && backupRead == ReadOutcome::Missing) return;  // first run
 
-    Parsed backup = backupRead == ReadOutcome::Read ? Parse(backupBytes) : Parsed{};
     std::string mainName = std::string("save file ") + kFileName;
     std::string what = mainRead == ReadOutcome::Missing ? mainName + " is missing"
                        : mainRead == ReadOutcome::Failed ? "cannot read " + mainName + " (" + mainError + ")"
@@ -366,11 +391,16 @@ void PrefStore::Load() {
     }
 
     // Neither copy checks out. Entries that still pass their own check are worth more to
-    // the player than an empty store; the newer file wins when it has any.
-    Parsed& salvage = !main.values.empty() ? main : backup;
-    const char* from = !main.values.empty() ? kFileName : kBackupName;
+    // the player than an empty store; the copy that kept more of them wins, the newer
+    // one when both kept as many.
+    const bool fromMain = main.values.size() >= backup.values.size();
+    Parsed& salvage = fromMain ? main : backup;
+    const char* from = fromMain ? kFileName : kBackupName;
     std::string backupWhat = backupRead == ReadOutcome::Missing ? " and there is no previous copy"
-                                                                 : std::string(" and the previous copy ") + kBackupName + " is damaged";
+                             : backupRead == ReadOutcome::Failed
+                                 ? std::string(" and the previous copy ") + kBackupName + " cannot be read"
+                                 : std::string(" and the previous copy ") + kBackupName + " is damaged";
+    salvaged_ = true;
     if (salvage.values.empty()) {
         Log::Write("PrefStore: " + what + backupWhat + ", starting empty");
         return;
@@ -378,6 +408,35 @@ void PrefStore::Load() {
     Log::Write("PrefStore: " + what + backupWhat + ", keeping " + std::to_string(salvage.values.size()) +
                " undamaged values from " + from);
     values_ = std::move(salvage.values);
+}
+
+PrefStore::SaveState PrefStore::saveState() const {
+    if (!unreadable_.empty()) return SaveState::Unreadable;
+    std::lock_guard lock(mutex_);
+    return failing_.empty() ? SaveState::Ok : SaveState::Failing;
+}
+
+std::string PrefStore::saveNotice() const {
+    switch (saveState()) {
+        case SaveState::Unreadable:
+            return "The saved game cannot be read (" + unreadable_ + "). It is kept as it is; progress is not saved.";
+        case SaveState::Failing: {
+            std::lock_guard lock(mutex_);
+            return "Progress cannot be saved (" + failing_ + "). Play goes on; saving is tried again.";
+        }
+        case SaveState::Ok: break;
+    }
+    return {};
+}
+
+std::optional<PrefStore::Value> PrefStore::BackupValue(const std::string& key) const {
+    if (folder_.empty()) return std::nullopt;
+    std::string bytes, error;
+    if (ReadWholeFile(backupPath(), bytes, error) != ReadOutcome::Read) return std::nullopt;
+    Parsed parsed = Parse(bytes);
+    auto it = parsed.values.find(key);
+    if (it == parsed.values.end()) return std::nullopt;
+    return std::move(it->second);
 }
 
 bool PrefStore::HasKey(const std::string& key) const {
@@ -410,49 +469,92 @@ std::string PrefStore::GetString(const std::string& key, const std::string& miss
 }
 
 void PrefStore::SetInt(const std::string& key, int value) {
+    Value v{value};
     std::lock_guard lock(mutex_);
-    values_.insert_or_assign(key, Value{value});
+    auto it = values_.find(key);
+    if (it != values_.end() && SameValue(it->second, v)) return;
+    values_.insert_or_assign(key, std::move(v));
+    MarkChanged();
 }
 
 void PrefStore::SetFloat(const std::string& key, float value) {
+    Value v{value};
     std::lock_guard lock(mutex_);
-    values_.insert_or_assign(key, Value{value});
+    auto it = values_.find(key);
+    if (it != values_.end() && SameValue(it->second, v)) return;
+    values_.insert_or_assign(key, std::move(v));
+    MarkChanged();
 }
 
 void PrefStore::SetString(const std::string& key, const std::string& value) {
+    Value v{value};
     std::lock_guard lock(mutex_);
-    values_.insert_or_assign(key, Value{value});
+    auto it = values_.find(key);
+    if (it != values_.end() && SameValue(it->second, v)) return;
+    values_.insert_or_assign(key, std::move(v));
+    MarkChanged();
 }
 
 void PrefStore::DeleteKey(const std::string& key) {
     std::lock_guard lock(mutex_);
-    values_.erase(key);
+    if (values_.erase(key) != 0) MarkChanged();
 }
 
 void PrefStore::DeleteAll() {
     std::lock_guard lock(mutex_);
+    if (values_.empty()) return;
     values_.clear();
+    MarkChanged();
 }
 
 bool PrefStore::Flush() {
     std::lock_guard flushLock(flushMutex_);
+    // Cleared before the snapshot: a request made while this flush writes asks for the
+    // next one.
+    flushRequested_ = false;
+    if (!unreadable_.empty()) return false;  // said once, at load
     if (folder_.empty()) {
         ++flushCount_;
         return true;
     }
     std::string bytes;
+    std::uint64_t changes;
     {
         std::lock_guard lock(mutex_);
+        changes = changes_;
+        if (changes == written_) {
+            ++flushCount_;
+            return true;
+        }
         bytes = Serialize(values_);
     }
-    if (!WriteFile(bytes)) return false;
+    std::string error;
+    if (!WriteFile(bytes, &error)) {
+        std::lock_guard lock(mutex_);
+        // Once per run of failures: a full disk must not fill the log at every save.
+        if (failing_.empty()) Log::Write("PrefStore: cannot save " + filePath().string() + ": " + error);
+        failing_ = error;
+        return false;
+    }
+    written_ = changes;
+    ++writeCount_;
     ++flushCount_;
+    std::lock_guard lock(mutex_);
+    if (!failing_.empty()) {
+        Log::Write("PrefStore: saving works again");
+        failing_.clear();
+    }
     return true;
 }
 
-bool PrefStore::WriteFile(const std::string& bytes) {
+bool PrefStore::FlushIfRequested() {
+    if (!flushRequested_) return true;
+    return Flush();
+}
+
+bool PrefStore::WriteFile(const std::string& bytes, std::string* error) {
     const auto fail = [&](const std::string& step, int err) {
-        Log::Write("PrefStore: cannot save " + filePath().string() + ": " + step + " failed (" + ErrnoText(err) + ")");
+        *error = step + " failed (" + ErrnoText(err) + ")";
         return false;
     };
 
@@ -464,7 +566,10 @@ bool PrefStore::WriteFile(const std::string& bytes) {
     // a file atomically within one file system) and reach the disk before they replace
     // anything, so at every moment the folder holds a complete copy.
     const std::filesystem::path temp = folder_ / kTempName;
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh file, never one that something else put under the temporary name: a symlink
+    // there would otherwise carry the save's bytes to wherever it points.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return fail("removing the old " + std::string(kTempName), errno);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return fail("creating " + std::string(kTempName), errno);
     if (!WriteAll(fd, bytes)) {
         int err = errno;

@@ -1,13 +1,17 @@
 #pragma once
 // The persistent preference store: int, float and text values by key. It is the game's
 // only save file. Values change in memory; Flush() writes them to disk atomically and
-// durably, keeping the previous good copy. A damaged file is reported in the log and
-// the last good copy is used instead.
+// durably, keeping the previous good copy, and only when a value changed since the last
+// write. A damaged file is reported in the log and the last good copy is used instead;
+// a save file that cannot be read at all (no permission, not a regular file, a symlink)
+// is left exactly as it is and the store refuses to write for the rest of the run.
 //
 // Lifecycle: the constructor loads whatever is on disk (it never fails; the worst case is
-// an empty store and a log line). The engine owns one store for the whole run and flushes
-// it when the app goes to the background and when it quits. The store is deliberately not
-// copyable: two copies would be two writers of one save file.
+// an empty store and a log line). The engine owns one store for the whole run: writers
+// that want their change on disk call RequestFlush(), and the engine makes one flush of
+// everything asked for at the end of the frame; going to the background and quitting
+// flush at once. The store is deliberately not copyable: two copies would be two writers
+// of one save file.
 //
 // Threading: the getters, setters and Flush may be called from different threads (phones
 // deliver "going to the background" on a system thread, and that is exactly when the
@@ -18,6 +22,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -45,16 +50,39 @@ public:
     void SetString(const std::string& key, const std::string& value);
     void DeleteKey(const std::string& key);
     void DeleteAll();
-    // Writes the store to disk. Returns false (and logs) when the disk refused; the values
-    // stay in memory and the previous file stays intact.
+    // Writes the store to disk when a value changed since the last write (a flush of an
+    // unchanged store touches nothing). Returns false when the disk refused or the save
+    // files must not be written (see saveState()); the values stay in memory and the
+    // previous file stays intact. The first failure of a run of failures is logged once.
     bool Flush();
+    // Asks for a flush at the end of the current frame; any number of requests within one
+    // frame make one flush. FlushIfRequested() is the engine's end-of-frame call.
+    void RequestFlush() { flushRequested_ = true; }
+    bool flushRequested() const { return flushRequested_; }
+    bool FlushIfRequested();
+
+    // Whether progress reaches the disk. Unreadable: a save file could not be read, so it
+    // is left alone and nothing is written this run. Failing: the last flush failed (a full
+    // disk, a read-only folder); the next successful one clears it.
+    enum class SaveState { Ok, Unreadable, Failing };
+    SaveState saveState() const;
+    // One line for the player while the state is not Ok, else empty.
+    std::string saveNotice() const;
+    // True when neither copy on disk was whole and the values are what survived of them:
+    // a key missing now may well have been in the damaged part.
+    bool salvaged() const { return salvaged_; }
+    // The value the previous copy (prefs.bak) holds under `key`, when that file reads and
+    // the entry passes its own check; for a value of the main copy that turns out unusable.
+    std::optional<Value> BackupValue(const std::string& key) const;
 
     // Every key in sorted order with its value, for the driver's dump and for tests.
     const std::map<std::string, Value>& values() const { return values_; }
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path filePath() const;
     std::filesystem::path backupPath() const;
+    // Successful flushes, and of those the ones that wrote the file.
     std::uint64_t flushCount() const { return flushCount_; }
+    std::uint64_t writeCount() const { return writeCount_; }
 
     // The file format, exposed so that the fuzz target and tests reach it without a disk.
     // Parse never throws and accepts any bytes. `intact` means the whole file checked out
@@ -74,11 +102,23 @@ public:
 
 private:
     void Load();
-    bool WriteFile(const std::string& bytes);
+    bool WriteFile(const std::string& bytes, std::string* error);
+    void MarkChanged() { ++changes_; }
 
     std::filesystem::path folder_;
     std::map<std::string, Value> values_;
     std::atomic<std::uint64_t> flushCount_ = 0;
+    std::atomic<std::uint64_t> writeCount_ = 0;
+    std::atomic<bool> flushRequested_ = false;
+    // Changes made in memory (guarded by mutex_) and the count the file on disk holds
+    // (guarded by flushMutex_): equal means a flush has nothing to write.
+    std::uint64_t changes_ = 0;
+    std::uint64_t written_ = 0;
+    bool salvaged_ = false;
+    // Why the save files must not be written (empty: they may); set once, at load.
+    std::string unreadable_;
+    // The error of the last flush, while flushes fail (guarded by flushMutex_).
+    std::string failing_;
     // True when the main file on disk is known to be a good copy, so the next flush may
     // keep it as the backup. A damaged main file is overwritten instead, which keeps the
     // good backup it was loaded from.

@@ -53,7 +53,13 @@ void BuyInventoryBox::Reward() {
     SoundPlayer::PlaySound("GiftBoxTapSound");
     auto& prefs = Engine::Current()->prefs();
     prefs.SetInt("RewardAdCount", prefs.GetInt("RewardAdCount", 0) + 1);
-    if (SetOfItemManager* storage = storageSetOfItemManager.get()) storage->addNewCellToGrid();
+    if (SetOfItemManager* storage = storageSetOfItemManager.get()) {
+        storage->addNewCellToGrid();
+        // The count of bought cells and the storage row that holds them are saved together:
+        // the next start builds one cell per saved entry and retires one button per count.
+        storage->SaveMySetOfItems();
+        prefs.RequestFlush();
+    }
     gameObject()->SetActive(false);
     counter->count = counter->count + 1 > 3 ? 1 : counter->count + 1;
 }

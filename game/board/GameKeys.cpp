@@ -103,13 +103,13 @@ float GameKeys::GetTimerEnergy() const { return Store().GetFloat(GameConstraints
 
 void GameKeys::SetEXPPanelRewardClaim() {
     Store().SetInt("FirstTimeEXPRewardClaim", 1);
-    Store().Flush();
+    Store().RequestFlush();
 }
 bool GameKeys::GetEXPRewardClaimStatus() const { return Store().GetInt("FirstTimeEXPRewardClaim", 0) == 1; }
 
 void GameKeys::SideTaskDataSave(int sidetaskid, int subtask) {
     prefs::SetBool(Store(), "SideTaskDataSave" + std::to_string(sidetaskid) + std::to_string(subtask), true);
-    Store().Flush();
+    Store().RequestFlush();
 }
 bool GameKeys::SideTaskStatus(int sidetaskid, int subtask) const {
     return prefs::GetBool(Store(), "SideTaskDataSave" + std::to_string(sidetaskid) + std::to_string(subtask));

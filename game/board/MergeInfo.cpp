@@ -269,6 +269,7 @@ void MergeInfo::OnMouseUp_() {
     pretouch = false;
     auto* mm = MergeManager::Instance;
     if (!mm) return;
+    const unsigned storageBefore = mm->storageChanges;
     if (gameObject()->activeInHierarchy()) {
         const int n = SaveDataScript::IntGetSaveData(ProductName());
         const int L = mm->storageLimitPerBox;
@@ -305,6 +306,8 @@ void MergeInfo::OnMouseUp_() {
         }
     }
     readytomerge = readtoswap = ObjectWasMoving = false;
+    // A stack count changed: the cells it describes go into the same commit.
+    if (mm->storageChanges != storageBefore) mm->CommitBoard();
     Show(ItemSelectImage, true);
     preObj = gameObject();
     TaskEvents::TaskProductDataUpdate(merge.GridID);
@@ -546,6 +549,7 @@ void MergeInfo::StopPicturePulse() {
 void MergeInfo::SaveStorageData() {
     const std::string name = ProductName();
     SaveDataScript::IntSaveData(name, SaveDataScript::IntGetSaveData(name) + 1);
+    if (auto* mm = MergeManager::Instance) ++mm->storageChanges;
     if (auto* mm = MergeManager::Instance)
         if (auto* storage = mm->SetOfItemManagerStore.get()) storage->SlotAmountShow(name);
     SoundPlayer::PlaySound("InventoryItemPlaceSound");
@@ -556,6 +560,7 @@ void MergeInfo::RemoveStorageData() {
     const int count = SaveDataScript::IntGetSaveData(name) - 1;
     SaveDataScript::IntSaveData(name, count < 0 ? 0 : count);
     auto* mm = MergeManager::Instance;
+    if (mm) ++mm->storageChanges;
     ItemSlotInfo* prev = PreviousItemSlotInfo.get();
     if (!mm || !prev) return;
     SetOfItemManager* owner = prev->setofitemmanager.get();

@@ -371,7 +371,12 @@ bool MergeManager::GetAnyOneItemStore() const {
 void MergeManager::SaveRewardQueue() const {
     auto& prefs = Engine::Current()->prefs();
     prefs.SetString("GetRewardItemStore", ToJsonText(gridItemStore));
-    prefs.Flush();
+    prefs.RequestFlush();
+}
+
+void MergeManager::CommitBoard() {
+    DataSave();
+    SaveRewardQueue();
 }
 
 void MergeManager::ItemStore(int main, int thrower, int type, int level, int gridID) {
@@ -389,27 +394,27 @@ void MergeManager::ItemStore(int main, int thrower, int type, int level, int gri
 void MergeManager::NewItemThrow(int StorageIndex, GameObject* spawnposition, int gridID) {
     auto& prefs = Engine::Current()->prefs();
     if (gridID < 0 || static_cast<std::size_t>(gridID) >= gridItemStore.size() || StorageIndex < 0 || StorageIndex > 1) {
-        prefs.Flush();
+        prefs.RequestFlush();
         return;
     }
     auto& list = gridItemStore[static_cast<std::size_t>(gridID)].allItemStore[static_cast<std::size_t>(StorageIndex)].itemstore;
     if (list.empty()) {
-        prefs.Flush();
+        prefs.RequestFlush();
         return;
     }
     const hv::ItemStore first = list.front();
     // A reward is never dropped: with no free cell it stays first in the queue.
     if (!checkEmptySlotAvailable(first.GridID)) {
         Log::Write("No free cell for the queued reward; it stays in the queue");
-        prefs.Flush();
+        prefs.RequestFlush();
         return;
     }
     SecondItemThrower(first.MainItemIndex, first.ThrowerIndex, first.ItemTypeIndex, first.MergeLevelIndex, spawnposition,
                       first.GridID);
     list.erase(list.begin());
-    SaveRewardQueue();
+    // The entry leaves the queue and its item takes a cell in one commit.
+    CommitBoard();
     if (queueChanged) queueChanged(gridID, StorageIndex);
-    prefs.Flush();
 }
 
 bool MergeManager::StoreItemCheck(int main, int thrower, int type, int level, int gridid) const {
@@ -452,6 +457,7 @@ void MergeManager::RemoveItemOnGrip(const std::string& ItemName, int howmanyRemo
             SaveDataScript::IntSaveData(ItemName, c - rest);
         }
         if (auto* storage = SetOfItemManagerStore.get()) storage->SlotAmountShow("");
+        CommitBoard();
         break;  // two storage cells never hold the same product
     }
 }

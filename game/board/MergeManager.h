@@ -90,6 +90,14 @@ public:
     void NewItemThrow(int StorageIndex, GameObject* spawnposition, int gridID);
     bool StoreItemCheck(int mainthrowerid, int throwerid, int itemtypeid, int mergeid, int gridid) const;
     void SaveRewardQueue() const;
+    // After an action that changes storage or the queue: writes every slot set, the storage
+    // row and the queue now, so the one flush at the end of the frame carries them together
+    // with the stack counts the action wrote. A hard stop then reopens on the board just
+    // before or just after the action, never on a count without its cell or the reverse.
+    void CommitBoard();
+    // Raised by every change of a storage stack count, so a release can tell whether it
+    // touched storage.
+    unsigned storageChanges = 0;
     // Called when the queue's first entries change, so the item-use buttons can follow.
     std::function<void(int gridID, int list)> queueChanged;
     // Board queries used by tasks and the tutorial.

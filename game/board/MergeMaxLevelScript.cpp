@@ -15,8 +15,9 @@ std::string MergeMaxLevelScript::Key(int mainitemindex, int throwerindex, int it
 void MergeMaxLevelScript::MergeMaxLevelStore(int mainitemindex, int throwerindex, int itemtypeindex, int mergelevelindex) {
     auto& store = Engine::Current()->prefs();
     std::string key = Key(mainitemindex, throwerindex, itemtypeindex);
-    if (store.GetInt(key, 0) < mergelevelindex) store.SetInt(key, mergelevelindex);
-    store.Flush();
+    if (store.GetInt(key, 0) >= mergelevelindex) return;
+    store.SetInt(key, mergelevelindex);
+    store.RequestFlush();
 }
 
 int MergeMaxLevelScript::GetMergeMaxLevel(int mainitemindex, int throwerindex, int itemtypeindex, int mergelevelindex) {

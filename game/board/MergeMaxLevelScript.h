@@ -5,7 +5,8 @@
 namespace hv {
 
 struct MergeMaxLevelScript {
-    // Raises the record to `mergelevelindex` if it is higher, then flushes the store.
+    // Raises the record to `mergelevelindex` if it is higher; only a raise is written and
+    // asks for a flush.
     static void MergeMaxLevelStore(int mainitemindex, int throwerindex, int itemtypeindex, int mergelevelindex);
     // Raises the record first, then returns it.
     static int GetMergeMaxLevel(int mainitemindex, int throwerindex, int itemtypeindex, int mergelevelindex);

@@ -7,7 +7,7 @@ namespace hv {
 void SaveDataScript::IntSaveData(const std::string& key, int value) {
     auto& store = Engine::Current()->prefs();
     store.SetInt(key, value);
-    store.Flush();
+    store.RequestFlush();
 }
 
 int SaveDataScript::IntGetSaveData(const std::string& key) { return Engine::Current()->prefs().GetInt(key, 0); }

@@ -1,5 +1,6 @@
 #pragma once
-// Integer values that must reach the disk at once (the storage stack counts).
+// Integer values that must reach the disk with the frame that changed them (the storage
+// stack counts): each write asks the store for its end-of-frame flush.
 #include <string>
 
 namespace hv {
