@@ -109,11 +109,22 @@ TEST_F(DriverTest, PathsInScriptsStayInsideTheSaveFolder) {
 }
 
 TEST_F(DriverTest, QuitFlushesTheStoreSoAReopenedAppReadsIt) {
+    SessionOptions o;
+    o.saveDir = dir;
+    Session s(o);
+    ASSERT_TRUE(s.Start());
+    // Set after the last frame and never asked to be flushed: only the quit can save it.
+    s.engine().prefs().SetInt("QuitProbe", 7);
+    const std::uint64_t writes = s.engine().prefs().writeCount();
+    s.Quit();
+    EXPECT_GT(s.engine().prefs().writeCount(), writes);
+    ASSERT_TRUE(s.Reopen(0));
+    EXPECT_EQ(s.engine().prefs().GetInt("QuitProbe", 0), 7);
+
     std::vector<nlohmann::json> d;
     ASSERT_EQ(Run("start\nquit\nreopen\ndump prefs\n", &d), 0);
     ASSERT_EQ(d.size(), 1u);
-    EXPECT_TRUE(d[0]["prefs"].is_object());
-    EXPECT_TRUE(std::filesystem::exists(dir));
+    EXPECT_EQ(d[0]["prefs"]["QuitProbe"], 7);
 }
 
 TEST_F(DriverTest, QuitAndReopenGivesBackTheSameBoard) {

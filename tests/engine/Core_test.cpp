@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <thread>
+
+#include <unistd.h>
 
 #include "EngineTestSupport.h"
 #include "engine/audio/AudioSource.h"
@@ -139,6 +142,46 @@ TEST(AudioAndEffects, PlaysAreRecordedAndEndEventsFire) {
     EXPECT_TRUE(ended.empty());
     t.Frames(2);
     EXPECT_EQ(ended, (std::vector<std::string>{"Open"}));
+}
+
+// Writes in Update, as game code does: a value per frame, each asking for a flush.
+class Saver : public ComponentOf<Saver> {
+public:
+    int requestsPerFrame = 0;
+    int value = 0;
+    void Update() override {
+        for (int i = 0; i < requestsPerFrame; ++i) {
+            Engine::Current()->prefs().SetInt("value", ++value);
+            Engine::Current()->prefs().RequestFlush();
+        }
+    }
+};
+
+TEST(EngineStore, RequestedFlushesAreOnePerFrameAndPauseAndQuitFlushAtOnce) {
+    const auto dir = std::filesystem::temp_directory_path() / ("hv-engine-store-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    auto reopened = [&] { return PrefStore(dir).GetInt("value", -1); };
+    {
+        Engine engine(std::make_unique<FakeClock>(), std::make_unique<PrefStore>(dir));
+        auto* saver = engine.scene().CreateObject("saver")->AddComponent<Saver>();
+        saver->requestsPerFrame = 3;
+        engine.Step(1.0 / 60);
+        EXPECT_EQ(engine.prefs().writeCount(), 1u);
+        EXPECT_EQ(reopened(), 3) << "the disk must hold the frame's end state";
+        saver->requestsPerFrame = 0;
+        engine.Step(1.0 / 60);
+        EXPECT_EQ(engine.prefs().writeCount(), 1u) << "a frame that asked for nothing wrote";
+
+        engine.prefs().SetInt("value", 40);  // never asked for: the background flush takes it
+        engine.Pause(true);
+        EXPECT_EQ(reopened(), 40);
+        engine.Pause(false);
+        engine.prefs().SetInt("value", 41);
+        engine.Quit();
+        EXPECT_EQ(engine.prefs().writeCount(), 3u);
+    }
+    EXPECT_EQ(reopened(), 41) << "a value set before quitting is read after reopening";
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -463,6 +465,195 @@ TEST_F(PrefStoreTest, KilledWhileFlushingNeverLosesOrTearsACommit) {
     // Make sure the kills really landed among flushes, not only before the first one.
     EXPECT_GT(roundsWithCommits, kRounds / 10);
     RecordProperty("committed", committed);
+}
+
+// What a folder looks like to the tests below: each file's type, size and bytes.
+std::string Snapshot(const fs::path& dir) {
+    std::string out;
+    for (const char* name : {PrefStore::kFileName, PrefStore::kBackupName, PrefStore::kTempName}) {
+        const fs::path p = dir / name;
+        std::error_code ec;
+        const auto status = fs::symlink_status(p, ec);
+        out += std::string(name) + ":" + std::to_string(static_cast<int>(status.type()));
+        if (status.type() == fs::file_type::regular) out += ":" + ReadBytes(p);
+        if (status.type() == fs::file_type::symlink) out += "->" + fs::read_symlink(p).string();
+        out += '\n';
+    }
+    return out;
+}
+
+TEST_F(PrefStoreTest, OnlyARealChangeIsWritten) {
+    WriteOldAndNew();
+    const std::string before = Snapshot(dir_);
+    PrefStore store(dir_);
+    // Values set to what they already are, and deletions of keys that are not there.
+    store.SetString("version", "new");
+    store.SetInt("coins", 20);
+    store.DeleteKey("absent");
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.writeCount(), 0u);
+    EXPECT_EQ(Snapshot(dir_), before) << "a flush of an unchanged store touched the disk";
+
+    // Each kind of change is written, down to the sign of a zero.
+    const std::vector<std::function<void(PrefStore&)>> changes = {
+        [](PrefStore& s) { s.SetInt("coins", 21); },
+        [](PrefStore& s) { s.SetFloat("coins", 21); },  // same number, another kind
+        [](PrefStore& s) { s.SetFloat("volume", 0.0f); },
+        [](PrefStore& s) { s.SetFloat("volume", -0.0f); },
+        [](PrefStore& s) { s.DeleteKey("volume"); },
+        [](PrefStore& s) { s.SetString("version", "newer"); },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i](store);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(store.writeCount(), i + 1) << "change " << i;
+        EXPECT_EQ(PrefStore(dir_).values(), store.values()) << "change " << i;
+    }
+    store.DeleteAll();
+    ASSERT_TRUE(store.Flush());
+    EXPECT_TRUE(PrefStore(dir_).values().empty());
+    store.DeleteAll();
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(store.writeCount(), changes.size() + 1);
+}
+
+TEST_F(PrefStoreTest, RequestedFlushesWaitForTheCallAndMakeOne) {
+    PrefStore store(dir_);
+    store.SetInt("a", 1);
+    store.RequestFlush();
+    store.SetInt("a", 2);
+    store.RequestFlush();
+    EXPECT_FALSE(fs::exists(dir_ / PrefStore::kFileName)) << "a request wrote before it was honoured";
+    EXPECT_TRUE(store.FlushIfRequested());
+    EXPECT_FALSE(store.flushRequested());
+    EXPECT_EQ(store.writeCount(), 1u);
+    EXPECT_EQ(PrefStore(dir_).GetInt("a"), 2);
+    store.SetInt("a", 3);  // set but not asked for: stays in memory
+    EXPECT_TRUE(store.FlushIfRequested());
+    EXPECT_EQ(PrefStore(dir_).GetInt("a"), 2);
+    EXPECT_TRUE(store.Flush());  // a direct flush covers it, and any request made before it
+    EXPECT_EQ(PrefStore(dir_).GetInt("a"), 3);
+}
+
+// Things that can stand where a save file should be and that the store must neither read
+// through nor replace. The store finds them at load, says so, and writes nothing this run.
+TEST_F(PrefStoreTest, ASaveFileThatCannotBeReadIsLeftAsItIs) {
+    const fs::path outside = dir_ / "outside";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+    };
+    const Case kinds[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a symlink", [&](const fs::path& p) { fs::create_symlink(outside / "elsewhere", p); }},
+        {"a dangling symlink", [&](const fs::path& p) { fs::create_symlink(outside / "nothing", p); }},
+    };
+    for (const char* file : {PrefStore::kFileName, PrefStore::kBackupName}) {
+        for (const Case& kind : kinds) {
+            SCOPED_TRACE(std::string(file) + " is " + kind.name);
+            fs::remove_all(dir_ / "save");
+            fs::remove_all(outside);
+            fs::create_directories(outside);
+            const fs::path save = dir_ / "save";
+            {
+                // A good save, saved twice so that both files exist; one is then replaced.
+                PrefStore good(save);
+                good.SetInt("coins", 500);
+                ASSERT_TRUE(good.Flush());
+                good.SetInt("coins", 600);
+                ASSERT_TRUE(good.Flush());
+            }
+            WriteBytes(outside / "elsewhere", "someone else's file");
+            fs::remove(save / file);
+            kind.plant(save / file);
+            const std::string before = Snapshot(save);
+            Log::Clear();
+
+            PrefStore store(save);  // a FIFO must not hold this up
+            EXPECT_EQ(store.saveState(), PrefStore::SaveState::Unreadable);
+            EXPECT_NE(store.saveNotice().find(file), std::string::npos) << store.saveNotice();
+            EXPECT_TRUE(Log::Contains("PrefStore: cannot read save file " + std::string(file)));
+            // The other copy still gives the player a game.
+            EXPECT_EQ(store.GetInt("coins"), std::string(file) == PrefStore::kFileName ? 500 : 600);
+            store.SetInt("coins", 700);
+            store.RequestFlush();
+            EXPECT_FALSE(store.FlushIfRequested());
+            EXPECT_FALSE(store.Flush());
+            EXPECT_EQ(Snapshot(save), before);
+            EXPECT_EQ(ReadBytes(outside / "elsewhere"), "someone else's file");
+            EXPECT_FALSE(fs::exists(outside / "nothing"));
+        }
+    }
+}
+
+TEST_F(PrefStoreTest, TheTemporaryFileIsNeverWrittenThroughASymlink) {
+    WriteOldAndNew();
+    WriteBytes(dir_ / "victim", "keep me");
+    fs::create_symlink(dir_ / "victim", dir_ / PrefStore::kTempName);
+    PrefStore store(dir_);
+    store.SetInt("coins", 30);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(ReadBytes(dir_ / "victim"), "keep me");
+    EXPECT_EQ(PrefStore(dir_).GetInt("coins"), 30);
+}
+
+TEST_F(PrefStoreTest, FailingFlushesAreSaidOnceAndClearWithTheNextGoodOne) {
+    WriteOldAndNew();
+    PrefStore store(dir_);
+    EXPECT_EQ(store.saveState(), PrefStore::SaveState::Ok);
+    EXPECT_TRUE(store.saveNotice().empty());
+    fs::create_directory(dir_ / PrefStore::kTempName);
+    WriteBytes(dir_ / PrefStore::kTempName / "x", "");  // a folder that cannot be removed in passing
+    for (int i = 0; i < 3; ++i) {
+        store.SetInt("coins", 100 + i);
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_EQ(store.saveState(), PrefStore::SaveState::Failing);
+    EXPECT_FALSE(store.saveNotice().empty());
+    std::size_t said = 0;
+    for (const auto& line : Log::Lines()) said += line.find("PrefStore: cannot save") != std::string::npos;
+    EXPECT_EQ(said, 1u);
+
+    fs::remove_all(dir_ / PrefStore::kTempName);
+    EXPECT_TRUE(store.Flush());  // the values of the failed flushes are still owed to the disk
+    EXPECT_EQ(store.saveState(), PrefStore::SaveState::Ok);
+    EXPECT_TRUE(Log::Contains("PrefStore: saving works again"));
+    EXPECT_EQ(PrefStore(dir_).GetInt("coins"), 102);
+}
+
+TEST_F(PrefStoreTest, WhenBothCopiesAreDamagedTheOneWithMoreValuesIsKept) {
+    WriteOldAndNew();  // prefs.dat: new/20, prefs.bak: old/10
+    {
+        PrefStore intact(dir_);
+        EXPECT_FALSE(intact.salvaged());
+    }
+    auto damage = [&](const char* name, const std::vector<std::string>& words) {
+        std::string bytes = ReadBytes(dir_ / name);
+        for (const auto& w : words) bytes[bytes.find(w)] = '#';
+        WriteBytes(dir_ / name, bytes);
+    };
+    damage(PrefStore::kFileName, {"new", "coins"});  // the newer copy keeps nothing
+    damage(PrefStore::kBackupName, {"old"});         // the older one keeps the coins
+    PrefStore store(dir_);
+    EXPECT_TRUE(store.salvaged());
+    EXPECT_EQ(store.GetInt("coins"), 10);
+    EXPECT_FALSE(store.HasKey("version"));
+    EXPECT_TRUE(Log::Contains("keeping 1 undamaged values from prefs.bak"));
+}
+
+TEST_F(PrefStoreTest, TheBackupsOwnValueCanBeAskedFor) {
+    WriteOldAndNew();
+    PrefStore store(dir_);
+    ASSERT_TRUE(store.BackupValue("version").has_value());
+    EXPECT_EQ(std::get<std::string>(*store.BackupValue("version")), "old");
+    EXPECT_FALSE(store.BackupValue("absent").has_value());
+    std::string bytes = ReadBytes(dir_ / PrefStore::kBackupName);
+    bytes[bytes.find("old")] = 'O';
+    WriteBytes(dir_ / PrefStore::kBackupName, bytes);
+    EXPECT_FALSE(store.BackupValue("version").has_value()) << "a damaged entry is not handed out";
+    EXPECT_FALSE(PrefStore().BackupValue("version").has_value());
 }
 
 }  // namespace
