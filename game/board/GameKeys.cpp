@@ -14,6 +14,13 @@ PrefStore& GameKeys::Store() { return Engine::Current()->prefs(); }
 
 void RunOneTimeWipe(PrefStore& store) {
     if (store.HasKey("ClearAllPref")) return;
+    if (store.salvaged()) {
+        // The mark may have been in the damaged part of the save: what survived is the
+        // player's progress, not an earlier installation's leftovers.
+        Log::Write("ClearAllPref is missing from a damaged save; the values that survived are kept");
+        store.SetInt("ClearAllPref", 1);
+        return;
+    }
     store.DeleteAll();
     store.SetInt("ClearAllPref", 1);
 }
@@ -30,14 +37,21 @@ void GameKeys::OnDestroy() {
 
 void GameKeys::Initialization() {
     if (GameVersionHasKey(1)) return;
+    // In a damaged save the version mark may be lost with its line while the balances
+    // survived: then only the keys that are really missing get their start values.
+    const bool salvaged = Store().salvaged();
+    if (salvaged) Log::Write("GameVersion1 is missing from a damaged save; only missing values get their start values");
+    auto start = [&](const char* key, auto set) {
+        if (!salvaged || !Store().HasKey(key)) set();
+    };
     SetGameVerionKey(1, 1);
-    SetCoins(StartCoins);
-    SetGems(StartGems);
-    SetXP(0);
-    SetTotalXP(StartEXPPointsRequired);
-    SetLevelNumber(1);
-    SetEnergy(StartEnergy);
-    Store().SetInt(GameConstraints::CanUserBuyFreeRecharge, 0);
+    start(GameConstraints::Coins, [&] { SetCoins(StartCoins); });
+    start(GameConstraints::Gems, [&] { SetGems(StartGems); });
+    start(GameConstraints::LevelProgression, [&] { SetXP(0); });
+    start(GameConstraints::TotalLevelProgression, [&] { SetTotalXP(StartEXPPointsRequired); });
+    start(GameConstraints::Level, [&] { SetLevelNumber(1); });
+    start(GameConstraints::Energy, [&] { SetEnergy(StartEnergy); });
+    start(GameConstraints::CanUserBuyFreeRecharge, [&] { Store().SetInt(GameConstraints::CanUserBuyFreeRecharge, 0); });
 }
 
 static std::string VersionKey(int n) { return std::string(GameConstraints::GameVersion) + std::to_string(n); }
@@ -72,12 +86,21 @@ bool GameKeys::GetMySetItems(int managerid, int id, SetItems* out) const {
     std::string key = SetItemsKey(managerid, id);
     if (!Store().HasKey(key)) return false;
     SetItems parsed;
-    if (!FromJsonText(Store().GetString(key), parsed)) {
-        // A save that does not parse is treated as missing rather than followed.
-        Log::Write("Saved slot set " + key + " does not parse; the set starts from its designer items");
-        return false;
+    if (FromJsonText(Store().GetString(key), parsed)) {
+        *out = std::move(parsed);
+        return true;
     }
-    *out = std::move(parsed);
+    // The designer's start items would hand out again parts that were merged long ago, so
+    // a set that does not parse takes the previous copy's record, or else starts empty.
+    const auto backup = Store().BackupValue(key);
+    const std::string* text = backup ? std::get_if<std::string>(&*backup) : nullptr;
+    if (text && FromJsonText(*text, parsed)) {
+        Log::Write("Saved slot set " + key + " does not parse; the previous copy's record is used");
+        *out = std::move(parsed);
+    } else {
+        Log::Write("Saved slot set " + key + " does not parse and has no readable previous copy; the set starts empty");
+        *out = SetItems{};
+    }
     return true;
 }
 

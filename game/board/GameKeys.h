@@ -44,6 +44,8 @@ public:
     void SetLevelNumber(int v);
     int GetLevelNumber() const;
     bool HasKeyMySetItems(int managerid, int id) const;
+    // False when the set has no key (its first launch). A saved text that does not parse
+    // reads as the previous copy's record when that parses, else as an empty record.
     void SetMySetItems(int managerid, int id, const SetItems& items);
     // False when the key is missing or its text does not parse (logged).
     bool GetMySetItems(int managerid, int id, SetItems* out) const;
@@ -68,7 +70,8 @@ private:
 };
 
 // Runs once per installation, before the first-launch values are written: clears every
-// key left by an earlier installation, then marks the wipe as done.
+// key left by an earlier installation, then marks the wipe as done. A store salvaged from
+// damaged files is never wiped: its missing mark is taken for a damaged line.
 void RunOneTimeWipe(PrefStore& store);
 
 }  // namespace hv
