@@ -1,6 +1,26 @@
 #include "game/board/ItemStore.h"
 
+#include "engine/core/Log.h"
+
 namespace hv {
+
+std::optional<AllItemStore> AllItemStore::FromJson(const OrderedJson& json) {
+    if (!json.is_object()) return std::nullopt;
+    AllItemStore out;
+    auto list = json.find("itemstore");
+    if (list == json.end() || !list->is_array()) return out;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const OrderedJson& entry = (*list)[i];
+        if (auto item = ItemStore::FromJson(entry)) {
+            out.itemstore.push_back(*item);
+        } else {
+            Log::Write("Reward queue entry " + std::to_string(i) + " lacks one of GridID, MainItemIndex, ThrowerIndex, "
+                       "ItemTypeIndex, MergeLevelIndex and is left out: " +
+                       entry.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+        }
+    }
+    return out;
+}
 
 std::optional<ItemStore> ItemStore::FromJson(const OrderedJson& json) {
     if (!json.is_object()) return std::nullopt;

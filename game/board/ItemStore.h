@@ -30,6 +30,9 @@ HV_JSON_FIELDS(ItemStore, GridID, MainItemIndex, ThrowerIndex, ItemTypeIndex, Me
 
 struct AllItemStore {
     std::vector<ItemStore> itemstore;
+    // Reads entry by entry: one that misses a member (or holds a mistyped one) is logged
+    // and left out, and the rest of its list is kept.
+    static std::optional<AllItemStore> FromJson(const OrderedJson& json);
 };
 HV_JSON_FIELDS(AllItemStore, itemstore)
 

@@ -38,9 +38,15 @@ void GameCurrencyHandler::Awake() {
     Gems = std::max(0, gk->GetGems());
     XP = std::max(0, gk->GetXP());
     Energy = gk->GetEnergy();
-    // A damaged energy array reads as empty; both grids then start from 0 rather than
-    // leaving the open grid without an entry, and the next change writes a whole array.
-    if (Energy.size() < static_cast<std::size_t>(kGridCount)) Energy.resize(kGridCount, 0);
+    // A damaged energy array reads as empty: every grid without a value gets the start
+    // energy, not 0, and the whole array is written back at once.
+    if (Energy.size() < static_cast<std::size_t>(kGridCount)) {
+        Log::Write("Saved energy has " + std::to_string(Energy.size()) + " of " + std::to_string(kGridCount) +
+                   " grid values; the missing ones start from the start energy");
+        for (std::size_t i = Energy.size(); i < static_cast<std::size_t>(kGridCount); ++i)
+            Energy.push_back(i < gk->StartEnergy.size() ? gk->StartEnergy[i] : 0);
+        gk->SetEnergy(Energy);
+    }
     for (int& e : Energy) e = std::max(0, e);
 }
 

@@ -89,18 +89,19 @@ TEST_F(WalletTest, EnergyOfAGridThatDoesNotExistIsIgnored) {
     EXPECT_TRUE(Log::Contains("Energy for grid 2 ignored"));
 }
 
-TEST_F(WalletTest, DamagedEnergyArrayStartsBothGridsAtZeroAndIsRewrittenWhole) {
+TEST_F(WalletTest, DamagedEnergyArrayStartsBothGridsAtTheStartEnergyAndIsRewrittenWhole) {
     GameFixture game;
     game.Start();
+    const std::vector<int> start = GameKeys::instance->StartEnergy;
     game.Close();
+    Log::Clear();
     Engine& e = game.Start([](PrefStore& p) { p.SetString("Energy", "AQAAAA"); });  // 1 + 3 bytes: not whole ints
-    EXPECT_EQ(Wallet().Energy.size(), 2u);
+    EXPECT_EQ(Wallet().Energy, start) << "a damaged array must not empty both grids";
+    EXPECT_TRUE(Log::Contains("Saved energy has 0 of 2 grid values"));
+    EXPECT_EQ(prefs::GetIntArray(e.prefs(), "Energy"), start) << "written back whole at once";
     game.Frames(2);
-    // Regeneration has started on both grids; the next change stores a whole array.
-    EXPECT_TRUE(Energy().Allow);
     Wallet().AddToEnergy(10, 1);
     EXPECT_EQ(prefs::GetIntArray(e.prefs(), "Energy"), (std::vector<int>{Wallet().Energy[0], Wallet().Energy[1]}));
-    EXPECT_EQ(Wallet().Energy[1], 10);
 }
 
 TEST_F(WalletTest, HeaderShowsAndRewardsGoToTheOpenGrid) {
