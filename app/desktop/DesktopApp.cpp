@@ -32,6 +32,25 @@ constexpr int kCanvasW = 1080, kCanvasH = 1920;
 // renderers and virtual displays present at once and would spin a core drawing frames that
 // nobody can see.
 constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// The store's notice (a save that cannot be read, or saving that fails) as a banner over
+// the top of the game: the player must know that progress is not being kept.
+void DrawSaveNotice(SDL_Renderer* r, TextCache& texts, const SDL_Rect& viewport, const std::string& notice) {
+    if (notice.empty()) return;
+    SDL_RenderSetViewport(r, nullptr);
+    const int pad = std::max(8, viewport.w / 60);
+    const int size = std::max(14, viewport.w / 28);
+    const TextCache::Entry* text = texts.Get(notice, size, viewport.w - 2 * pad, 1);
+    const int h = (text ? text->h : size) + 2 * pad;
+    SDL_Rect band{viewport.x, viewport.y, viewport.w, h};
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, 150, 20, 20, 235);
+    SDL_RenderFillRect(r, &band);
+    if (text && text->texture) {
+        SDL_Rect at{viewport.x + (viewport.w - text->w) / 2, viewport.y + pad, text->w, text->h};
+        SDL_RenderCopy(r, text->texture, nullptr, &at);
+    }
+}
 // A frame that took longer (a stall, a debugger) is stepped as this much, so timers do not
 // leap and drags do not teleport.
 constexpr double kMaxStep = 0.1;
@@ -250,6 +269,7 @@ DesktopRun RunDesktop(const std::vector<std::string>& args, std::ostream& out, s
     long long frames = 0, drawn = 0;
     std::uint64_t shown = 0;
     bool redraw = true;  // the window's contents are lost: draw even an unchanged frame
+    std::string noticeShown;
     const double started = Seconds();
     double last = started;
     bool quit = false;
@@ -313,8 +333,11 @@ DesktopRun RunDesktop(const std::vector<std::string>& args, std::ostream& out, s
         ++frames;
         // A frame that would look exactly like the one on screen is not drawn again.
         const std::uint64_t signature = renderer->Signature(*engine, viewport);
-        if (redraw || signature != shown) {
+        std::string notice = engine->prefs().saveNotice();
+        if (redraw || signature != shown || notice != noticeShown) {
             renderer->Draw(*engine, viewport);
+            DrawSaveNotice(sdl.renderer, renderer->texts(), viewport, notice);
+            noticeShown = std::move(notice);
             SDL_RenderPresent(sdl.renderer);
             shown = signature;
             redraw = false;

@@ -38,12 +38,28 @@ Json PrefsSection(Session& s) {
     }
     return j;
 }
+
+// Whether progress reaches the disk, and the notice the window shows when it does not.
+Json SaveSection(Session& s) {
+    Json j = Json::object();
+    if (!s.started()) return j;
+    const PrefStore& prefs = s.engine().prefs();
+    switch (prefs.saveState()) {
+        case PrefStore::SaveState::Ok: j["state"] = "ok"; break;
+        case PrefStore::SaveState::Unreadable: j["state"] = "unreadable"; break;
+        case PrefStore::SaveState::Failing: j["state"] = "failing"; break;
+    }
+    const std::string notice = prefs.saveNotice();
+    j["notice"] = notice.empty() ? Json() : Json(notice);
+    j["salvaged"] = prefs.salvaged();
+    return j;
+}
 }  // namespace
 
 const std::vector<std::string>& StateDump::SectionNames() {
     static const std::vector<std::string> names = {"time",  "wallet",    "grids",  "storage", "queue",
                                                    "tasks", "sideTasks", "panels", "texts",   "tutorial",
-                                                   "prefs", "log"};
+                                                   "prefs", "save",  "log"};
     return names;
 }
 
@@ -59,6 +75,7 @@ Json StateDump::Build(Session& session, const std::vector<std::string>& sections
         if (std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
         if (name == "time") out["time"] = TimeSection(session);
         else if (name == "prefs") out["prefs"] = PrefsSection(session);
+        else if (name == "save") out["save"] = SaveSection(session);
         else if (name == "wallet" && session.started()) {
             if (auto wallet = DumpWallet(); !wallet.is_null()) out["wallet"] = std::move(wallet);
         } else if (name == "grids" && session.started()) {

@@ -8,6 +8,7 @@
 
 #include "app/driver/ScriptRunner.h"
 #include "app/driver/Session.h"
+#include "app/driver/StateDump.h"
 #include "engine/core/Log.h"
 
 namespace hv {
@@ -125,6 +126,42 @@ TEST_F(DriverTest, QuitFlushesTheStoreSoAReopenedAppReadsIt) {
     ASSERT_EQ(Run("start\nquit\nreopen\ndump prefs\n", &d), 0);
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0]["prefs"]["QuitProbe"], 7);
+}
+
+TEST_F(DriverTest, TheSaveSectionTellsWhenProgressIsNotKept) {
+    std::vector<nlohmann::json> d;
+    ASSERT_EQ(Run("start\nwait 1\ndump save\n", &d), 0);
+    EXPECT_EQ(d[0]["save"]["state"], "ok");
+    EXPECT_TRUE(d[0]["save"]["notice"].is_null());
+
+    // Saving starts failing in the middle of play (the temporary file's name is taken by a
+    // folder that cannot be removed), then works again.
+    {
+        SessionOptions o;
+        o.saveDir = dir;
+        Session s(o);
+        ASSERT_TRUE(s.Start());
+        std::filesystem::create_directories(dir / PrefStore::kTempName / "x");
+        s.engine().prefs().SetInt("Probe", 1);
+        s.Background();
+        nlohmann::json dump = StateDump().Build(s, {"save"});
+        EXPECT_EQ(dump["save"]["state"], "failing");
+        EXPECT_NE(dump["save"]["notice"].get<std::string>().find("cannot be saved"), std::string::npos);
+        s.Foreground();
+        std::filesystem::remove_all(dir / PrefStore::kTempName);
+        s.engine().prefs().SetInt("Probe", 2);
+        s.Background();
+        EXPECT_EQ(StateDump().Build(s, {"save"})["save"]["state"], "ok");
+    }
+
+    // A backup that is not a file: the game plays, says so, and leaves it alone.
+    std::filesystem::remove(dir / PrefStore::kBackupName);
+    std::filesystem::create_directory(dir / PrefStore::kBackupName);
+    d.clear();
+    ASSERT_EQ(Run("start\nwait 1\nquit\ndump save\n", &d), 0);
+    EXPECT_EQ(d[0]["save"]["state"], "unreadable");
+    EXPECT_NE(d[0]["save"]["notice"].get<std::string>().find(PrefStore::kBackupName), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / PrefStore::kBackupName));
 }
 
 TEST_F(DriverTest, QuitAndReopenGivesBackTheSameBoard) {
