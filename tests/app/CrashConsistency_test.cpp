@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +20,12 @@
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/Merge.h"
 #include "game/board/MergeInfo.h"
+#include "game/board/BoardQueries.h"
+#include "game/board/ItemStore.h"
 #include "game/board/MergeManager.h"
+#include "game/board/SetOfItemManager.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
 
 namespace hv::test {
 namespace {
@@ -160,6 +167,196 @@ TEST(CrashConsistency, KilledAtRandomMomentsTheGameReopensOnOneCompleteSave) {
     EXPECT_GE(advanced, kKills / 3) << "only " << advanced << " of " << kKills << " kills came after a new save";
     std::cout << "[          ] " << advanced << " of " << kKills << " kills came after a new save; last generation "
               << lastGeneration << '\n';
+    std::filesystem::remove_all(folder);
+}
+
+// ---- Storage moves and the reward queue, killed without warning -----------------------------
+
+// Items the child owns, written in the same frame as the enqueue that changes it: every
+// other action only moves items between the board, the storage row and the queue.
+constexpr const char* kTotal = "CrashTest.Total";
+
+std::vector<ItemSlotInfo*> Cells(int grid, bool filled) {
+    std::vector<ItemSlotInfo*> out;
+    MergeManager* mm = MergeManager::Instance;
+    auto add = [&](SetOfItemManager* set) {
+        if (!set || !set->gameObject()->activeInHierarchy()) return;
+        for (const auto& ref : set->slots) {
+            ItemSlotInfo* c = ref.get();
+            if (!c || !c->gameObject()->activeInHierarchy()) continue;
+            MergeInfo* v = c->MergeItemStore.get();
+            const bool has = v && !c->slotInfo.Empty;
+            if (has != filled || (!filled && v)) continue;
+            if (filled && (v->merge.IAmLock || v->merge.IAMCoverd || v->notready || v->MoveToOriginCheck)) continue;
+            out.push_back(c);
+        }
+    };
+    if (grid == -1) {
+        add(mm->SetOfItemManagerStore.get());
+    } else {
+        for (const auto& set : mm->gridSlot[static_cast<std::size_t>(grid)].SetOfItemManagers) add(set.get());
+    }
+    return out;
+}
+
+int QueueLength(const std::vector<GridItemStore>& queue) {
+    int n = 0;
+    for (const auto& g : queue)
+        for (const auto& list : g.allItemStore) n += static_cast<int>(list.itemstore.size());
+    return n;
+}
+
+// Every item the game holds: board cells, storage stacks (by their counts) and the queue.
+int LiveTotal(PrefStore& prefs) {
+    MergeManager* mm = MergeManager::Instance;
+    int n = static_cast<int>(mm->ItemsOf(0).size() + mm->ItemsOf(1).size());
+    for (MergeInfo* v : mm->ItemsOf(-1)) n += prefs.GetInt(v->ProductName(), 0);
+    return n + QueueLength(mm->gridItemStore);
+}
+
+void DragBetween(Session& session, const ItemSlotInfo& from, const ItemSlotInfo& to) {
+    Engine& e = session.engine();
+    const Vector2 a = CellWorldPosition(from), b = CellWorldPosition(to);
+    e.input().Queue({PointerPhase::Down, a});
+    session.Frames(1);
+    for (int i = 1; i <= 4; ++i) {
+        const float f = static_cast<float>(i) / 4;
+        e.input().Queue({PointerPhase::Move, {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f}});
+        session.Frames(1);
+    }
+    session.Frames(3);
+    e.input().Queue({PointerPhase::Up, b});
+    session.Frames(1);
+}
+
+// Stores items, takes them out, queues rewards and places them, until killed. A byte on
+// `beat` after the start and after every action.
+[[noreturn]] void MoveItemsUntilKilled(const std::filesystem::path& folder, std::uint64_t seed, int beat) {
+    Session session(SessionOptions{folder, FixtureContentDir(), seed});
+    if (!session.Start()) ::_exit(3);
+    session.Wait(4);  // the board is open and settled
+    PrefStore& prefs = session.engine().prefs();
+    MergeManager* mm = MergeManager::Instance;
+    // Whatever the last run left is the starting point; it must already be on disk whole.
+    mm->CommitBoard();
+    prefs.SetInt(kTotal, LiveTotal(prefs));
+    if (!prefs.Flush()) ::_exit(5);
+    auto tick = [beat] {
+        const char b = 1;
+        if (::write(beat, &b, 1) != 1) ::_exit(4);
+    };
+    tick();
+    Random random(seed);
+    for (;;) {
+        const int roll = random.Range(0, 8);
+        std::vector<ItemSlotInfo*> boardFull = Cells(0, true), boardFree = Cells(0, false);
+        std::vector<ItemSlotInfo*> storeFull = Cells(-1, true), storeFree = Cells(-1, false);
+        auto pick = [&](const std::vector<ItemSlotInfo*>& v) { return v[static_cast<std::size_t>(random.Range(0, static_cast<int>(v.size())))]; };
+        if (roll < 3 && !boardFull.empty() && !(storeFree.empty() && storeFull.empty())) {
+            // Into storage: an empty storage cell, or onto a stack.
+            ItemSlotInfo* to = !storeFree.empty() && (storeFull.empty() || random.Range(0, 2)) ? pick(storeFree) : pick(storeFull);
+            DragBetween(session, *pick(boardFull), *to);
+        } else if (roll < 6 && !storeFull.empty() && !boardFree.empty()) {
+            DragBetween(session, *pick(storeFull), *pick(boardFree));
+        } else if (roll == 6) {
+            mm->ItemStore(0, 0, 0, random.Range(0, 3), 0);
+            prefs.SetInt(kTotal, prefs.GetInt(kTotal, 0) + 1);
+            session.Frames(1);
+        } else {
+            mm->NewItemThrow(1, nullptr, 0);
+            session.Frames(1);
+        }
+        session.Frames(random.Range(1, 25));  // move-backs and flights end
+        tick();
+    }
+}
+
+// Every product name of the catalogue, found by asking for each identity in a generous box.
+std::set<std::string> ProductNames(const GameContent& content) {
+    std::set<std::string> names;
+    for (int main = 0; main < 8; ++main)
+        for (int line = 0; line < 16; ++line)
+            for (int type = -1; type < 12; ++type)
+                for (int level = 0; level < 16; ++level)
+                    if (const ProductIDsData* p = content.catalogue.Product({main, line, type, level}))
+                        names.insert(p->ProductName);
+    return names;
+}
+
+// Reads the store as the next start would: every item is in exactly one place, and every
+// stack count has the storage cell that shows it.
+void ExpectNothingLostOrDuplicated(const std::filesystem::path& folder, const GameContent& content,
+                                   const std::set<std::string>& products) {
+    PrefStore store(folder);
+    if (!store.HasKey(kTotal)) return;  // killed before the first commit
+    int total = 0;
+    for (const auto& grid : content.board.gridSlot)
+        for (const auto& set : grid.SetOfItemManagers) {
+            SetItems items;
+            ASSERT_TRUE(FromJsonText(store.GetString(GameKeys::SetItemsKey(content.board.Id, set.id)), items));
+            for (const auto& slot : items.Slot) total += !slot.Empty;
+        }
+    SetItems storage;
+    ASSERT_TRUE(FromJsonText(store.GetString(GameKeys::SetItemsKey(content.board.Id, 100)), storage));
+    std::set<std::string> shown;
+    for (std::size_t i = 0; i < storage.Slot.size() && i < storage.merge.size(); ++i) {
+        if (storage.Slot[i].Empty) continue;
+        const ProductIDsData* p = content.catalogue.Product(storage.merge[i].Identity());
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(shown.insert(p->ProductName).second) << p->ProductName << " stands in two storage cells";
+        const int count = store.GetInt(p->ProductName, 0);
+        EXPECT_GE(count, 1) << p->ProductName << " shows in storage without a stack";
+        total += count;
+    }
+    for (const auto& [key, value] : store.values())
+        if (const int* n = std::get_if<int>(&value); n && *n > 0 && products.count(key))
+            EXPECT_TRUE(shown.count(key)) << key << ": a stack of " << *n << " that no storage cell shows";
+    std::vector<GridItemStore> queue;
+    if (store.HasKey("GetRewardItemStore")) ASSERT_TRUE(ReadRewardQueue(store.GetString("GetRewardItemStore"), &queue));
+    total += QueueLength(queue);
+    EXPECT_EQ(total, store.GetInt(kTotal, -1)) << "items lost or duplicated (board, storage and queue)";
+}
+
+TEST(CrashConsistency, KilledAroundStorageMovesAndQueueActionsNothingIsLostOrDuplicated) {
+    const GameContent content = LoadFixtureContent();
+    const std::set<std::string> products = ProductNames(content);
+    const auto folder = std::filesystem::temp_directory_path() / ("hv-crash-storage-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    // A short run by default; CI asks for a few hundred.
+    const char* asked = std::getenv("HV_CRASH_KILLS");
+    const int kills = asked ? std::max(1, std::atoi(asked)) : 30;
+    Random random(20270301);
+    int afterActions = 0;
+    for (int i = 0; i < kills; ++i) {
+        std::cout.flush();
+        int beat[2];
+        ASSERT_EQ(::pipe(beat), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(beat[0]);
+            MoveItemsUntilKilled(folder, static_cast<std::uint64_t>(i + 1), beat[1]);
+        }
+        ::close(beat[1]);
+        const int actions = 1 + random.Range(0, 6);
+        char b;
+        int seen = 0;
+        while (seen < actions && ::read(beat[0], &b, 1) == 1) ++seen;
+        afterActions += seen > 1;
+        ::usleep(static_cast<useconds_t>(random.Range(0, 4'000)));
+        ::kill(child, SIGKILL);
+        ::close(beat[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << WEXITSTATUS(status);
+        ExpectNothingLostOrDuplicated(folder, content, products);
+        if (HasFailure()) {
+            ADD_FAILURE() << "after kill " << i;
+            return;
+        }
+    }
+    EXPECT_GE(afterActions, kills / 2) << "most kills must land after actions, or the test proved little";
     std::filesystem::remove_all(folder);
 }
 
