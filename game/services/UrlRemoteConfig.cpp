@@ -7,11 +7,11 @@
 #include <optional>
 #include <system_error>
 
-#include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/json/JsonLimits.h"
+#include "game/services/CurlLibrary.h"
 
 namespace hv {
 namespace {
@@ -64,51 +64,49 @@ std::string UrlRemoteConfig::Transfer(const RemoteValuesSettings& settings, cons
     TransferState d;
     d.limit = settings.maxBytes;
     d.abort = &abort;
-    CURL* h = curl_easy_init();
+    const CurlLibrary* curl = CurlLibrary::Get();  // opened on the game's thread before this worker started
+    if (!curl) return "the download could not be set up (no download library)";
+    CURL* h = curl->easy_init();
     if (!h) return "the download could not be set up";
     char errorText[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(h, CURLOPT_URL, settings.url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl->easy_setopt(h, CURLOPT_URL, settings.url.c_str());
+    curl->easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
     // A server may redirect to another server, never to a file on this machine.
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeoutSeconds * 1000));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeoutSeconds * 1000));
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBytes));
-    curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "Hearthvale");
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &d);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &d);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-    CURLcode rc = curl_easy_perform(h);
+    curl->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(h, CURLOPT_MAXREDIRS, 3L);
+    curl->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeoutSeconds * 1000));
+    curl->easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeoutSeconds * 1000));
+    curl->easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBytes));
+    curl->easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl->easy_setopt(h, CURLOPT_USERAGENT, "Hearthvale");
+    curl->easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl->easy_setopt(h, CURLOPT_WRITEDATA, &d);
+    curl->easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl->easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl->easy_setopt(h, CURLOPT_XFERINFODATA, &d);
+    curl->easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    CURLcode rc = curl->easy_perform(h);
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    curl->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     char* scheme = nullptr;
-    curl_easy_getinfo(h, CURLINFO_SCHEME, &scheme);
+    curl->easy_getinfo(h, CURLINFO_SCHEME, &scheme);
     bool http = scheme && (std::string(scheme) == "HTTP" || std::string(scheme) == "HTTPS" ||
                            std::string(scheme) == "http" || std::string(scheme) == "https");
-    curl_easy_cleanup(h);
+    curl->easy_cleanup(h);
 
     body = std::move(d.body);
     if (d.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
         return "the document is larger than " + std::to_string(settings.maxBytes) + " bytes";
     if (rc != CURLE_OK)
-        return std::string(curl_easy_strerror(rc)) + (errorText[0] ? std::string(" (") + errorText + ")" : "");
+        return std::string(curl->easy_strerror(rc)) + (errorText[0] ? std::string(" (") + errorText + ")" : "");
     if (http && (status < 200 || status >= 300)) return "the server answered " + std::to_string(status);
     return {};
 }
 
 UrlRemoteConfig::UrlRemoteConfig(RemoteValuesSettings settings, std::filesystem::path cacheFolder)
     : settings_(std::move(settings)), cacheFolder_(std::move(cacheFolder)) {
-    // libcurl's global set-up is not safe to race with other threads; do it once, here on
-    // the game's thread, before any worker exists.
-    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)curlReady;
     LoadCache();
 }
 
@@ -181,6 +179,9 @@ std::shared_ptr<FetchTask> UrlRemoteConfig::FetchAsync(double cacheSeconds, std:
         Finish(task, true, {}, nowUtcMillis, false);
         return task;
     }
+    // libcurl is opened, and its global set-up run, here on the game's thread before any
+    // worker exists, because that set-up is not safe to race with other threads.
+    CurlLibrary::Get();
     running_.store(true);
     task->answerAfterSeconds = settings_.answerSeconds;
     worker_ = std::thread([this, task, nowUtcMillis] { Download(task, nowUtcMillis); });
