@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchClocks.h"
 #include "engine/core/Engine.h"
 #include "game/board/MergeManager.h"
 #include "game/content/ContentLoader.h"
@@ -34,13 +35,20 @@ void BM_SaveFullBoardsWithFlush(benchmark::State& state) {
         for (int grid = 0; grid < 2; ++grid)
             while (mm->checkEmptySlotAvailable(grid)) mm->SecondItemThrower(0, 0, 0, 1, nullptr, grid);
         for (int i = 0; i < 60; ++i) engine.Step(kFrameBudget);
+        // Wall time is what the frame that saves waits (the file syncs sleep on the disk);
+        // processor time is the game's own part of it.
+        double cpu = 0, wall = 0;
         for (auto _ : state) {
+            const hv::bench::Mark start;
             mm->DataSave();
             engine.prefs().Flush();
+            const hv::bench::Mark end;
+            cpu += end.cpu - start.cpu;
+            wall += end.wall - start.wall;
         }
-        state.counters["frame_budget_share"] = benchmark::Counter(
-            static_cast<double>(state.iterations()) * kFrameBudget,
-            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        const double n = static_cast<double>(state.iterations());
+        state.counters["frame_budget_share"] = wall / n / kFrameBudget;
+        state.counters["cpu_frame_budget_share"] = cpu / n / kFrameBudget;
     }
     std::filesystem::remove_all(folder);
 }

@@ -4,10 +4,10 @@
 // save yet, is measured beside it.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchClocks.h"
 #include "engine/core/Engine.h"
 #include "game/board/MergeManager.h"
 #include "game/content/ContentLoader.h"
@@ -54,20 +54,25 @@ void Measure(benchmark::State& state, bool withSave) {
         for (int i = 0; i < 60; ++i) engine.Step(kFrame);
         engine.Pause(true);  // saves every slot set and flushes
     }
-    double seconds = 0;
+    double seconds = 0, cpu = 0;
     bool ok = true;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(folder);
         std::filesystem::copy(saved, folder);
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
+        // Wall time, because a first launch waits for the file syncs of its first save;
+        // processor time beside it.
+        const hv::bench::Mark start;
         ok = StartToFirstFrame(folder) && ok;
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const hv::bench::Mark end;
+        seconds += end.wall - start.wall;
+        cpu += end.cpu - start.cpu;
     }
     if (!ok) state.SkipWithError("the game does not start");
-    state.counters["frame_budget_share"] =
-        benchmark::Counter(seconds / static_cast<double>(state.iterations()) / kFrameBudgetSeconds);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frame_budget_share"] = benchmark::Counter(seconds / n / kFrameBudgetSeconds);
+    state.counters["cpu_frame_budget_share"] = benchmark::Counter(cpu / n / kFrameBudgetSeconds);
     std::filesystem::remove_all(folder);
     std::filesystem::remove_all(saved);
 }

@@ -5,10 +5,10 @@
 // the same frames without a throw) as a share of the 60 Hz frame budget.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchClocks.h"
 #include "engine/core/Engine.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
@@ -74,33 +74,31 @@ struct ThrowScene {
     }
 };
 
-// Processor time of this process: the game runs on one thread, and a busy machine would
-// otherwise show its other work as ours.
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 void BM_ThrowAndLand(benchmark::State& state) {
     ThrowScene scene;
     if (!scene.thrower) {
         state.SkipWithError("no working thrower on the board");
         return;
     }
-    double withThrows = 0, without = 0;
+    // Processor time is the game's own work (the game runs on one thread, and a busy
+    // machine would otherwise show its other work as ours); wall time adds what a throw
+    // waits for, such as the disk when it saves.
+    double withThrows = 0, without = 0, withThrowsWall = 0, withoutWall = 0;
     for (auto _ : state) {
-        const double t0 = CpuSeconds();
+        const hv::bench::Mark t0;
         for (int i = 0; i < kCycles; ++i) scene.Cycle();
-        const double t1 = CpuSeconds();
+        const hv::bench::Mark t1;
         for (int i = 0; i < kCycles; ++i) scene.Frames(kFlightFrames);
-        const double t2 = CpuSeconds();
-        withThrows += t1 - t0;
-        without += t2 - t1;
+        const hv::bench::Mark t2;
+        withThrows += t1.cpu - t0.cpu;
+        without += t2.cpu - t1.cpu;
+        withThrowsWall += t1.wall - t0.wall;
+        withoutWall += t2.wall - t1.wall;
     }
     const double n = static_cast<double>(state.iterations()) * kCycles;
     const double perThrow = (withThrows - without) / n;
     state.counters["throw_share_of_frame"] = perThrow / kFrameBudgetSeconds;
+    state.counters["throw_wall_share_of_frame"] = (withThrowsWall - withoutWall) / n / kFrameBudgetSeconds;
     state.counters["frame_share_during_flight"] = withThrows / (n * kFlightFrames) / kFrameBudgetSeconds;
     state.counters["frame_share_idle"] = without / (n * kFlightFrames) / kFrameBudgetSeconds;
 }

@@ -1,0 +1,79 @@
+// What a start of the game binary costs the machine, as processor time (user and system)
+// of whole processes: the dynamic loader, static set-up and the command's own work. Three
+// programs are started in turn, so load on the machine falls on all of them alike:
+// the smallest SDL program linked the same way, `hearthvale help`, and `hearthvale drive`
+// with a script that starts the game and quits. Reported as ratios between them.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
+
+// Starts `argv` with its output thrown away and returns its processor time in seconds,
+// or a negative number when it could not start or did not end with status 0.
+double RunCpuSeconds(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void BM_ProcessStart(benchmark::State& state) {
+    const std::filesystem::path script =
+        std::filesystem::temp_directory_path() / ("hv-start-bench-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(script) << "start\nquit\n";
+    const std::vector<std::vector<std::string>> programs = {
+        {HV_SDL_BASELINE_BINARY},
+        {HV_GAME_BINARY, "help"},
+        {HV_GAME_BINARY, "drive", script.string()},
+    };
+    double cpu[3] = {0, 0, 0};
+    bool ok = true;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            const double s = RunCpuSeconds(programs[i]);
+            if (s < 0) ok = false;
+            cpu[i] += s;
+        }
+    }
+    std::filesystem::remove(script);
+    if (!ok) {
+        state.SkipWithError("a program did not start or did not end well");
+        return;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["help_vs_sdl_baseline"] = cpu[1] / cpu[0];
+    state.counters["drive_start_quit_vs_help"] = cpu[2] / cpu[1];
+    state.counters["sdl_baseline_frame_share"] = cpu[0] / n / kFrameBudgetSeconds;
+    state.counters["help_frame_share"] = cpu[1] / n / kFrameBudgetSeconds;
+    state.counters["drive_start_quit_frame_share"] = cpu[2] / n / kFrameBudgetSeconds;
+}
+// Each iteration starts three processes; a hundred rounds smooth out a busy machine.
+BENCHMARK(BM_ProcessStart)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
