@@ -35,80 +35,86 @@ std::string Child(const std::string& path, std::string_view key) {
 
 std::string Child(const std::string& path, std::size_t index) { return path + "/" + std::to_string(index); }
 
-bool ReadBool(const FileErrors& e, const json& v, const std::string& path, bool& out) {
-    if (!v.is_boolean()) {
-        e.Add(path, "must be true or false, found " + TypeName(v));
-        return false;
-    }
-    out = v.get<bool>();
+// The checks of each read, without its message: readers of objects take a value this
+// way and build the member's path only when it is refused, because a path is a string
+// and most reads succeed.
+bool TakeBool(const json& v, bool& out) {
+    if (!v.is_boolean()) return false;
+    out = v.boolean();
     return true;
 }
 
-bool ReadInt(const FileErrors& e, const json& v, const std::string& path, int& out, std::int64_t lo,
-             std::int64_t hi) {
-    const std::string range = " from " + std::to_string(lo) + " to " + std::to_string(hi);
+bool TakeInt(const json& v, int& out, std::int64_t lo, std::int64_t hi) {
     if (v.is_number_unsigned()) {
-        const std::uint64_t u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(hi)) {
-            e.Add(path, "must be a whole number" + range);
-            return false;
-        }
+        const std::uint64_t u = v.unsigned_value();
+        if (u > static_cast<std::uint64_t>(hi) || (lo > 0 && u < static_cast<std::uint64_t>(lo))) return false;
         out = static_cast<int>(u);
         return true;
     }
     if (v.is_number_integer()) {
-        const std::int64_t i = v.get<std::int64_t>();
-        if (i < lo || i > hi) {
-            e.Add(path, "must be a whole number" + range);
-            return false;
-        }
+        const std::int64_t i = v.integer_value();
+        if (i < lo || i > hi) return false;
         out = static_cast<int>(i);
         return true;
     }
     if (v.is_number_float()) {
         // 3.0 is accepted (hand-edited files and some tools write whole numbers that way); 3.5 is not.
-        const double d = v.get<double>();
+        const double d = v.number();
         if (std::isfinite(d) && std::floor(d) == d && d >= static_cast<double>(lo) && d <= static_cast<double>(hi)) {
             out = static_cast<int>(d);
             return true;
         }
     }
-    e.Add(path, "must be a whole number" + range + ", found " + TypeName(v));
     return false;
 }
 
-bool ReadFloat(const FileErrors& e, const json& v, const std::string& path, float& out, double lo, double hi) {
-    if (!v.is_number()) {
-        e.Add(path, "must be a number, found " + TypeName(v));
-        return false;
-    }
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || d < lo || d > hi) {
-        e.Add(path, "must be a number from " + std::to_string(lo) + " to " + std::to_string(hi));
-        return false;
-    }
+bool TakeFloat(const json& v, float& out, double lo, double hi) {
+    if (!v.is_number()) return false;
+    const double d = v.number();
+    if (!std::isfinite(d) || d < lo || d > hi) return false;
     out = static_cast<float>(d);
     return true;
 }
 
-bool ReadString(const FileErrors& e, const json& v, const std::string& path, std::string& out, bool allowEmpty) {
-    if (!v.is_string()) {
-        e.Add(path, "must be a text, found " + TypeName(v));
-        return false;
-    }
-    const auto& s = v.get_ref<const std::string&>();
-    if (!allowEmpty && s.empty()) {
-        e.Add(path, "must not be empty");
-        return false;
-    }
-    out = s;
+bool TakeString(const json& v, std::string& out, bool allowEmpty) {
+    if (!v.is_string() || (!allowEmpty && v.text().empty())) return false;
+    out = v.text();
     return true;
+}
+
+bool ReadBool(const FileErrors& e, const json& v, const std::string& path, bool& out) {
+    if (TakeBool(v, out)) return true;
+    e.Add(path, "must be true or false, found " + TypeName(v));
+    return false;
+}
+
+bool ReadInt(const FileErrors& e, const json& v, const std::string& path, int& out, std::int64_t lo,
+             std::int64_t hi) {
+    if (TakeInt(v, out, lo, hi)) return true;
+    const std::string range = " from " + std::to_string(lo) + " to " + std::to_string(hi);
+    if (v.is_number_integer()) e.Add(path, "must be a whole number" + range);
+    else e.Add(path, "must be a whole number" + range + ", found " + TypeName(v));
+    return false;
+}
+
+bool ReadFloat(const FileErrors& e, const json& v, const std::string& path, float& out, double lo, double hi) {
+    if (TakeFloat(v, out, lo, hi)) return true;
+    if (!v.is_number()) e.Add(path, "must be a number, found " + TypeName(v));
+    else e.Add(path, "must be a number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    return false;
+}
+
+bool ReadString(const FileErrors& e, const json& v, const std::string& path, std::string& out, bool allowEmpty) {
+    if (TakeString(v, out, allowEmpty)) return true;
+    if (!v.is_string()) e.Add(path, "must be a text, found " + TypeName(v));
+    else e.Add(path, "must not be empty");
+    return false;
 }
 
 bool ReadEnumValue(const FileErrors& e, const json& v, const std::string& path,
                    std::span<const std::string_view> names, int& out) {
     if (v.is_string()) {
-        const auto& s = v.get_ref<const std::string&>();
+        const std::string_view s = v.text();
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (names[i] == s) {
                 out = static_cast<int>(i);
@@ -118,7 +124,7 @@ bool ReadEnumValue(const FileErrors& e, const json& v, const std::string& path,
         std::string known;
         for (std::size_t i = 0; i < names.size() && i < 8; ++i) known += (i ? ", " : "") + std::string(names[i]);
         if (names.size() > 8) known += ", ...";
-        e.Add(path, "unknown name \"" + s + "\" (known: " + known + ")");
+        e.Add(path, "unknown name \"" + std::string(s) + "\" (known: " + known + ")");
         return false;
     }
     return ReadInt(e, v, path, out, 0, static_cast<std::int64_t>(names.size()) - 1);
@@ -128,6 +134,7 @@ ObjectReader::ObjectReader(const FileErrors& e, const json& v, std::string path)
     : errors_(&e), path_(std::move(path)) {
     if (v.is_object()) {
         object_ = &v;
+        asked_.assign(v.size(), false);
     } else {
         e.Add(path_, "must be an object, found " + TypeName(v));
     }
@@ -135,42 +142,48 @@ ObjectReader::ObjectReader(const FileErrors& e, const json& v, std::string path)
 
 ObjectReader::~ObjectReader() {
     if (!object_) return;
-    for (const auto& [key, value] : object_->items()) {
-        if (std::find(asked_.begin(), asked_.end(), key) == asked_.end()) {
-            errors_->Add(Child(path_, key), "unknown field (check its spelling)");
+    for (const Member& m : *object_) {
+        if (!asked_[static_cast<std::size_t>(&m - object_->begin())]) {
+            errors_->Add(Child(path_, m.key), "unknown field (check its spelling)");
         }
     }
 }
 
 const json* ObjectReader::Get(std::string_view key, Need need) {
     if (!object_) return nullptr;
-    asked_.emplace_back(key);
-    const auto it = object_->find(std::string(key));
-    if (it == object_->end()) {
+    const json* v = object_->Find(key);
+    if (!v) {
         if (need == Need::Required) errors_->Add(Child(path_, key), "required field is missing");
         return nullptr;
     }
-    return &*it;
+    // Members sit in one array in key order, each pointing at its value in another.
+    for (const Member& m : *object_) {
+        if (m.value == v) {
+            asked_[static_cast<std::size_t>(&m - object_->begin())] = true;
+            break;
+        }
+    }
+    return v;
 }
 
 bool ObjectReader::Bool(std::string_view key, bool& out, Need need) {
     const json* v = Get(key, need);
-    return v && ReadBool(*errors_, *v, PathOf(key), out);
+    return v && (TakeBool(*v, out) || ReadBool(*errors_, *v, PathOf(key), out));
 }
 
 bool ObjectReader::Int(std::string_view key, int& out, std::int64_t lo, std::int64_t hi, Need need) {
     const json* v = Get(key, need);
-    return v && ReadInt(*errors_, *v, PathOf(key), out, lo, hi);
+    return v && (TakeInt(*v, out, lo, hi) || ReadInt(*errors_, *v, PathOf(key), out, lo, hi));
 }
 
 bool ObjectReader::Float(std::string_view key, float& out, double lo, double hi, Need need) {
     const json* v = Get(key, need);
-    return v && ReadFloat(*errors_, *v, PathOf(key), out, lo, hi);
+    return v && (TakeFloat(*v, out, lo, hi) || ReadFloat(*errors_, *v, PathOf(key), out, lo, hi));
 }
 
 bool ObjectReader::String(std::string_view key, std::string& out, Need need, bool allowEmpty) {
     const json* v = Get(key, need);
-    return v && ReadString(*errors_, *v, PathOf(key), out, allowEmpty);
+    return v && (TakeString(*v, out, allowEmpty) || ReadString(*errors_, *v, PathOf(key), out, allowEmpty));
 }
 
 const json* ObjectReader::Array(std::string_view key, Need need) {
@@ -191,7 +204,8 @@ bool ObjectReader::IntArray(std::string_view key, std::vector<int>& out, std::in
     bool ok = true;
     for (std::size_t i = 0; i < a->size(); ++i) {
         int value = 0;
-        if (ReadInt(*errors_, (*a)[i], Child(PathOf(key), i), value, lo, hi)) values.push_back(value);
+        if (TakeInt((*a)[i], value, lo, hi) || ReadInt(*errors_, (*a)[i], Child(PathOf(key), i), value, lo, hi))
+            values.push_back(value);
         else ok = false;
     }
     if (ok) out = std::move(values);
@@ -205,7 +219,8 @@ bool ObjectReader::StringArray(std::string_view key, std::vector<std::string>& o
     bool ok = true;
     for (std::size_t i = 0; i < a->size(); ++i) {
         std::string value;
-        if (ReadString(*errors_, (*a)[i], Child(PathOf(key), i), value)) values.push_back(std::move(value));
+        if (TakeString((*a)[i], value, true) || ReadString(*errors_, (*a)[i], Child(PathOf(key), i), value))
+            values.push_back(std::move(value));
         else ok = false;
     }
     if (ok) out = std::move(values);

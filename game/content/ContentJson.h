@@ -12,13 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "game/content/ContentDocument.h"
 #include "game/content/ContentLoader.h"
 
 namespace hv::content_json {
 
-using nlohmann::json;
+using json = Value;
 
 // Errors of one file.
 class FileErrors {
@@ -94,7 +93,7 @@ private:
     const FileErrors* errors_;
     const json* object_ = nullptr;
     std::string path_;
-    std::vector<std::string> asked_;
+    std::vector<bool> asked_;  // per member of the object, in its order
 };
 
 }  // namespace hv::content_json

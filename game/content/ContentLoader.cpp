@@ -12,13 +12,14 @@ namespace hv {
 
 namespace {
 
+using content_json::ContentDocument;
 using content_json::FileErrors;
-using nlohmann::json;
 
 // Content files are small; anything near this is a mistake (or not a content file).
 constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
 
-bool ReadJsonFile(const std::filesystem::path& dir, const std::string& rel, std::vector<ContentError>& errors, json& out) {
+bool ReadJsonFile(const std::filesystem::path& dir, const std::string& rel, std::vector<ContentError>& errors,
+                  ContentDocument& out) {
     const FileErrors e(rel, errors);
     const std::filesystem::path file = dir / rel;
     std::error_code ec;
@@ -36,13 +37,16 @@ bool ReadJsonFile(const std::filesystem::path& dir, const std::string& rel, std:
         e.Add("/", "file cannot be opened");
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    try {
-        out = json::parse(text.str());
-    } catch (const json::exception& ex) {
-        // The parser's message carries the line and column, which is what a designer needs.
-        e.Add("/", std::string("not valid JSON: ") + ex.what());
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        e.Add("/", "file cannot be read");
+        return false;
+    }
+    std::string problem;
+    if (!out.Parse(std::move(text), &problem)) {
+        e.Add("/", problem);
         return false;
     }
     return true;
@@ -76,18 +80,19 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
     content_parse::ParseContext ctx{out, errors};
 
     // Order matters: later files are checked against what earlier ones defined.
-    json root;
-    if (ReadJsonFile(dir, kSettingsFile, errors, root)) content_parse::ParseSettings(ctx, FileErrors(kSettingsFile, errors), root);
-    if (ReadJsonFile(dir, kEconomyFile, errors, root)) content_parse::ParseEconomy(ctx, FileErrors(kEconomyFile, errors), root);
-    if (ReadJsonFile(dir, kCharactersFile, errors, root)) content_parse::ParseCharacters(ctx, FileErrors(kCharactersFile, errors), root);
-    if (ReadJsonFile(dir, kCatalogueFile, errors, root)) {
-        content_parse::ParseCatalogue(ctx, FileErrors(kCatalogueFile, errors), root);
+    // Every file's tree points into its own document, and each is dropped once read.
+    ContentDocument doc;
+    if (ReadJsonFile(dir, kSettingsFile, errors, doc)) content_parse::ParseSettings(ctx, FileErrors(kSettingsFile, errors), doc.root());
+    if (ReadJsonFile(dir, kEconomyFile, errors, doc)) content_parse::ParseEconomy(ctx, FileErrors(kEconomyFile, errors), doc.root());
+    if (ReadJsonFile(dir, kCharactersFile, errors, doc)) content_parse::ParseCharacters(ctx, FileErrors(kCharactersFile, errors), doc.root());
+    if (ReadJsonFile(dir, kCatalogueFile, errors, doc)) {
+        content_parse::ParseCatalogue(ctx, FileErrors(kCatalogueFile, errors), doc.root());
         ctx.catalogueLoaded = true;
     }
-    if (ReadJsonFile(dir, kBoardsFile, errors, root)) content_parse::ParseBoards(ctx, FileErrors(kBoardsFile, errors), root);
-    if (ReadJsonFile(dir, kSideTasksFile, errors, root)) content_parse::ParseSideTasks(ctx, FileErrors(kSideTasksFile, errors), root);
-    if (ReadJsonFile(dir, kLevelRewardsFile, errors, root)) {
-        content_parse::ParseLevelRewards(ctx, FileErrors(kLevelRewardsFile, errors), root);
+    if (ReadJsonFile(dir, kBoardsFile, errors, doc)) content_parse::ParseBoards(ctx, FileErrors(kBoardsFile, errors), doc.root());
+    if (ReadJsonFile(dir, kSideTasksFile, errors, doc)) content_parse::ParseSideTasks(ctx, FileErrors(kSideTasksFile, errors), doc.root());
+    if (ReadJsonFile(dir, kLevelRewardsFile, errors, doc)) {
+        content_parse::ParseLevelRewards(ctx, FileErrors(kLevelRewardsFile, errors), doc.root());
     }
 
     // Areas: one file each, placed by their AreaID.
@@ -95,9 +100,9 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
     if (files.empty()) errors.push_back(ContentError{std::string(kAreasFolder) + "/", "/", "no area files (areas/*.json) found"});
     std::vector<std::pair<AreaTaskData, std::string>> loaded;
     for (const std::string& file : files) {
-        if (!ReadJsonFile(dir, file, errors, root)) continue;
+        if (!ReadJsonFile(dir, file, errors, doc)) continue;
         AreaTaskData area;
-        content_parse::ParseArea(ctx, FileErrors(file, errors), root, area);
+        content_parse::ParseArea(ctx, FileErrors(file, errors), doc.root(), area);
         loaded.emplace_back(std::move(area), file);
     }
     std::sort(loaded.begin(), loaded.end(), [](const auto& a, const auto& b) { return a.first.AreaID < b.first.AreaID; });
@@ -115,7 +120,7 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
         areaFiles.push_back(loaded[i].second);
     }
 
-    if (ReadJsonFile(dir, kMapFile, errors, root)) content_parse::ParseMap(ctx, FileErrors(kMapFile, errors), root);
+    if (ReadJsonFile(dir, kMapFile, errors, doc)) content_parse::ParseMap(ctx, FileErrors(kMapFile, errors), doc.root());
 
     content_rules::CheckCrossFileRules(ctx, areaFiles);
     return errors.size() == before;

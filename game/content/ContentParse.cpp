@@ -676,7 +676,7 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
             }
             for (std::size_t i = 0; i < merge->size(); ++i) {
                 CheckMergeRecord(e, (*merge)[i], Child(mo.PathOf("merge"), i));
-                out.myitems.merge.push_back((*merge)[i]);
+                out.myitems.merge.push_back((*merge)[i].ToJson());
             }
         }
         if (const json* slots = mo.Array("Slot", Need::Required)) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "game/content/ContentJson.h"
 #include "game/content/GameContent.h"
@@ -16,7 +15,7 @@
 namespace hv::content_parse {
 
 using content_json::FileErrors;
-using nlohmann::json;
+using json = content_json::Value;
 
 // A picture named somewhere in the content, checked against the assets at the end.
 struct PictureUse {

@@ -1,0 +1,109 @@
+#pragma once
+// One content file, parsed: a read-only JSON tree whose strings point into the file's own
+// text where they can. Content is loaded at every start, and building a general JSON
+// tree (a node, a map entry and a string allocation per value) was most of the load; this
+// tree is a handful of allocations per array or object.
+//
+// Parse() accepts exactly the documents nlohmann::json accepts, with its values: the
+// common case (plain ASCII text, no escapes, numbers that fit) is parsed here; anything
+// else goes through nlohmann::json, so its error message (with line and column) is the
+// one reported. Objects behave as nlohmann's: members sorted by key, the last of
+// duplicate keys kept. A document nested deeper than kMaxDepth arrays and objects is
+// refused before any of it is read, so no reader can run out of stack on it.
+//
+// Lifecycle: a ContentDocument owns its text and tree; Values point into it and must not
+// outlive it. Move-only.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace hv::content_json {
+
+class Value;
+
+struct Member {
+    std::string_view key;
+    const Value* value;
+};
+
+class Value {
+public:
+    enum class Kind : std::uint8_t { Null, Bool, Unsigned, Integer, Float, String, Array, Object };
+
+    Kind kind() const { return kind_; }
+    bool is_null() const { return kind_ == Kind::Null; }
+    bool is_boolean() const { return kind_ == Kind::Bool; }
+    bool is_number() const { return kind_ == Kind::Unsigned || kind_ == Kind::Integer || kind_ == Kind::Float; }
+    bool is_number_integer() const { return kind_ == Kind::Unsigned || kind_ == Kind::Integer; }
+    bool is_number_unsigned() const { return kind_ == Kind::Unsigned; }
+    bool is_number_float() const { return kind_ == Kind::Float; }
+    bool is_string() const { return kind_ == Kind::String; }
+    bool is_array() const { return kind_ == Kind::Array; }
+    bool is_object() const { return kind_ == Kind::Object; }
+
+    bool boolean() const { return u_.b; }
+    std::uint64_t unsigned_value() const { return u_.u; }
+    std::int64_t integer_value() const { return u_.i; }
+    // Any number as a double (as nlohmann's get<double>()).
+    double number() const;
+    std::string_view text() const { return text_; }
+
+    // Elements of an array or members of an object; 0 for anything else.
+    std::size_t size() const { return kind_ == Kind::Array || kind_ == Kind::Object ? count_ : 0; }
+    bool empty() const { return size() == 0; }
+    // The i-th element of an array (i < size()).
+    const Value& operator[](std::size_t i) const { return elements_[i]; }
+    // The member named `key` of an object, or null.
+    const Value* Find(std::string_view key) const;
+    // The members of an object, sorted by key.
+    const Member* begin() const { return kind_ == Kind::Object ? members_ : nullptr; }
+    const Member* end() const { return kind_ == Kind::Object ? members_ + count_ : nullptr; }
+
+    // The same value as a general JSON value, for records the game keeps in that form.
+    nlohmann::json ToJson() const;
+
+private:
+    friend class ContentDocument;
+    friend class DocumentBuilder;
+    Kind kind_ = Kind::Null;
+    std::uint32_t count_ = 0;
+    union {
+        bool b;
+        std::uint64_t u;
+        std::int64_t i;
+        double d;
+    } u_{};
+    std::string_view text_;
+    const Value* elements_ = nullptr;
+    const Member* members_ = nullptr;
+};
+
+class ContentDocument {
+public:
+    static constexpr int kMaxDepth = 64;
+
+    ContentDocument() = default;
+    ContentDocument(ContentDocument&&) = default;
+    ContentDocument& operator=(ContentDocument&&) = default;
+
+    // Parses `text`. False with `error` set when it is not one JSON value or is nested too
+    // deeply; the document is then empty.
+    bool Parse(std::string text, std::string* error);
+    const Value& root() const { return *root_; }
+
+private:
+    friend class DocumentBuilder;
+    std::unique_ptr<std::string> text_;  // on the heap, so moving the document keeps views valid
+    std::deque<std::string> decoded_;  // texts that are not a plain slice of text_
+    std::vector<std::unique_ptr<Value[]>> values_;
+    std::vector<std::unique_ptr<Member[]>> members_;
+    const Value* root_ = &kNull;
+    static const Value kNull;
+};
+
+}  // namespace hv::content_json
