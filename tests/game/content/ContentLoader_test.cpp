@@ -100,6 +100,9 @@ const char* kOrder = "/taskdata/0/levelDataScriptable/leveldata/1/ChoiceData/cho
 std::string OrderPath(const std::string& rest) { return std::string(kOrder) + rest; }
 
 std::vector<BrokenCase> BrokenCases() {
+    // 66 levels: the object and 65 arrays in it.
+    static const std::string deep = "{\"gridSlot\": " + std::string(65, '[') + std::string(65, ']') + "}";
+    static const std::string deepAfterEscape = "{\"caf\\u00e9\": " + std::string(65, '[') + std::string(65, ']') + "}";
     const std::string need0 = OrderPath("/productRequired/0/productIDsData");
     const json need = {{"InfoButtonCheck", true}, {"ProductAmount", 1}, {"productIDsData", json::array({0, 0, 0, 0})}};
     const json coin = {{"RewardAmount", 1}, {"rewardName", "Crowns"}};
@@ -247,6 +250,11 @@ std::vector<BrokenCase> BrokenCases() {
         {"HugeInteger", "economy.json", json::array({Op("replace", "/GameKeys/StartCoins", json::parse("18446744073709551615"))}),
          nullptr, "economy.json", "/GameKeys/StartCoins", "whole number"},
         {"MalformedJson", "catalogue.json", nullptr, "{\"itemSprites\": [", "catalogue.json", "/", "not valid JSON"},
+        {"PanelCountBelowItsRange", "settings.json", json::array({Op("replace", "/panels/SPriteAddCount", 0)}), nullptr,
+         "settings.json", "/panels/SPriteAddCount", "from 1 to 100"},
+        {"NestedTooDeep", "boards.json", nullptr, deep.c_str(), "boards.json", "/", "nested deeper than 64"},
+        // An escape sends the file to the general parser, which gets the same limit.
+        {"NestedTooDeepAfterAnEscape", "map.json", nullptr, deepAfterEscape.c_str(), "map.json", "/", "nested deeper than 64"},
         {"MissingFile", "map.json", nullptr, nullptr, "map.json", "/", "file is missing"},
     };
 }

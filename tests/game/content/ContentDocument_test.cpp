@@ -1,0 +1,121 @@
+// The content tree must read every document exactly as nlohmann::json does (same values,
+// same number kinds, same member order, the last of duplicate keys), whether the quick
+// parser or the general one took it, and refuse documents nested past the limit.
+#include "game/content/ContentDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace hv::content_json {
+namespace {
+
+// The kinds as nlohmann names them, element by element, so a number read as float
+// where nlohmann has an integer is caught (json's == would call 1 and 1.0 equal).
+std::string Kinds(const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::Array: {
+            std::string s = "[";
+            for (std::size_t i = 0; i < v.size(); ++i) s += Kinds(v[i]) + ",";
+            return s + "]";
+        }
+        case Value::Kind::Object: {
+            std::string s = "{";
+            for (const Member& m : v) s += std::string(m.key) + ":" + Kinds(*m.value) + ",";
+            return s + "}";
+        }
+        default: return v.ToJson().type_name() + std::string(v.is_number_unsigned() ? "u" : v.is_number_integer() ? "i" : "");
+    }
+}
+
+std::string Kinds(const nlohmann::json& v) {
+    if (v.is_array()) {
+        std::string s = "[";
+        for (const auto& e : v) s += Kinds(e) + ",";
+        return s + "]";
+    }
+    if (v.is_object()) {
+        std::string s = "{";
+        for (const auto& [k, e] : v.items()) s += k + ":" + Kinds(e) + ",";
+        return s + "}";
+    }
+    return v.type_name() + std::string(v.is_number_unsigned() ? "u" : v.is_number_integer() ? "i" : "");
+}
+
+TEST(ContentDocument, ReadsEveryDocumentAsTheGeneralParserDoes) {
+    const std::vector<std::string> documents = {
+        R"({"b": 1, "a": [true, false, null], "c": {"z": "text", "y": ""}})",
+        R"({"k": 1, "k": 2, "j": 0, "k": 3})",  // duplicates: the last one is kept
+        R"([0, -0, 7, -7, 1.0, -2.5, 1e2, 1E-2, 4.5e+3, 18446744073709551615, -9223372036854775808])",
+        R"([18446744073709551616, -9223372036854775809, 123456789012345678901234567890])",  // beyond 64 bits
+        R"({"tab\tand\nnew line": "quote \" slash \\ \/ \u00e9 \ud83d\ude00", "plain": "x"})",
+        "{\"caf\xc3\xa9\": \"na\xc3\xafve\", \"\x7f\": 1}",  // UTF-8 and DEL in keys and text
+        " \t\r\n[ 1 , { } , [ ] , \"\" ] \n",
+        "42", "\"alone\"", "null",
+    };
+    for (const std::string& text : documents) {
+        ContentDocument doc;
+        std::string error;
+        ASSERT_TRUE(doc.Parse(text, &error)) << text << ": " << error;
+        const nlohmann::json general = nlohmann::json::parse(text);
+        EXPECT_EQ(doc.root().ToJson(), general) << text;
+        EXPECT_EQ(Kinds(doc.root()), Kinds(general)) << text;
+    }
+}
+
+TEST(ContentDocument, RefusesWhatTheGeneralParserRefusesWithItsMessage) {
+    const std::vector<std::string> documents = {
+        "", "[1,]", "{\"a\":1,}", "[01]", "[1.]", "[.5]", "[1e]", "{\"a\" 1}", "{a: 1}", "[1] [2]", "tru", "[\"\x01\"]",
+        "[\"bad \\x escape\"]", "[\"\xff\"]", "[\"\\ud800\"]", "[NaN]", "[1e400]", "// note\n{}",
+    };
+    for (const std::string& text : documents) {
+        ContentDocument doc;
+        std::string error;
+        EXPECT_FALSE(doc.Parse(text, &error)) << text;
+        std::string expected;
+        try {
+            (void)nlohmann::json::parse(text);
+        } catch (const nlohmann::json::exception& ex) {
+            expected = std::string("not valid JSON: ") + ex.what();
+        }
+        EXPECT_EQ(error, expected) << text;
+        EXPECT_TRUE(doc.root().is_null());
+    }
+}
+
+TEST(ContentDocument, NestingUpToTheLimitIsReadAndDeeperIsRefused) {
+    const int limit = ContentDocument::kMaxDepth;
+    struct Case {
+        std::string text;
+        bool readable;
+    };
+    const std::vector<Case> cases = {
+        {std::string(limit, '[') + std::string(limit, ']'), true},
+        {std::string(limit + 1, '[') + std::string(limit + 1, ']'), false},
+        {"[\"\\u00e9\"," + std::string(limit, '[') + std::string(limit, ']') + "]", false},  // general parser
+        {"[\"[[[[\"," + std::string(limit - 1, '[') + std::string(limit - 1, ']') + "]", true},  // brackets in text
+        {std::string(100000, '{'), false},                                                      // and never closed
+    };
+    for (const Case& c : cases) {
+        ContentDocument doc;
+        std::string error;
+        EXPECT_EQ(doc.Parse(c.text, &error), c.readable) << c.text.substr(0, 80);
+        if (!c.readable) {
+            EXPECT_NE(error.find("nested deeper than 64 arrays and objects"), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(ContentDocument, ValuesStayValidWhenTheDocumentMoves) {
+    ContentDocument doc;
+    ASSERT_TRUE(doc.Parse(R"({"short": "abc"})", nullptr));
+    ContentDocument moved = std::move(doc);
+    const Value* v = moved.root().Find("short");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->text(), "abc");
+    EXPECT_EQ(moved.root().Find("missing"), nullptr);
+}
+
+}  // namespace
+}  // namespace hv::content_json
