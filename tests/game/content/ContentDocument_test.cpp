@@ -75,7 +75,8 @@ TEST(ContentDocument, RefusesWhatTheGeneralParserRefusesWithItsMessage) {
         EXPECT_FALSE(doc.Parse(text, &error)) << text;
         std::string expected;
         try {
-            (void)nlohmann::json::parse(text);
+            const nlohmann::json unused = nlohmann::json::parse(text);
+            (void)unused;
         } catch (const nlohmann::json::exception& ex) {
             expected = std::string("not valid JSON: ") + ex.what();
         }
