@@ -103,13 +103,32 @@ public:
 
 private:
     std::string_view Keep(const std::string& s) { return doc_.decoded_.emplace_back(s); }
+    // Children are cut from blocks of a thousand or so, so a document costs a few
+    // allocations rather than one per array and object.
+    static constexpr std::size_t kBlock = 1024;
     Value* NewValues(std::size_t n) {
-        doc_.values_.push_back(std::make_unique<Value[]>(n ? n : 1));
-        return doc_.values_.back().get();
+        if (n > valuesLeft_) {
+            const std::size_t size = std::max(n, kBlock);
+            doc_.values_.push_back(std::make_unique<Value[]>(size));
+            nextValue_ = doc_.values_.back().get();
+            valuesLeft_ = size;
+        }
+        Value* out = nextValue_;
+        nextValue_ += n;
+        valuesLeft_ -= n;
+        return out;
     }
     Member* NewMembers(std::size_t n) {
-        doc_.members_.push_back(std::make_unique<Member[]>(n ? n : 1));
-        return doc_.members_.back().get();
+        if (n > membersLeft_) {
+            const std::size_t size = std::max(n, kBlock);
+            doc_.members_.push_back(std::make_unique<Member[]>(size));
+            nextMember_ = doc_.members_.back().get();
+            membersLeft_ = size;
+        }
+        Member* out = nextMember_;
+        nextMember_ += n;
+        membersLeft_ -= n;
+        return out;
     }
 
     void SkipSpace() {
@@ -206,14 +225,16 @@ private:
             return false;
         }
         ++p_;
-        std::vector<Value> elements;
+        // The elements wait on a stack shared by every level, then move to their block.
+        const std::size_t base = elementStack_.size();
         SkipSpace();
         if (p_ != end_ && *p_ == ']') {
             ++p_;
         } else {
             for (;;) {
-                elements.emplace_back();
-                if (!ParseValue(elements.back(), depth)) return false;
+                Value element;
+                if (!ParseValue(element, depth)) return false;
+                elementStack_.push_back(element);
                 SkipSpace();
                 if (p_ == end_) return false;
                 if (*p_ == ',') { ++p_; continue; }
@@ -221,10 +242,12 @@ private:
                 return false;
             }
         }
+        const std::size_t n = elementStack_.size() - base;
         v.kind_ = Value::Kind::Array;
-        v.count_ = static_cast<std::uint32_t>(elements.size());
-        Value* kept = NewValues(elements.size());
-        std::copy(elements.begin(), elements.end(), kept);
+        v.count_ = static_cast<std::uint32_t>(n);
+        Value* kept = NewValues(n);
+        std::copy(elementStack_.begin() + static_cast<std::ptrdiff_t>(base), elementStack_.end(), kept);
+        elementStack_.resize(base);
         v.elements_ = kept;
         return true;
     }
@@ -234,7 +257,7 @@ private:
             return false;
         }
         ++p_;
-        std::vector<std::pair<std::string_view, Value>> members;
+        const std::size_t base = memberStack_.size();
         SkipSpace();
         if (p_ != end_ && *p_ == '}') {
             ++p_;
@@ -247,8 +270,9 @@ private:
                 SkipSpace();
                 if (p_ == end_ || *p_ != ':') return false;
                 ++p_;
-                members.emplace_back(key, Value{});
-                if (!ParseValue(members.back().second, depth)) return false;
+                Value value;
+                if (!ParseValue(value, depth)) return false;
+                memberStack_.emplace_back(key, value);
                 SkipSpace();
                 if (p_ == end_) return false;
                 if (*p_ == ',') { ++p_; continue; }
@@ -257,13 +281,15 @@ private:
             }
         }
         // As nlohmann::json keeps objects: sorted by key, the last of equal keys kept.
-        std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const auto first = memberStack_.begin() + static_cast<std::ptrdiff_t>(base);
+        std::stable_sort(first, memberStack_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const std::size_t count = memberStack_.size() - base;
         std::size_t unique = 0;
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            if (i + 1 < members.size() && members[i + 1].first == members[i].first) continue;
-            members[unique++] = members[i];
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + 1 < count && first[i + 1].first == first[i].first) continue;
+            first[unique++] = first[i];
         }
-        members.resize(unique);
+        const auto members = first;
         v.kind_ = Value::Kind::Object;
         v.count_ = static_cast<std::uint32_t>(unique);
         Value* values = NewValues(unique);
@@ -272,11 +298,18 @@ private:
             values[i] = members[i].second;
             kept[i] = Member{members[i].first, &values[i]};
         }
+        memberStack_.resize(base);
         v.members_ = kept;
         return true;
     }
 
     ContentDocument& doc_;
+    std::vector<Value> elementStack_;
+    std::vector<std::pair<std::string_view, Value>> memberStack_;
+    Value* nextValue_ = nullptr;
+    std::size_t valuesLeft_ = 0;
+    Member* nextMember_ = nullptr;
+    std::size_t membersLeft_ = 0;
     const char* p_ = nullptr;
     const char* end_ = nullptr;
     Result result_ = Result::Ok;
@@ -342,7 +375,8 @@ bool ContentDocument::Parse(std::string text, std::string* error) {
             if (error) *error = std::string("not valid JSON: ") + ex.what();
             return false;
         }
-        builder.Copy(general, root[0]);
+        DocumentBuilder copier(*this);  // fresh blocks: the quick parse's were dropped
+        copier.Copy(general, root[0]);
     }
     root_ = root.get();
     values_.push_back(std::move(root));

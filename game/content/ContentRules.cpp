@@ -245,11 +245,23 @@ void CheckPictures(ParseContext& ctx) {
         ctx.errors.push_back(ContentError{"", "/", "picture folder " + sprites.string() + " not found (see the assets option)"});
         return;
     }
+    // One listing of the folder instead of a file lookup per picture: a start checks a
+    // few hundred names, and each lookup is a system call.
+    std::set<std::string, std::less<>> files;
+    for (std::filesystem::directory_iterator it(sprites, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) files.insert(it->path().filename().string());
+    }
+    const bool listed = !ec;
     std::map<std::string, bool> seen;
     for (const auto& use : ctx.pictures) {
         auto it = seen.find(use.name);
         if (it == seen.end()) {
-            const bool exists = std::filesystem::is_regular_file(ctx.content.PicturePath(use.name), ec);
+            // A name that is not a plain file name (the name rules report those) is looked
+            // up as it stands, as is every name when the folder could not be listed.
+            const bool plain = use.name.find_first_of("/\\") == std::string::npos && use.name != "." && use.name != "..";
+            const bool exists = listed && plain ? files.count(use.name + ".png") > 0
+                                                : std::filesystem::is_regular_file(ctx.content.PicturePath(use.name), ec);
             it = seen.emplace(use.name, exists).first;
         }
         if (!it->second) {
