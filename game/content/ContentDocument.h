@@ -22,6 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonLimits.h"
+
 namespace hv::content_json {
 
 class Value;
@@ -85,7 +87,10 @@ private:
 
 class ContentDocument {
 public:
-    static constexpr int kMaxDepth = 64;
+    // The bound every reader of outside JSON uses. The general parser's own depth-limited
+    // helper is not used for the slow path, because it drops the parser's message (the
+    // line and column a designer needs); the same bound is checked here instead.
+    static constexpr int kMaxDepth = kMaxJsonDepth;
 
     ContentDocument() = default;
     ContentDocument(ContentDocument&&) = default;
