@@ -37,9 +37,14 @@ void BM_SaveFullBoardsWithFlush(benchmark::State& state) {
         for (int i = 0; i < 60; ++i) engine.Step(kFrameBudget);
         // Wall time is what the frame that saves waits (the file syncs sleep on the disk);
         // processor time is the game's own part of it.
+        // The store writes only when a value changed, and the same boards saved again change
+        // nothing; one counter that moves each round makes every flush reach the disk, as a
+        // save after play does.
         double cpu = 0, wall = 0;
+        int round = 0;
         for (auto _ : state) {
             const hv::bench::Mark start;
+            engine.prefs().SetInt("BenchSaveRound", ++round);
             mm->DataSave();
             engine.prefs().Flush();
             const hv::bench::Mark end;
