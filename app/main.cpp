@@ -11,37 +11,49 @@
 
 namespace {
 
+// A window was asked for and no display could give one.
+constexpr int kNoDisplay = 3;
+
 void Usage(std::ostream& out) {
     out << "usage: hearthvale [play] [--content DIR] [--save DIR] [--seed N] [--size WxH] [--script FILE]\n"
            "       hearthvale drive [--content DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-\n"
            "       hearthvale validate-content [DIR]\n"
            "       hearthvale notifications [--save DIR]\n"
-           "       hearthvale soak [--seed N] [--actions N] [--content DIR] [--save DIR] [--progress N]\n";
+           "       hearthvale soak [--seed N] [--actions N] [--content DIR] [--save DIR] [--progress N]\n"
+           "       hearthvale --help\n";
 }
+
+bool IsHelpOption(const std::string& s) { return s == "--help" || s == "-h"; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string command = "play";
-    if (!args.empty() && args[0].rfind("--", 0) != 0) {
+    if (!args.empty() && args[0].rfind("-", 0) != 0) {
         command = args[0];
         args.erase(args.begin());
+    }
+    if (command == "help" || IsHelpOption(command) || (!args.empty() && IsHelpOption(args[0]))) {
+        Usage(std::cout);
+        return 0;
     }
     if (command == "drive") return hv::RunDriveCommand(args, std::cin, std::cout, std::cerr);
     if (command == "play") {
         hv::DesktopRun run = hv::RunDesktop(args, std::cout, std::cerr);
         if (!run.noDisplay) return run.status;
-        std::cerr << "hearthvale: no display, so no window; playing the headless demo instead\n";
-        return hv::RunDemo(run.demoArgs, std::cout, std::cerr);
+        // Nothing has run: playing on anyway (headless, on some clock) would move the
+        // player's energy and timers in a game nobody sees.
+        std::cerr << "hearthvale: there is no display to open the game's window on, so nothing was played.\n"
+                     "To play without a window, write the moves into a script and run\n"
+                     "  hearthvale drive SCRIPT      (or '-' to read it from standard input)\n"
+                     "which plays on a fresh save of its own unless --save is given.\n";
+        Usage(std::cerr);
+        return kNoDisplay;
     }
     if (command == "soak") return hv::RunSoakCommand(args, std::cout, std::cerr);
     if (command == "notifications") return hv::RunNotificationsCommand(args, std::cout, std::cerr);
     if (command == "validate-content") return hv::RunValidateContent(args, std::cout, std::cerr);
-    if (command == "help" || command == "--help") {
-        Usage(std::cout);
-        return 0;
-    }
     std::cerr << "hearthvale: unknown command '" << command << "'\n";
     Usage(std::cerr);
     return 2;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -16,6 +15,7 @@
 #include "app/desktop/EventScript.h"
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/PointerInput.h"
+#include "app/driver/ScriptFile.h"
 #include "app/render/AssetFolder.h"
 #include "app/render/SceneRenderer.h"
 #include "engine/core/Engine.h"
@@ -62,8 +62,7 @@ struct Options {
     int width = 540, height = 960;
 };
 
-bool ParseOptions(const std::vector<std::string>& args, Options* o, std::vector<std::string>* demoArgs,
-                  std::ostream& err) {
+bool ParseOptions(const std::vector<std::string>& args, Options* o, std::ostream& err) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& s = args[i];
         std::string v;
@@ -76,10 +75,6 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::vector<
             return false;
         }
         v = args[++i];
-        if (s == "--content" || s == "--save" || s == "--seed") {
-            demoArgs->push_back(s);
-            demoArgs->push_back(v);
-        }
         if (s == "--content") o->content = v;
         else if (s == "--save") o->save = v;
         else if (s == "--script") o->script = v;
@@ -166,23 +161,20 @@ double Seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / sta
 DesktopRun RunDesktop(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     DesktopRun run;
     Options o;
-    if (!ParseOptions(args, &o, &run.demoArgs, err)) {
+    if (!ParseOptions(args, &o, err)) {
         run.status = 2;
         return run;
     }
     std::unique_ptr<EventScript> script;
     if (!o.script.empty()) {
-        std::ifstream f(o.script, std::ios::binary);
-        if (!f) {
-            err << "hearthvale: cannot read script '" << o.script << "'\n";
+        std::string text, why;
+        if (!ReadScriptFile(o.script, &text, &why)) {
+            err << "hearthvale: " << why << '\n';
             run.status = 2;
             return run;
         }
-        std::ostringstream text;
-        text << f.rdbuf();
         script = std::make_unique<EventScript>();
-        std::string why;
-        if (!script->Parse(text.str(), &why)) {
+        if (!script->Parse(text, &why)) {
             err << "hearthvale: " << o.script << ": " << why << '\n';
             run.status = 2;
             return run;

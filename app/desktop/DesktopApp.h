@@ -16,10 +16,9 @@ namespace hv {
 
 struct DesktopRun {
     int status = 0;
-    // No window could be opened (no display): the caller plays the headless demo with
-    // `demoArgs`, the options the demo understands.
+    // No window could be opened (no display). Nothing was started and the save was not
+    // opened; the caller says how to play without a window.
     bool noDisplay = false;
-    std::vector<std::string> demoArgs;
 };
 
 DesktopRun RunDesktop(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

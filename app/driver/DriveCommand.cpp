@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <system_error>
 
+#include "app/driver/ScriptFile.h"
 #include "app/driver/ScriptRunner.h"
 #include "app/driver/Session.h"
 #include "engine/persist/SaveFolder.h"
@@ -21,7 +21,7 @@ struct DriveArgs {
     bool seedGiven = false;
 };
 
-bool ParseArgs(const std::vector<std::string>& args, DriveArgs* a, std::ostream& err, bool wantScript) {
+bool ParseArgs(const std::vector<std::string>& args, DriveArgs* a, std::ostream& err) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& s = args[i];
         auto value = [&](std::string* dst) {
@@ -47,14 +47,14 @@ bool ParseArgs(const std::vector<std::string>& args, DriveArgs* a, std::ostream&
                 return false;
             }
             a->seedGiven = true;
-        } else if (wantScript && a->script.empty() && (s == "-" || s.rfind("--", 0) != 0)) {
+        } else if (a->script.empty() && (s == "-" || s.rfind("--", 0) != 0)) {
             a->script = s;
         } else {
             err << "hearthvale: unknown option '" << s << "'\n";
             return false;
         }
     }
-    if (wantScript && a->script.empty()) {
+    if (a->script.empty()) {
         err << "usage: hearthvale drive [--content DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-\n";
         return false;
     }
@@ -101,21 +101,18 @@ int RunScript(const DriveArgs& a, const std::string& script, std::ostream& out, 
 
 int RunDriveCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     DriveArgs a;
-    if (!ParseArgs(args, &a, err, true)) return 2;
+    if (!ParseArgs(args, &a, err)) return 2;
     std::string script;
     if (a.script == "-") {
         std::ostringstream ss;
         ss << in.rdbuf();
         script = ss.str();
     } else {
-        std::ifstream f(a.script, std::ios::binary);
-        if (!f) {
-            err << "hearthvale: cannot read script '" << a.script << "'\n";
+        std::string why;
+        if (!ReadScriptFile(a.script, &script, &why)) {
+            err << "hearthvale: " << why << '\n';
             return 2;
         }
-        std::ostringstream ss;
-        ss << f.rdbuf();
-        script = ss.str();
     }
     // Without --save a run gets a fresh folder of its own and leaves the player's save alone;
     // it is removed afterwards unless pictures were asked to go there.
@@ -126,26 +123,6 @@ int RunDriveCommand(const std::vector<std::string>& args, std::istream& in, std:
         err << "hearthvale: save folder " << a.save << '\n';
     }
     return RunScript(a, script, out, err, temp);
-}
-
-const std::string& DemoScript() {
-    static const std::string script =
-        "# A short look at the game without a window.\n"
-        "start\n"
-        "wait 2\n"
-        "tap 0 0\n"
-        "background\n"
-        "wait 60\n"
-        "foreground\n"
-        "wait 1\n"
-        "dump\n";
-    return script;
-}
-
-int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    DriveArgs a;
-    if (!ParseArgs(args, &a, err, false)) return 2;
-    return RunScript(a, DemoScript(), out, err, false);
 }
 
 }  // namespace hv

@@ -1,12 +1,13 @@
 // The real game binary with its real window, under a virtual X server: a short script is
 // played through the window's own event queue, the window closes, and the save it leaves
-// is read back by a fresh headless start. Without a display at all, `play` falls back to
-// the headless demo.
+// is read back by a fresh headless start. Without a display at all, `play` plays nothing and
+// leaves the save alone.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -95,6 +96,7 @@ TEST_F(DesktopWindowTest, AScriptPlaysThroughTheWindowAndTheSaveKeepsIt) {
 
     SessionOptions o;
     o.saveDir = dir / "save";
+    o.contentDir = std::filesystem::path(HV_SOURCE_DIR) / "content";
     Session again(o);
     ASSERT_TRUE(again.Start());
     ItemSlotInfo* merged = CellAt(0, 3, 5);
@@ -105,11 +107,31 @@ TEST_F(DesktopWindowTest, AScriptPlaysThroughTheWindowAndTheSaveKeepsIt) {
     EXPECT_FALSE(emptied->MergeItemStore.get());
 }
 
-TEST_F(DesktopWindowTest, WithoutADisplayPlayRunsTheHeadlessDemo) {
-    ASSERT_EQ(Run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", ""), 0) << Slurp(dir / "err.txt");
-    EXPECT_NE(Slurp(dir / "err.txt").find("no display"), std::string::npos);
-    auto demo = nlohmann::json::parse(LastLine(Slurp(dir / "out.txt")));
-    EXPECT_TRUE(demo.contains("time")) << "the demo's dump";
+TEST_F(DesktopWindowTest, WithoutADisplayPlaySaysHowToDriveAndLeavesTheSaveAlone) {
+    {
+        SessionOptions o;
+        o.saveDir = dir / "save";
+        o.contentDir = std::filesystem::path(HV_SOURCE_DIR) / "content";
+        Session s(o);
+        ASSERT_TRUE(s.Start());
+        s.Wait(1);
+        s.Quit();
+    }
+    auto listing = [&] {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir / "save"))
+            files.emplace_back(e.path().filename().string(), Slurp(e.path()));
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const auto before = listing();
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(Run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", ""), 3) << Slurp(dir / "err.txt");
+    const std::string err = Slurp(dir / "err.txt");
+    EXPECT_NE(err.find("no display"), std::string::npos) << err;
+    EXPECT_NE(err.find("hearthvale drive"), std::string::npos) << err;
+    EXPECT_EQ(Slurp(dir / "out.txt"), "") << "nothing was played";
+    EXPECT_EQ(listing(), before) << "the save folder is exactly as it was";
 }
 
 TEST_F(DesktopWindowTest, ABadScriptLineNeverOpensTheWindow) {

@@ -1,0 +1,86 @@
+// `hearthvale drive` and the binary's command line: what may be read as a script, and the
+// usage on request.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/driver/DriveCommand.h"
+
+namespace hv {
+namespace {
+
+struct DriveCommandTest : ::testing::Test {
+    std::filesystem::path dir;
+    std::ostringstream out, err;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("hv-drive-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    int Drive(const std::string& script) {
+        std::istringstream in;
+        return RunDriveCommand({"--content", std::string(HV_SOURCE_DIR) + "/content", script}, in, out, err);
+    }
+};
+
+TEST_F(DriveCommandTest, AFolderADeviceOrNothingIsNoScript) {
+    struct Case {
+        std::string script;
+        const char* says;
+    };
+    const Case cases[] = {
+        {dir.string(), "is a folder"},
+        {"/dev/null", "is a device"},
+        {"/dev/zero", "is a device"},  // would be read for ever
+        {(dir / "missing.txt").string(), "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        err.str("");
+        EXPECT_EQ(Drive(c.script), 2) << c.script;
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << c.script << " -> " << err.str();
+        EXPECT_EQ(out.str(), "") << c.script;
+    }
+}
+
+TEST_F(DriveCommandTest, ANamedPipeIsReadLikeStandardInput) {
+    const auto fifo = dir / "script.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo) << "start\ndump time\n"; });
+    const int rc = Drive(fifo.string());
+    // Should the run not have read the pipe, a reader of our own lets the writer finish.
+    const int unblock = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (unblock >= 0) ::close(unblock);
+    EXPECT_EQ(rc, 0) << err.str();
+    EXPECT_NE(out.str().find("\"frame\":1"), std::string::npos) << out.str();
+}
+
+TEST(CommandLine, HelpPrintsTheUsageAndSucceeds) {
+    const std::string binary = std::string(HV_BINARY_DIR) + "/app/hearthvale";
+    for (const char* args : {"--help", "-h", "help", "drive --help"}) {
+        const std::string cmd = "'" + binary + "' " + args + " 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        ASSERT_TRUE(p);
+        std::string text;
+        char buf[512];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) text.append(buf, n);
+        const int rc = ::pclose(p);
+        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << args << " -> " << text;
+        EXPECT_EQ(text.rfind("usage: hearthvale", 0), 0u) << args << " -> " << text;
+        EXPECT_NE(text.find("hearthvale drive"), std::string::npos) << args;
+    }
+}
+
+}  // namespace
+}  // namespace hv
