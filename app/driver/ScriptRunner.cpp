@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/driver/ConfinedFile.h"
 #include "app/render/AssetFolder.h"
 #include "app/render/Screenshot.h"
 #include "engine/core/Log.h"
@@ -249,11 +250,13 @@ bool ScriptRunner::RunLine(const std::string& line, int n) {
     }
     if (cmd == "screenshot") {
         if (!wantArgs(1, 1) || !NeedStarted(n, cmd)) return false;
-        auto file = ConfinedPath(outDir_.empty() ? session_.options().saveDir : outDir_, t[1]);
+        const std::filesystem::path base = outDir_.empty() ? session_.options().saveDir : outDir_;
+        auto file = ConfinedPath(base, t[1]);
         if (file.empty() || file.extension() != ".png")
             return Fail(n, "'screenshot': '" + t[1] + "' must be a relative .png path without '..'");
-        std::string why;
-        if (!SaveScreenshot(session_.engine(), AssetFolderFor(session_.options().contentDir), file, &why))
+        std::string png, why;
+        if (!ScreenshotPng(session_.engine(), AssetFolderFor(session_.options().contentDir), &png, &why) ||
+            !WriteConfinedFile(base, std::filesystem::path(t[1]), png, &why))
             return Fail(n, "'screenshot': " + why);
         return true;
     }

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -41,6 +42,7 @@ struct ScreenshotTest : ::testing::Test {
         std::filesystem::create_directories(dir);
         SessionOptions o;
         o.saveDir = dir;
+        o.contentDir = std::filesystem::path(HV_SOURCE_DIR) / "content";
         session = std::make_unique<Session>(o);
         runner = std::make_unique<ScriptRunner>(*session, out);
     }
@@ -166,6 +168,57 @@ TEST_F(ScreenshotTest, PicturesStayInsideTheirFolder) {
     ScriptRunner early(fresh, out);
     EXPECT_FALSE(early.RunLine("screenshot early.png", 1));
     EXPECT_NE(early.error().message.find("needs a started game"), std::string::npos);
+}
+
+TEST_F(ScreenshotTest, ALinkPlantedAtThePictureNeverLeadsTheWriteElsewhere) {
+    const std::filesystem::path outside = dir.string() + "-outside";
+    std::filesystem::remove_all(outside);
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "keep.txt") << "not a picture";
+    std::filesystem::create_hard_link(outside / "keep.txt", dir / "hard.png");
+    ASSERT_TRUE(runner->RunLine("start", 1));
+    ASSERT_TRUE(runner->RunLine("background", 2)) << "going to the background writes the save";
+    ASSERT_TRUE(runner->RunLine("foreground", 3));
+    ASSERT_TRUE(std::filesystem::is_regular_file(dir / "prefs.dat"));
+    std::filesystem::create_symlink(dir / "prefs.dat", dir / "save.png");
+    std::filesystem::create_symlink(outside / "keep.txt", dir / "away.png");
+    std::filesystem::create_directory_symlink(outside, dir / "shots");
+    std::filesystem::create_directory(dir / "folder.png");
+    auto bytes = [](const std::filesystem::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string save = bytes(dir / "prefs.dat");
+    struct Case {
+        const char* line;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"screenshot save.png", "a link"},
+        {"screenshot away.png", "a link"},
+        {"screenshot shots/in.png", "not a folder"},
+        {"screenshot folder.png", "not a plain file"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(runner->RunLine(c.line, 4)) << c.line;
+        EXPECT_NE(runner->error().message.find(c.fragment), std::string::npos) << c.line << " -> "
+                                                                              << runner->error().message;
+    }
+    // A plain file in the way is replaced by a new one; a hard link to it elsewhere keeps
+    // the old bytes.
+    EXPECT_TRUE(runner->RunLine("screenshot hard.png", 5)) << runner->error().message;
+    EXPECT_EQ(bytes(outside / "keep.txt"), "not a picture");
+    EXPECT_EQ(bytes(dir / "hard.png").substr(1, 3), "PNG");
+    EXPECT_EQ(bytes(dir / "prefs.dat"), save);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "save.png"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "away.png"));
+    std::vector<std::string> outsideFiles, leftovers;
+    for (const auto& e : std::filesystem::directory_iterator(outside)) outsideFiles.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().find(".tmp-") != std::string::npos) leftovers.push_back(e.path().filename());
+    EXPECT_EQ(outsideFiles, std::vector<std::string>{"keep.txt"});
+    EXPECT_TRUE(leftovers.empty()) << leftovers.front();
+    std::filesystem::remove_all(outside);
 }
 
 }  // namespace
