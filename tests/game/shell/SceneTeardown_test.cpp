@@ -1,7 +1,13 @@
 // Scenes are built and torn down many times in one process (tests, the driver's reopen):
-// a controller that kept its static instance after its scene went would be reached by the
-// next scene. Every instance must be null once the engine is gone.
+// a controller that kept its static instance, or a port it bound, after its scene went
+// would be reached by the next scene, or called into freed memory. Every instance and
+// every port must be empty once the engine is gone.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "../support/GameFixture.h"
 #include "engine/core/Port.h"
@@ -18,29 +24,68 @@
 #include "game/economy/TimeManager.h"
 #include "game/progression/PopUpPanelScript.h"
 #include "game/progression/XPItemManager.h"
+#include "game/services/AdsManagerWrapper.h"
+#include "game/services/AppAnalyticsForwarder.h"
+#include "game/services/CustomAnaltyics.h"
+#include "game/services/LocalNotificationService.h"
+#include "game/services/NotificationManager.h"
+#include "game/services/RemoteValues.h"
 #include "game/shell/GameManager.h"
+#include "game/throwers/AutomaticItemThrowerManager.h"
+#include "game/throwers/CoinItemManager.h"
+#include "game/throwers/GemItemManager.h"
+#include "game/throwers/ItemThrowerManager.h"
 
 namespace hv::test {
 namespace {
 
-TEST(SceneTeardown, EveryStaticInstanceIsSetWhileTheSceneLivesAndNullAfter) {
-    auto instances = [] {
-        return std::vector<const void*>{
-            GameKeys::instance,           MergeManager::Instance,       SimpleItemThrower::instance,
-            BuyInventoryBox::_instance,   GameManager::instance,        GameCurrencyHandler::instance,
-            CurrencyHeaderScript::instance, CurrencyManagerScript::Instance, EnergyItemManager::instance,
-            TimeManager::instance,        CurrencyAnimationHandler::instance, CurrencyAnimations::Instance,
-            PopUpPanelScript::Instance,   XPItemManager::instance};
+using Named = std::vector<std::pair<std::string, bool>>;
+
+#define HV_NAMED(x) {#x, static_cast<bool>(x)}
+
+// Every static instance of the game's controllers, and the engine the scene ran on; true
+// when set.
+Named Instances() {
+    return {
+        HV_NAMED(GameKeys::instance),
+        HV_NAMED(MergeManager::Instance),
+        HV_NAMED(SimpleItemThrower::instance),
+        HV_NAMED(BuyInventoryBox::_instance),
+        HV_NAMED(GameManager::instance),
+        HV_NAMED(GameCurrencyHandler::instance),
+        HV_NAMED(CurrencyHeaderScript::instance),
+        HV_NAMED(CurrencyManagerScript::Instance),
+        HV_NAMED(EnergyItemManager::instance),
+        HV_NAMED(TimeManager::instance),
+        HV_NAMED(CurrencyAnimationHandler::instance),
+        HV_NAMED(CurrencyAnimations::Instance),
+        HV_NAMED(PopUpPanelScript::Instance),
+        HV_NAMED(XPItemManager::instance),
+        HV_NAMED(CoinItemManager::instance),
+        HV_NAMED(GemItemManager::instance),
+        HV_NAMED(AutomaticItemThrowerManager::instance),
+        HV_NAMED(ItemThrowerManager::instance),
+        HV_NAMED(AdsManagerWrapper::Instance),
+        HV_NAMED(AppAnalyticsForwarder::Instance),
+        HV_NAMED(NotificationManager::_instance),
+        HV_NAMED(LocalNotificationService::Instance),
+        HV_NAMED(RemoteValues::_instance),
+        HV_NAMED(CustomAnaltyics::instance),
+        {"Engine::Current()", Engine::Current() != nullptr},
     };
+}
+
+#undef HV_NAMED
+
+TEST(SceneTeardown, EveryStaticInstanceIsSetWhileTheSceneLivesAndNullAfter) {
     for (int round = 0; round < 2; ++round) {
         {
             GameFixture game;
             game.Start();
             game.Frames(2);
-            for (const void* p : instances()) EXPECT_NE(p, nullptr) << "round " << round;
+            for (const auto& [name, set] : Instances()) EXPECT_TRUE(set) << name << ", round " << round;
         }
-        std::size_t i = 0;
-        for (const void* p : instances()) EXPECT_EQ(p, nullptr) << "instance " << i++ << " round " << round;
+        for (const auto& [name, set] : Instances()) EXPECT_FALSE(set) << name << " outlived its scene, round " << round;
     }
 }
 
