@@ -15,9 +15,9 @@ namespace {
 constexpr int kNoDisplay = 3;
 
 void Usage(std::ostream& out) {
-    out << "usage: hearthvale [play] [--content DIR] [--save DIR] [--seed N] [--size WxH] [--script FILE]\n"
-           "       hearthvale drive [--content DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-\n"
-           "       hearthvale validate-content [DIR]\n"
+    out << "usage: hearthvale [play] [--content DIR] [--assets DIR] [--save DIR] [--seed N] [--size WxH] [--script FILE]\n"
+           "       hearthvale drive [--content DIR] [--assets DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-\n"
+           "       hearthvale validate-content [DIR | --content DIR] [--assets DIR]\n"
            "       hearthvale notifications [--save DIR]\n"
            "       hearthvale soak [--seed N] [--actions N] [--content DIR] [--save DIR] [--progress N]\n"
            "       hearthvale --help\n";

@@ -56,7 +56,7 @@ void DrawSaveNotice(SDL_Renderer* r, TextCache& texts, const SDL_Rect& viewport,
 constexpr double kMaxStep = 0.1;
 
 struct Options {
-    std::string content, save, script;
+    std::string content, assets, save, script;
     std::uint64_t seed = 0;
     bool seedGiven = false;
     int width = 540, height = 960;
@@ -66,7 +66,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::ostream
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& s = args[i];
         std::string v;
-        if (s != "--content" && s != "--save" && s != "--seed" && s != "--script" && s != "--size") {
+        if (s != "--content" && s != "--assets" && s != "--save" && s != "--seed" && s != "--script" && s != "--size") {
             err << "hearthvale: unknown option '" << s << "'\n";
             return false;
         }
@@ -76,6 +76,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::ostream
         }
         v = args[++i];
         if (s == "--content") o->content = v;
+        else if (s == "--assets") o->assets = v;
         else if (s == "--save") o->save = v;
         else if (s == "--script") o->script = v;
         else if (s == "--seed") {
@@ -215,7 +216,7 @@ DesktopRun RunDesktop(const std::vector<std::string>& args, std::ostream& out, s
     if (SDL_RendererInfo info{}; SDL_GetRendererInfo(sdl.renderer, &info) == 0)
         Log::Write(std::string("Window: ") + info.name + " renderer" +
                    ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
-    const std::filesystem::path assets = AssetFolderFor(o.content);
+    const std::filesystem::path assets = o.assets.empty() ? AssetFolderFor(o.content) : std::filesystem::path(o.assets);
     // The mixer outlives the engine: tearing the scene down still stops its sources.
     MixerAudio audio(assets / "sounds");
     std::uint64_t seed = o.seedGiven ? o.seed : SDL_GetPerformanceCounter();
@@ -229,7 +230,7 @@ DesktopRun RunDesktop(const std::vector<std::string>& args, std::ostream& out, s
     engine->audio().SetDevice(&audio);
     audio.RegisterLengths(engine->audio());
     std::vector<std::string> errors;
-    if (!RegisterGameScenes(*engine, GameSetup{o.content}, &errors)) {
+    if (!RegisterGameScenes(*engine, GameSetup{ContentDirOr(o.content), assets}, &errors)) {
         err << "hearthvale: the game content does not load:\n";
         for (const auto& e : errors) err << "  " << e << '\n';
         run.status = 1;

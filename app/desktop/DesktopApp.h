@@ -5,7 +5,7 @@
 // returns it; closing the window quits (the save is flushed). Sound plays through the
 // mixer, haptics go to the log, and frames are capped so an idle board costs little.
 //
-// Options: --content DIR, --save DIR, --seed N (as for `drive`), --size WxH, and
+// Options: --content DIR, --assets DIR, --save DIR, --seed N (as for `drive`), --size WxH, and
 // --script FILE, which plays a script through the window's own event queue (see
 // EventScript.h) and prints one line of JSON about the run when the window closes.
 #include <iosfwd>

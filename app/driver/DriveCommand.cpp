@@ -16,7 +16,7 @@ namespace hv {
 namespace {
 
 struct DriveArgs {
-    std::string content, save, out, script;
+    std::string content, assets, save, out, script;
     std::uint64_t seed = 1;
     bool seedGiven = false;
 };
@@ -34,6 +34,8 @@ bool ParseArgs(const std::vector<std::string>& args, DriveArgs* a, std::ostream&
         };
         if (s == "--content") {
             if (!value(&a->content)) return false;
+        } else if (s == "--assets") {
+            if (!value(&a->assets)) return false;
         } else if (s == "--save") {
             if (!value(&a->save)) return false;
         } else if (s == "--out") {
@@ -55,7 +57,7 @@ bool ParseArgs(const std::vector<std::string>& args, DriveArgs* a, std::ostream&
         }
     }
     if (a->script.empty()) {
-        err << "usage: hearthvale drive [--content DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-\n";
+        err << "usage: hearthvale drive [--content DIR] [--assets DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-\n";
         return false;
     }
     return true;
@@ -73,6 +75,7 @@ std::filesystem::path FreshTempFolder() {
 int RunScript(const DriveArgs& a, const std::string& script, std::ostream& out, std::ostream& err, bool tempSave) {
     SessionOptions so;
     so.contentDir = a.content;
+    so.assetsDir = a.assets;
     so.seed = a.seed;
     if (tempSave) {
         so.saveDir = FreshTempFolder();

@@ -1,5 +1,5 @@
 #pragma once
-// `hearthvale drive [--content DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-`.
+// `hearthvale drive [--content DIR] [--assets DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-`.
 #include <iosfwd>
 #include <string>
 #include <vector>

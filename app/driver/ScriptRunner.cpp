@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "app/driver/ConfinedFile.h"
-#include "app/render/AssetFolder.h"
 #include "app/render/Screenshot.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -255,7 +254,7 @@ bool ScriptRunner::RunLine(const std::string& line, int n) {
         if (file.empty() || file.extension() != ".png")
             return Fail(n, "'screenshot': '" + t[1] + "' must be a relative .png path without '..'");
         std::string png, why;
-        if (!ScreenshotPng(session_.engine(), AssetFolderFor(session_.options().contentDir), &png, &why) ||
+        if (!ScreenshotPng(session_.engine(), session_.assetsDir(), &png, &why) ||
             !WriteConfinedFile(base, std::filesystem::path(t[1]), png, &why))
             return Fail(n, "'screenshot': " + why);
         return true;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/render/AssetFolder.h"
+
 namespace hv {
 
 Session::Session(SessionOptions options) : options_(std::move(options)) {}
@@ -27,6 +29,10 @@ void Session::ShiftClock(double seconds) {
     }
 }
 
+std::filesystem::path Session::assetsDir() const {
+    return options_.assetsDir.empty() ? AssetFolderFor(options_.contentDir) : options_.assetsDir;
+}
+
 std::int64_t Session::utcMillis() const { return clock_ ? clock_->UtcMillis() : options_.utcMillis; }
 int Session::offsetSeconds() const { return clock_ ? clock_->OffsetSeconds() : options_.offsetSeconds; }
 
@@ -39,7 +45,7 @@ bool Session::Start(std::vector<std::string>* errors) {
     eo.seed = options_.seed;
     engine_ = std::make_unique<Engine>(std::move(clock), std::move(prefs), eo);
     engine_->SetHaptics(std::make_unique<LogHaptics>());
-    if (!RegisterGameScenes(*engine_, GameSetup{options_.contentDir}, errors)) {
+    if (!RegisterGameScenes(*engine_, GameSetup{ContentDirOr(options_.contentDir), assetsDir()}, errors)) {
         Kill();
         return false;
     }

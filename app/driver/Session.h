@@ -16,10 +16,11 @@ namespace hv {
 
 struct SessionOptions {
     std::filesystem::path saveDir;     // required: everything the run writes stays in here
-    std::filesystem::path contentDir;  // empty: the shipped content
+    std::filesystem::path contentDir;  // empty: the content the game ships with
     std::uint64_t seed = 1;
     std::int64_t utcMillis = 1'800'000'000'000;  // 2027-01-15T08:00:00Z
     int offsetSeconds = 0;
+    std::filesystem::path assetsDir;  // empty: the assets that go with the content
 };
 
 class Session {
@@ -32,6 +33,8 @@ public:
     bool inBackground() const { return background_; }
     Engine& engine() { return *engine_; }
     const SessionOptions& options() const { return options_; }
+    // The pictures, fonts and sounds the run draws with.
+    std::filesystem::path assetsDir() const;
 
     void SetSeed(std::uint64_t seed) { options_.seed = seed; }
     void SetClock(std::int64_t utcMillis, int offsetSeconds);

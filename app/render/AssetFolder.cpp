@@ -2,16 +2,28 @@
 
 #include <system_error>
 
-#include "game/shell/GameSetup.h"
-
 namespace hv {
 
+std::filesystem::path DataFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    // Without /proc the data is looked for from the working folder.
+    if (ec || exe.empty()) return std::filesystem::path("share") / "hearthvale";
+    return (exe.parent_path().parent_path() / "share" / "hearthvale").lexically_normal();
+}
+
+std::filesystem::path DefaultContentDir() { return DataFolder() / "content"; }
+
+std::filesystem::path ContentDirOr(const std::filesystem::path& given) {
+    return given.empty() ? DefaultContentDir() : given;
+}
+
 std::filesystem::path AssetFolderFor(const std::filesystem::path& contentDir) {
-    std::filesystem::path dir = (contentDir.empty() ? ShippedContentDir() : contentDir).lexically_normal();
+    std::filesystem::path dir = ContentDirOr(contentDir).lexically_normal();
     if (!dir.has_filename()) dir = dir.parent_path();  // "content/" names the same folder as "content"
     std::error_code ec;
     if (std::filesystem::is_directory(dir.parent_path() / "assets" / "sprites", ec)) return dir.parent_path() / "assets";
-    return ShippedContentDir().parent_path() / "assets";
+    return DataFolder() / "assets";
 }
 
 }  // namespace hv

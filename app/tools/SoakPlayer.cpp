@@ -153,13 +153,21 @@ std::string FirstDifference(const nlohmann::ordered_json& a, const nlohmann::ord
     return s.size() > 400 ? s.substr(0, 400) + "..." : s;
 }
 
+SessionOptions SessionOptionsOf(const SoakOptions& o) {
+    SessionOptions so;
+    so.saveDir = o.saveDir;
+    so.contentDir = o.contentDir;
+    so.seed = o.seed;
+    return so;
+}
+
 class Game {
 public:
     Game(const SoakOptions& o, SoakReport& r)
         : options_(o),
           report_(r),
           rng_(o.seed * 0x9E3779B97F4A7C15ull + 12345),
-          session_(SessionOptions{o.saveDir, o.contentDir, o.seed}) {}
+          session_(SessionOptionsOf(o)) {}
 
     // Starts the game on the save folder; `fresh` empties it first, for a new game.
     bool Begin(bool fresh) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "app/render/AssetFolder.h"
 #include "game/content/ContentLoader.h"
 
 namespace hv {
@@ -11,7 +12,7 @@ constexpr const char* kUsage = "usage: hearthvale validate-content [DIR | --cont
 }  // namespace
 
 int RunValidateContent(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::filesystem::path dir = HV_SHIPPED_CONTENT_DIR;
+    std::filesystem::path dir = DefaultContentDir();
     ContentLoadOptions options;
     bool dirGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -12,11 +12,9 @@ class Engine;
 struct GameContent;
 
 struct GameSetup {
-    std::filesystem::path contentDir;  // empty: the shipped content
+    std::filesystem::path contentDir;
+    std::filesystem::path assetsDir;  // empty: the `assets` folder beside the content
 };
-
-// The folder of the content shipped with the game.
-std::filesystem::path ShippedContentDir();
 
 // Loads the content and registers the game's scenes with the engine (the game scene is
 // "Gameplay"). On bad content nothing is registered and the errors are returned.

@@ -45,7 +45,11 @@ int LiveItems() {
 // and back. A byte on `beat` after the start and after every round lets the parent aim
 // its kill into a round whatever the build's speed. Never returns.
 [[noreturn]] void PlayUntilKilled(const std::filesystem::path& folder, std::uint64_t seed, int beat) {
-    Session session(SessionOptions{folder, FixtureContentDir(), seed});
+    SessionOptions options;
+    options.saveDir = folder;
+    options.contentDir = FixtureContentDir();
+    options.seed = seed;
+    Session session(options);
     if (!session.Start()) ::_exit(3);
     auto tick = [beat] {
         const char b = 1;

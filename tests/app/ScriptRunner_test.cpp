@@ -29,7 +29,7 @@ struct DriverTest : ::testing::Test {
             bool fixture = false) {
         SessionOptions o;
         o.saveDir = dir;
-        if (fixture) o.contentDir = std::filesystem::path(HV_SOURCE_DIR) / "tests/fixtures/content";
+        o.contentDir = std::filesystem::path(HV_SOURCE_DIR) / (fixture ? "tests/fixtures/content" : "content");
         Session s(o);
         std::ostringstream out;
         ScriptRunner r(s, out);
