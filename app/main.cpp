@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
         args.erase(args.begin());
     }
     if (command == "help" || IsHelpOption(command) || (!args.empty() && IsHelpOption(args[0]))) {
-        Usage(std::cout);
+        if (command == "drive") hv::PrintDriveUsage(std::cout);
+        else Usage(std::cout);
         return 0;
     }
     if (command == "drive") return hv::RunDriveCommand(args, std::cin, std::cout, std::cerr);

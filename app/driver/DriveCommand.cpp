@@ -15,6 +15,9 @@ namespace hv {
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: hearthvale drive [--content DIR] [--assets DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-";
+
 struct DriveArgs {
     std::string content, assets, save, out, script;
     std::uint64_t seed = 1;
@@ -57,7 +60,7 @@ bool ParseArgs(const std::vector<std::string>& args, DriveArgs* a, std::ostream&
         }
     }
     if (a->script.empty()) {
-        err << "usage: hearthvale drive [--content DIR] [--assets DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-\n";
+        err << kUsage << '\n';
         return false;
     }
     return true;
@@ -90,6 +93,7 @@ int RunScript(const DriveArgs& a, const std::string& script, std::ostream& out, 
     {
         Session session(so);
         ScriptRunner runner(session, out, a.out.empty() ? so.saveDir : std::filesystem::path(a.out));
+        runner.SetWarnings(&err);
         rc = runner.Run(script);
         if (rc != 0) err << "hearthvale: line " << runner.error().line << ": " << runner.error().message << '\n';
     }
@@ -101,6 +105,11 @@ int RunScript(const DriveArgs& a, const std::string& script, std::ostream& out, 
 }
 
 }  // namespace
+
+void PrintDriveUsage(std::ostream& out) {
+    out << kUsage << '\n';
+    ScriptRunner::PrintCommands(out);
+}
 
 int RunDriveCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     DriveArgs a;

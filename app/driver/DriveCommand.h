@@ -6,6 +6,8 @@
 
 namespace hv {
 
+// The usage line and every script command.
+void PrintDriveUsage(std::ostream& out);
 int RunDriveCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace hv

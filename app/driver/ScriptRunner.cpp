@@ -1,7 +1,9 @@
 #include "app/driver/ScriptRunner.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <ostream>
 #include <sstream>
 
@@ -11,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "game/board/BoardQueries.h"
 #include "game/board/ItemSlotInfo.h"
+#include "game/board/MergeInfo.h"
 
 namespace hv {
 
@@ -51,12 +54,65 @@ constexpr double kMaxShift = 100 * 366 * 86400.0;
 
 }  // namespace
 
+const std::vector<ScriptRunner::Command>& ScriptRunner::Commands() {
+    using N = Needs;
+    static const std::vector<Command> commands = {
+        {"seed", "N", 1, 1, N::NoGameYet, true, "the random seed of the start", &ScriptRunner::Seed},
+        {"clock", "2027-03-01T09:00:00+01:00", 1, 1, N::NoGameYet, true,
+         "the wall clock of the start (later: clock-shift)", &ScriptRunner::Clock},
+        {"start", "", 0, 0, N::Anything, true, "build and start the game scene (runs one frame)", &ScriptRunner::Start},
+        {"wait", "S", 1, 1, N::RunningGame, true,
+         "S seconds of game time at 1/60 s a frame (in the background: only the clock moves)", &ScriptRunner::Wait},
+        {"frames", "N", 1, 1, N::RunningGame, true, "N frames of 1/60 s", &ScriptRunner::Frames},
+        {"press", "X Y", 2, 2, N::RunningGame, false, "the pointer goes down at world coordinates", &ScriptRunner::Pointer},
+        {"move", "X Y", 2, 2, N::RunningGame, false, "the pointer moves there", &ScriptRunner::Pointer},
+        {"release", "X Y", 2, 2, N::RunningGame, false, "the pointer goes up there", &ScriptRunner::Pointer},
+        {"tap", "X Y", 2, 2, N::RunningGame, false, "a press and a release there, one frame apart", &ScriptRunner::Pointer},
+        {"tap-object", "NAME", 1, 1, N::RunningGame, false,
+         "tap the named object (by name or path) at its centre; fails if hidden or covered", &ScriptRunner::TapObject},
+        {"tap-cell", "GRID SET CELL", 3, 3, N::RunningGame, false,
+         "tap a board cell; SET is the slot set's index in the dump, GRID may be 'storage'", &ScriptRunner::Cell},
+        {"drag-cell", "GRID SET CELL GRID SET CELL", 6, 6, N::RunningGame, false,
+         "drag from one cell to another in six moves, resting over the target before the release", &ScriptRunner::Cell},
+        {"background", "", 0, 0, N::RunningGame, true, "the app goes to the background (the save is flushed)",
+         &ScriptRunner::BackgroundOrForeground},
+        {"foreground", "", 0, 0, N::RunningGame, true, "the app comes back", &ScriptRunner::BackgroundOrForeground},
+        {"quit", "", 0, 0, N::RunningGame, true, "the app quits (the save is flushed)", &ScriptRunner::Quit},
+        {"reopen", "[S]", 0, 1, N::StartedGame, true, "close the app, let S seconds pass, start again on the same save",
+         &ScriptRunner::Reopen},
+        {"clock-shift", "S", 1, 1, N::Anything, true, "move the wall clock by S seconds (negative: back)",
+         &ScriptRunner::ClockShift},
+        {"timezone", "+HH:MM", 1, 1, N::Anything, true, "change the time zone", &ScriptRunner::TimeZone},
+        {"screenshot", "FILE.png", 1, 1, N::RunningGame, true,
+         "draw the frame off-screen into the save or --out folder (a relative path)", &ScriptRunner::Screenshot},
+        {"dump", "[SECTION...]", 0, 64, N::Anything, true, "print the game state as one line of JSON", &ScriptRunner::Dump},
+    };
+    return commands;
+}
+
+void ScriptRunner::PrintCommands(std::ostream& out) {
+    out << "script commands, one a line ('#' starts a comment):\n";
+    for (const Command& c : Commands()) {
+        std::string call = std::string(c.name) + (*c.arguments ? " " : "") + c.arguments;
+        out << "  " << std::left << std::setw(38) << call << ' ' << c.help << '\n';
+    }
+    out << "  dump sections:";
+    for (const auto& s : StateDump::SectionNames()) out << ' ' << s;
+    out << '\n';
+}
+
 ScriptRunner::ScriptRunner(Session& session, std::ostream& out, std::filesystem::path outDir)
     : session_(session), out_(out), outDir_(std::move(outDir)) {}
 
 bool ScriptRunner::Fail(int line, std::string message) {
     error_ = {line, std::move(message)};
     return false;
+}
+
+void ScriptRunner::Warn(int line, const std::string& message) {
+    const std::string text = "line " + std::to_string(line) + ": " + message;
+    Log::Write("Driver: " + text);
+    if (warnings_) *warnings_ << "hearthvale: warning: " << text << '\n';
 }
 
 bool ScriptRunner::StartGame(int line, const std::function<bool(std::vector<std::string>*)>& start) {
@@ -67,18 +123,18 @@ bool ScriptRunner::StartGame(int line, const std::function<bool(std::vector<std:
     return Fail(line, message);
 }
 
-bool ScriptRunner::NeedStarted(int line, const std::string& cmd) {
-    if (!session_.started()) return Fail(line, "'" + cmd + "' needs a started game (use 'start' first)");
-    if (session_.quitted()) return Fail(line, "'" + cmd + "' after 'quit' (use 'reopen')");
-    return true;
-}
-
 std::filesystem::path ScriptRunner::ConfinedPath(const std::filesystem::path& base, const std::string& given) {
     std::filesystem::path p(given);
     if (given.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory()) return {};
     for (const auto& part : p)
         if (part == ".." || part == ".") return {};
     return base / p;
+}
+
+bool ScriptRunner::Number(const Call& c, std::size_t i, double lo, double hi, double* v) {
+    if (ParseDouble(c.words[i], v, lo, hi)) return true;
+    return Fail(c.line, "'" + c.command() + "': '" + c.words[i] + "' is not a number from " + std::to_string(lo) +
+                            " to " + std::to_string(hi));
 }
 
 bool ScriptRunner::TapAt(float x, float y) {
@@ -90,184 +146,199 @@ bool ScriptRunner::TapAt(float x, float y) {
     return true;
 }
 
-bool ScriptRunner::RunLine(const std::string& line, int n) {
-    auto t = Tokens(line);
-    if (t.empty()) return true;
-    const std::string& cmd = t[0];
-    auto args = t.size() - 1;
-    auto wantArgs = [&](std::size_t lo, std::size_t hi) {
-        if (args < lo || args > hi) {
-            Fail(n, "'" + cmd + "' takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
-                        " argument(s), got " + std::to_string(args));
-            return false;
-        }
-        return true;
-    };
-    auto number = [&](std::size_t i, double lo, double hi, double* v) {
-        if (!ParseDouble(t[i], v, lo, hi)) {
-            Fail(n, "'" + cmd + "': '" + t[i] + "' is not a number from " + std::to_string(lo) + " to " + std::to_string(hi));
-            return false;
-        }
-        return true;
-    };
+bool ScriptRunner::Seed(const Call& c) {
+    long long v;
+    if (!ParseInt(c.words[1], &v, 0, (1LL << 62)))
+        return Fail(c.line, "'seed': '" + c.words[1] + "' is not a whole number >= 0");
+    session_.SetSeed(static_cast<std::uint64_t>(v));
+    return true;
+}
 
-    if (cmd == "seed") {
-        long long v;
-        if (!wantArgs(1, 1)) return false;
-        if (session_.started()) return Fail(n, "'seed' must come before 'start'");
-        if (!ParseInt(t[1], &v, 0, (1LL << 62))) return Fail(n, "'seed': '" + t[1] + "' is not a whole number >= 0");
-        session_.SetSeed(static_cast<std::uint64_t>(v));
+bool ScriptRunner::Clock(const Call& c) {
+    std::int64_t utc;
+    int off;
+    if (!ParseIsoDateTime(c.words[1].c_str(), &utc, &off))
+        return Fail(c.line, "'clock': '" + c.words[1] + "' is not a date like 2027-03-01T09:00:00+01:00");
+    session_.SetClock(utc, off);
+    return true;
+}
+
+bool ScriptRunner::Start(const Call& c) {
+    if (session_.started()) return Fail(c.line, "'start' given twice (use 'reopen')");
+    return StartGame(c.line, [&](std::vector<std::string>* errors) { return session_.Start(errors); });
+}
+
+bool ScriptRunner::Wait(const Call& c) {
+    double s;
+    if (!Number(c, 1, 0, kMaxWait, &s)) return false;
+    session_.Wait(s);
+    return true;
+}
+
+bool ScriptRunner::Frames(const Call& c) {
+    long long f;
+    if (!ParseInt(c.words[1], &f, 0, static_cast<long long>(kMaxWait * 60)))
+        return Fail(c.line, "'frames': '" + c.words[1] + "' is not a whole number of frames");
+    session_.Frames(static_cast<int>(f));
+    return true;
+}
+
+bool ScriptRunner::Pointer(const Call& c) {
+    double x, y;
+    if (!Number(c, 1, -kMaxWorld, kMaxWorld, &x) || !Number(c, 2, -kMaxWorld, kMaxWorld, &y)) return false;
+    Vector2 p{static_cast<float>(x), static_cast<float>(y)};
+    const std::string& cmd = c.command();
+    if (cmd == "tap") return TapAt(p.x, p.y);
+    PointerPhase phase = cmd == "press" ? PointerPhase::Down : cmd == "move" ? PointerPhase::Move : PointerPhase::Up;
+    Engine& e = session_.engine();
+    e.input().Queue({phase, p});
+    e.Step(Session::kFrame);
+    return true;
+}
+
+bool ScriptRunner::TapObject(const Call& c) {
+    const std::string& name = c.words[1];
+    Scene& scene = session_.engine().scene();
+    GameObject* obj = scene.Find(name);
+    if (!obj) return Fail(c.line, "'tap-object': no object named '" + name + "'");
+    if (!obj->activeInHierarchy()) return Fail(c.line, "'tap-object': '" + name + "' is not shown");
+    Vector3 centre = obj->transform().position();
+    GameObject* hit = Input::HitTest(scene, centre.xy());
+    bool reaches = false;
+    for (GameObject* g = hit; g; g = g->parent())
+        if (g == obj) reaches = true;
+    for (GameObject* g = obj; g && !reaches; g = g->parent())
+        if (g == hit) reaches = true;
+    if (!hit) return Fail(c.line, "'tap-object': '" + name + "' has nothing that catches a tap at its centre");
+    if (!reaches) return Fail(c.line, "'tap-object': '" + name + "' is covered by '" + hit->Path() + "'");
+    return TapAt(centre.x, centre.y);
+}
+
+bool ScriptRunner::Cell(const Call& c) {
+    const bool drag = c.command() == "drag-cell";
+    const auto& t = c.words;
+    auto cellAt = [&](std::size_t first, Vector2* at, bool* empty) {
+        long long g = -1, s = 0, i = 0;
+        bool storage = t[first] == "storage";
+        const std::string given = t[first] + " " + t[first + 1] + " " + t[first + 2];
+        if ((!storage && !ParseInt(t[first], &g, 0, 1000)) || !ParseInt(t[first + 1], &s, 0, 100000) ||
+            !ParseInt(t[first + 2], &i, 0, 100000))
+            return Fail(c.line, "'" + c.command() + "': a cell is GRID SET CELL (GRID may be 'storage'), got '" + given + "'");
+        ItemSlotInfo* cell = CellAt(storage ? -1 : static_cast<int>(g), static_cast<int>(s), static_cast<int>(i));
+        if (!cell)
+            return Fail(c.line, "'" + c.command() + "': there is no cell " + given +
+                                    " (SET is the slot set's index in the dump's grids, not its id)");
+        *at = CellWorldPosition(*cell);
+        *empty = cell->slotInfo.Empty || !cell->MergeItemStore.get();
         return true;
-    }
-    if (cmd == "clock") {
-        if (!wantArgs(1, 1)) return false;
-        if (session_.started()) return Fail(n, "'clock' must come before 'start' (use 'clock-shift' later)");
-        std::int64_t utc;
-        int off;
-        if (!ParseIsoDateTime(t[1].c_str(), &utc, &off))
-            return Fail(n, "'clock': '" + t[1] + "' is not a date like 2027-03-01T09:00:00+01:00");
-        session_.SetClock(utc, off);
-        return true;
-    }
-    if (cmd == "start") {
-        if (!wantArgs(0, 0)) return false;
-        if (session_.started()) return Fail(n, "'start' given twice (use 'reopen')");
-        return StartGame(n, [&](std::vector<std::string>* errors) { return session_.Start(errors); });
-    }
-    if (cmd == "wait") {
-        double s;
-        if (!wantArgs(1, 1) || !number(1, 0, kMaxWait, &s) || !NeedStarted(n, cmd)) return false;
-        session_.Wait(s);
-        return true;
-    }
-    if (cmd == "frames") {
-        long long f;
-        if (!wantArgs(1, 1)) return false;
-        if (!ParseInt(t[1], &f, 0, static_cast<long long>(kMaxWait * 60)))
-            return Fail(n, "'frames': '" + t[1] + "' is not a whole number of frames");
-        if (!NeedStarted(n, cmd)) return false;
-        session_.Frames(static_cast<int>(f));
-        return true;
-    }
-    if (cmd == "press" || cmd == "move" || cmd == "release" || cmd == "tap") {
-        double x, y;
-        if (!wantArgs(2, 2) || !number(1, -kMaxWorld, kMaxWorld, &x) || !number(2, -kMaxWorld, kMaxWorld, &y) ||
-            !NeedStarted(n, cmd))
-            return false;
-        if (session_.inBackground()) return Fail(n, "'" + cmd + "' while the app is in the background");
-        Vector2 p{static_cast<float>(x), static_cast<float>(y)};
-        Engine& e = session_.engine();
-        if (cmd == "tap") return TapAt(p.x, p.y);
-        PointerPhase phase = cmd == "press" ? PointerPhase::Down : cmd == "move" ? PointerPhase::Move : PointerPhase::Up;
-        e.input().Queue({phase, p});
+    };
+    Vector2 from, to;
+    bool fromEmpty = false, toEmpty = false;
+    if (!cellAt(1, &from, &fromEmpty) || (drag && !cellAt(4, &to, &toEmpty))) return false;
+    // Allowed (a player can tap an empty cell too), but seldom what a script means: the
+    // set index and the set id are easily mixed up.
+    if (fromEmpty)
+        Warn(c.line, "'" + c.command() + "' " + (drag ? "from" : "on") + " the empty cell " + t[1] + " " + t[2] + " " +
+                         t[3]);
+    if (!drag) return TapAt(from.x, from.y);
+    Engine& e = session_.engine();
+    e.input().Queue({PointerPhase::Down, from});
+    e.Step(Session::kFrame);
+    constexpr int kSteps = 6;
+    for (int i = 1; i <= kSteps; ++i) {
+        float f = static_cast<float>(i) / kSteps;
+        e.input().Queue({PointerPhase::Move, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}});
         e.Step(Session::kFrame);
-        return true;
     }
-    if (cmd == "tap-object") {
-        if (!wantArgs(1, 1) || !NeedStarted(n, cmd)) return false;
-        if (session_.inBackground()) return Fail(n, "'tap-object' while the app is in the background");
-        Scene& scene = session_.engine().scene();
-        GameObject* obj = scene.Find(t[1]);
-        if (!obj) return Fail(n, "'tap-object': no object named '" + t[1] + "'");
-        if (!obj->activeInHierarchy()) return Fail(n, "'tap-object': '" + t[1] + "' is not shown");
-        Vector3 c = obj->transform().position();
-        GameObject* hit = Input::HitTest(scene, c.xy());
-        bool reaches = false;
-        for (GameObject* g = hit; g; g = g->parent())
-            if (g == obj) reaches = true;
-        for (GameObject* g = obj; g && !reaches; g = g->parent())
-            if (g == hit) reaches = true;
-        if (!hit) return Fail(n, "'tap-object': '" + t[1] + "' has nothing that catches a tap at its centre");
-        if (!reaches) return Fail(n, "'tap-object': '" + t[1] + "' is covered by '" + hit->Path() + "'");
-        return TapAt(c.x, c.y);
+    // Rest over the target for a few frames, as a finger does before it lifts, so the
+    // trigger boxes see where the item is.
+    for (int i = 0; i < 3; ++i) e.Step(Session::kFrame);
+    e.input().Queue({PointerPhase::Up, to});
+    e.Step(Session::kFrame);
+    return true;
+}
+
+bool ScriptRunner::BackgroundOrForeground(const Call& c) {
+    if (c.command() == "background") session_.Background();
+    else session_.Foreground();
+    return true;
+}
+
+bool ScriptRunner::Quit(const Call&) {
+    session_.Quit();
+    return true;
+}
+
+bool ScriptRunner::Reopen(const Call& c) {
+    double s = 0;
+    if (c.args() == 1 && !Number(c, 1, 0, kMaxShift, &s)) return false;
+    return StartGame(c.line, [&](std::vector<std::string>* errors) { return session_.Reopen(s, errors); });
+}
+
+bool ScriptRunner::ClockShift(const Call& c) {
+    double s;
+    if (!Number(c, 1, -kMaxShift, kMaxShift, &s)) return false;
+    session_.ShiftClock(s);
+    return true;
+}
+
+bool ScriptRunner::TimeZone(const Call& c) {
+    int off;
+    if (!ParseOffset(c.words[1], &off)) return Fail(c.line, "'timezone': '" + c.words[1] + "' is not an offset like +01:00");
+    session_.SetTimeZone(off);
+    return true;
+}
+
+bool ScriptRunner::Screenshot(const Call& c) {
+    const std::filesystem::path base = outDir_.empty() ? session_.options().saveDir : outDir_;
+    auto file = ConfinedPath(base, c.words[1]);
+    if (file.empty() || file.extension() != ".png")
+        return Fail(c.line, "'screenshot': '" + c.words[1] + "' must be a relative .png path without '..'");
+    std::string png, why;
+    if (!ScreenshotPng(session_.engine(), session_.assetsDir(), &png, &why) ||
+        !WriteConfinedFile(base, std::filesystem::path(c.words[1]), png, &why))
+        return Fail(c.line, "'screenshot': " + why);
+    return true;
+}
+
+bool ScriptRunner::Dump(const Call& c) {
+    std::vector<std::string> sections(c.words.begin() + 1, c.words.end());
+    for (const auto& s : sections)
+        if (!StateDump::IsSection(s)) return Fail(c.line, "'dump': unknown section '" + s + "'");
+    out_ << dump_.Build(session_, sections).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out_.flush();
+    return true;
+}
+
+bool ScriptRunner::RunLine(const std::string& line, int n) {
+    Call c{Tokens(line), n};
+    if (c.words.empty()) return true;
+    const std::string& cmd = c.command();
+    const auto& all = Commands();
+    auto row = std::find_if(all.begin(), all.end(), [&](const Command& k) { return cmd == k.name; });
+    if (row == all.end()) return Fail(n, "unknown command '" + cmd + "'");
+    if (c.args() < row->minArgs || c.args() > row->maxArgs) {
+        const std::string want = row->minArgs == row->maxArgs
+                                     ? std::to_string(row->minArgs)
+                                     : std::to_string(row->minArgs) + " to " + std::to_string(row->maxArgs);
+        return Fail(n, "'" + cmd + "' takes " + want + " argument(s), got " + std::to_string(c.args()));
     }
-    if (cmd == "tap-cell" || cmd == "drag-cell") {
-        const bool drag = cmd == "drag-cell";
-        if (!wantArgs(drag ? 6 : 3, drag ? 6 : 3) || !NeedStarted(n, cmd)) return false;
-        if (session_.inBackground()) return Fail(n, "'" + cmd + "' while the app is in the background");
-        auto cellAt = [&](std::size_t first, Vector2* at) {
-            long long g = -1, s = 0, c = 0;
-            bool storage = t[first] == "storage";
-            if ((!storage && !ParseInt(t[first], &g, 0, 1000)) || !ParseInt(t[first + 1], &s, 0, 100000) ||
-                !ParseInt(t[first + 2], &c, 0, 100000))
-                return Fail(n, "'" + cmd + "': a cell is GRID SET CELL (GRID may be 'storage'), got '" + t[first] + " " +
-                                   t[first + 1] + " " + t[first + 2] + "'");
-            ItemSlotInfo* cell = CellAt(storage ? -1 : static_cast<int>(g), static_cast<int>(s), static_cast<int>(c));
-            if (!cell)
-                return Fail(n, "'" + cmd + "': there is no cell " + t[first] + " " + t[first + 1] + " " + t[first + 2]);
-            *at = CellWorldPosition(*cell);
-            return true;
-        };
-        Vector2 from, to;
-        if (!cellAt(1, &from) || (drag && !cellAt(4, &to))) return false;
-        if (!drag) return TapAt(from.x, from.y);
-        Engine& e = session_.engine();
-        e.input().Queue({PointerPhase::Down, from});
-        e.Step(Session::kFrame);
-        constexpr int kSteps = 6;
-        for (int i = 1; i <= kSteps; ++i) {
-            float f = static_cast<float>(i) / kSteps;
-            e.input().Queue({PointerPhase::Move, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}});
-            e.Step(Session::kFrame);
-        }
-        // Rest over the target for a few frames, as a finger does before it lifts, so the
-        // trigger boxes see where the item is.
-        for (int i = 0; i < 3; ++i) e.Step(Session::kFrame);
-        e.input().Queue({PointerPhase::Up, to});
-        e.Step(Session::kFrame);
-        return true;
+    switch (row->needs) {
+        case Needs::Anything: break;
+        case Needs::NoGameYet:
+            if (session_.started()) return Fail(n, "'" + cmd + "' must come before 'start'");
+            break;
+        case Needs::StartedGame:
+            if (!session_.started()) return Fail(n, "'" + cmd + "' needs a started game (use 'start' first)");
+            break;
+        case Needs::RunningGame:
+            if (!session_.started()) return Fail(n, "'" + cmd + "' needs a started game (use 'start' first)");
+            if (session_.quitted()) return Fail(n, "'" + cmd + "' after 'quit' (use 'reopen')");
+            break;
     }
-    if (cmd == "background" || cmd == "foreground") {
-        if (!wantArgs(0, 0) || !NeedStarted(n, cmd)) return false;
-        if (cmd == "background") session_.Background();
-        else session_.Foreground();
-        return true;
-    }
-    if (cmd == "quit") {
-        if (!wantArgs(0, 0) || !NeedStarted(n, cmd)) return false;
-        session_.Quit();
-        return true;
-    }
-    if (cmd == "reopen") {
-        double s = 0;
-        if (!wantArgs(0, 1) || (args == 1 && !number(1, 0, kMaxShift, &s))) return false;
-        if (!session_.started()) return Fail(n, "'reopen' needs a started game (use 'start' first)");
-        return StartGame(n, [&](std::vector<std::string>* errors) { return session_.Reopen(s, errors); });
-    }
-    if (cmd == "clock-shift") {
-        double s;
-        if (!wantArgs(1, 1) || !number(1, -kMaxShift, kMaxShift, &s)) return false;
-        session_.ShiftClock(s);
-        return true;
-    }
-    if (cmd == "timezone") {
-        int off;
-        if (!wantArgs(1, 1)) return false;
-        if (!ParseOffset(t[1], &off)) return Fail(n, "'timezone': '" + t[1] + "' is not an offset like +01:00");
-        session_.SetTimeZone(off);
-        return true;
-    }
-    if (cmd == "screenshot") {
-        if (!wantArgs(1, 1) || !NeedStarted(n, cmd)) return false;
-        const std::filesystem::path base = outDir_.empty() ? session_.options().saveDir : outDir_;
-        auto file = ConfinedPath(base, t[1]);
-        if (file.empty() || file.extension() != ".png")
-            return Fail(n, "'screenshot': '" + t[1] + "' must be a relative .png path without '..'");
-        std::string png, why;
-        if (!ScreenshotPng(session_.engine(), session_.assetsDir(), &png, &why) ||
-            !WriteConfinedFile(base, std::filesystem::path(t[1]), png, &why))
-            return Fail(n, "'screenshot': " + why);
-        return true;
-    }
-    if (cmd == "dump") {
-        std::vector<std::string> sections(t.begin() + 1, t.end());
-        for (const auto& s : sections)
-            if (!StateDump::IsSection(s)) return Fail(n, "'dump': unknown section '" + s + "'");
-        out_ << dump_.Build(session_, sections).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        out_.flush();
-        return true;
-    }
-    return Fail(n, "unknown command '" + cmd + "'");
+    if (!row->inBackground && session_.started() && session_.inBackground())
+        return Fail(n, "'" + cmd + "' while the app is in the background");
+    return (this->*row->handler)(c);
 }
 
 int ScriptRunner::Run(const std::string& script) {

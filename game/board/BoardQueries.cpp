@@ -34,7 +34,7 @@ namespace {
 double Round3(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
 }  // namespace
 
-nlohmann::ordered_json DumpSlotSet(const SetOfItemManager& set) {
+nlohmann::ordered_json DumpSlotSet(const SetOfItemManager& set, int index) {
     nlohmann::ordered_json cells = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < set.slots.size(); ++i) {
         const ItemSlotInfo* cell = set.slots[i].get();
@@ -60,6 +60,7 @@ nlohmann::ordered_json DumpSlotSet(const SetOfItemManager& set) {
         cells.push_back(std::move(c));
     }
     nlohmann::ordered_json out;
+    if (index >= 0) out["index"] = index;
     out["id"] = set.id;
     out["cells"] = std::move(cells);
     return out;
@@ -71,8 +72,9 @@ nlohmann::ordered_json DumpGrids() {
     nlohmann::ordered_json grids = nlohmann::ordered_json::array();
     for (std::size_t g = 0; g < mm->gridSlot.size(); ++g) {
         nlohmann::ordered_json sets = nlohmann::ordered_json::array();
-        for (const auto& set : mm->gridSlot[g].SetOfItemManagers)
-            if (set) sets.push_back(DumpSlotSet(*set));
+        const auto& slotSets = mm->gridSlot[g].SetOfItemManagers;
+        for (std::size_t i = 0; i < slotSets.size(); ++i)
+            if (slotSets[i]) sets.push_back(DumpSlotSet(*slotSets[i], static_cast<int>(i)));
         nlohmann::ordered_json grid;
         grid["id"] = g;
         grid["slotSets"] = std::move(sets);

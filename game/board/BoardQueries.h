@@ -18,9 +18,11 @@ Vector2 CellWorldPosition(const ItemSlotInfo& cell);
 
 // Every grid with its slot sets and cells: index, empty, shown, position and the item's
 // record (null for an empty cell), and for items whether they are selected and pulsing.
-// Null when there is no board.
+// Each slot set shows its index in its grid (what SlotSetAt and the driver's cell
+// addresses take) beside its designer id. Null when there is no board.
 nlohmann::ordered_json DumpGrids();
-nlohmann::ordered_json DumpSlotSet(const SetOfItemManager& set);
+// One slot set; `index` (its place in its grid) is shown when not negative.
+nlohmann::ordered_json DumpSlotSet(const SetOfItemManager& set, int index = -1);
 nlohmann::ordered_json DumpStorage();
 // The reward queue as it is stored.
 nlohmann::ordered_json DumpQueue();

@@ -26,13 +26,14 @@ struct DriverTest : ::testing::Test {
 
     // Runs a script in a fresh session; returns the exit status and the dump lines.
     int Run(const std::string& script, std::vector<nlohmann::json>* dumps = nullptr, ScriptError* err = nullptr,
-            bool fixture = false) {
+            bool fixture = false, std::ostream* warnings = nullptr) {
         SessionOptions o;
         o.saveDir = dir;
         o.contentDir = std::filesystem::path(HV_SOURCE_DIR) / (fixture ? "tests/fixtures/content" : "content");
         Session s(o);
         std::ostringstream out;
         ScriptRunner r(s, out);
+        r.SetWarnings(warnings);
         int rc = r.Run(script);
         if (err) *err = r.error();
         if (dumps) {
@@ -63,6 +64,9 @@ TEST_F(DriverTest, BadLinesStopWithTheirLineNumber) {
         {"start\ntap-object Nowhere\n", 2, "no object named"},
         {"start\nframes 1e3\n", 2, "whole number"},
         {"start\nstart\n", 2, "twice"},
+        {"start\nbackground\ndump time\ntap-cell 0 0 0\n", 4, "in the background"},
+        {"reopen\n", 1, "needs a started game"},
+        {"start\nclock 2027-03-01T09:00:00Z\n", 2, "before 'start'"},
     };
     for (const auto& c : cases) {
         ScriptError e;
@@ -222,6 +226,7 @@ TEST_F(DriverTest, ReplaysWithAdsAndRemoteValuesPrintTheSameBytes) {
             << R"("}, "ads": {"failingUnits": ["local-interstitial"]}})";
         SessionOptions o;
         o.saveDir = save;
+        o.contentDir = std::filesystem::path(HV_SOURCE_DIR) / "content";
         Session session(o);
         std::ostringstream out;
         Log::Clear();  // the first dump shows the log from the start of the process
@@ -237,6 +242,38 @@ TEST_F(DriverTest, ReplaysWithAdsAndRemoteValuesPrintTheSameBytes) {
             ASSERT_EQ(out.str(), expected) << "run " << run;
         }
     }
+}
+
+TEST_F(DriverTest, EachSlotSetShowsTheIndexCellAddressesTakeAndAnEmptyCellWarns) {
+    std::vector<nlohmann::json> d;
+    ASSERT_EQ(Run("start\ndump grids\n", &d), 0);
+    // On the shipped board a slot set's id is its index plus one, so only the index will do.
+    std::string full, empty;
+    const auto& sets = d[0]["grids"][0]["slotSets"];
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+        ASSERT_EQ(sets[k]["index"], k);
+        ASSERT_TRUE(sets[k].contains("id"));
+        for (const auto& c : sets[k]["cells"]) {
+            const std::string at = "0 " + std::to_string(k) + " " + std::to_string(c["index"].get<int>());
+            if (c["item"].is_null() && empty.empty()) empty = at;
+            if (!c["item"].is_null() && full.empty()) full = at;
+        }
+    }
+    ASSERT_FALSE(full.empty() || empty.empty());
+    std::ostringstream warnings;
+    d.clear();
+    ASSERT_EQ(Run("start\ntap-cell " + full + "\ntap-cell " + empty + "\ndrag-cell " + empty + " " + full +
+                      "\ndrag-cell " + full + " " + empty + "\ndump log\n",
+                  &d, nullptr, false, &warnings),
+              0)
+        << "a warning does not stop the script";
+    std::vector<std::string> lines;
+    std::istringstream in(warnings.str());
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 2u) << warnings.str();
+    EXPECT_NE(lines[0].find("line 3: 'tap-cell' on the empty cell " + empty), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("line 4: 'drag-cell' from the empty cell " + empty), std::string::npos) << lines[1];
+    EXPECT_NE(d[0]["log"].dump().find("Driver: line 3"), std::string::npos) << "the warning is in the log too";
 }
 
 }  // namespace
