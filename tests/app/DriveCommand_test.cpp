@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/driver/DriveCommand.h"
+#include "app/driver/ScriptRunner.h"
 
 namespace hv {
 namespace {
@@ -80,6 +81,15 @@ TEST(CommandLine, HelpPrintsTheUsageAndSucceeds) {
         EXPECT_EQ(text.rfind("usage: hearthvale", 0), 0u) << args << " -> " << text;
         EXPECT_NE(text.find("hearthvale drive"), std::string::npos) << args;
     }
+}
+
+TEST(CommandLine, TheReadmeNamesEveryScriptCommandAndTool) {
+    std::ifstream f(std::string(HV_SOURCE_DIR) + "/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(f)), {});
+    ASSERT_FALSE(readme.empty());
+    for (const auto& c : ScriptRunner::Commands()) EXPECT_NE(readme.find(std::string("`") + c.name), std::string::npos) << c.name;
+    for (const char* tool : {"[play]", "drive", "validate-content", "soak", "notifications"})
+        EXPECT_NE(readme.find(std::string("`hearthvale ") + tool), std::string::npos) << tool;
 }
 
 }  // namespace
