@@ -5,6 +5,7 @@
 set -euo pipefail
 build=$1
 source=$2
+sanitized=${3:-OFF}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -23,12 +24,15 @@ printf 'start\nwait 1\nscreenshot shot.png\ndump wallet\n' | "$game" drive --out
 test -s shot.png
 grep -q '"wallet"' dump.txt
 
-# The program's constant data (its texts) holds no source or build folder.
-objcopy -O binary --only-section=.rodata "$game" "$work/rodata"
-for folder in "$source" "$build"; do
-  if grep -qaF "$folder" "$work/rodata"; then
-    echo "the installed binary names $folder"
-    exit 1
-  fi
-done
+# The program's constant data (its texts) holds no source or build folder. A sanitized
+# build keeps the source file of every checked line for its reports, so it is not asked.
+if [ "$sanitized" != ON ]; then
+  objcopy -O binary --only-section=.rodata "$game" "$work/rodata"
+  for folder in "$source" "$build"; do
+    if grep -qaF "$folder" "$work/rodata"; then
+      echo "the installed binary names $folder"
+      exit 1
+    fi
+  done
+fi
 echo "installed game runs from $work/moved"
