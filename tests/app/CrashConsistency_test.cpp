@@ -236,7 +236,11 @@ void DragBetween(Session& session, const ItemSlotInfo& from, const ItemSlotInfo&
 // Stores items, takes them out, queues rewards and places them, until killed. A byte on
 // `beat` after the start and after every action.
 [[noreturn]] void MoveItemsUntilKilled(const std::filesystem::path& folder, std::uint64_t seed, int beat) {
-    Session session(SessionOptions{folder, FixtureContentDir(), seed});
+    SessionOptions options;
+    options.saveDir = folder;
+    options.contentDir = FixtureContentDir();
+    options.seed = seed;
+    Session session(options);
     if (!session.Start()) ::_exit(3);
     session.Wait(4);  // the board is open and settled
     PrefStore& prefs = session.engine().prefs();
