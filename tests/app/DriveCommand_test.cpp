@@ -15,6 +15,7 @@
 
 #include "app/driver/DriveCommand.h"
 #include "app/driver/ScriptRunner.h"
+#include "app/driver/StateDump.h"
 
 namespace hv {
 namespace {
@@ -88,6 +89,9 @@ TEST(CommandLine, TheReadmeNamesEveryScriptCommandAndTool) {
     const std::string readme((std::istreambuf_iterator<char>(f)), {});
     ASSERT_FALSE(readme.empty());
     for (const auto& c : ScriptRunner::Commands()) EXPECT_NE(readme.find(std::string("`") + c.name), std::string::npos) << c.name;
+    std::string sections;
+    for (const auto& s : StateDump::SectionNames()) sections += (sections.empty() ? "" : " ") + s;
+    EXPECT_NE(readme.find("`" + sections + "`"), std::string::npos) << "the dump sections: " << sections;
     for (const char* tool : {"[play]", "drive", "validate-content", "soak", "notifications"})
         EXPECT_NE(readme.find(std::string("`hearthvale ") + tool), std::string::npos) << tool;
 }
