@@ -25,8 +25,9 @@ SDL_Surface* SDLCALL IMG_Load(const char* file) {
     return nullptr;
 }
 
-int SDLCALL IMG_SavePNG(SDL_Surface* surface, const char* file) {
-    if (auto real = HV_LIBRARY_FUNCTION(Library(), IMG_SavePNG)) return real(surface, file);
+int SDLCALL IMG_SavePNG_RW(SDL_Surface* surface, SDL_RWops* dst, int freedst) {
+    if (auto real = HV_LIBRARY_FUNCTION(Library(), IMG_SavePNG_RW)) return real(surface, dst, freedst);
+    if (freedst && dst) SDL_RWclose(dst);
     SetMissing();
     return -1;
 }
