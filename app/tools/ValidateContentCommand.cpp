@@ -4,6 +4,7 @@
 
 #include "app/render/AssetFolder.h"
 #include "game/content/ContentLoader.h"
+#include "game/shell/GameUiKinds.h"
 
 namespace hv {
 
@@ -13,7 +14,7 @@ constexpr const char* kUsage = "usage: hearthvale validate-content [DIR | --cont
 
 int RunValidateContent(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::filesystem::path dir = DefaultContentDir();
-    ContentLoadOptions options;
+    ContentLoadOptions options = GameContentOptions();
     bool dirGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -68,7 +69,7 @@ int RunValidateContent(const std::vector<std::string>& args, std::ostream& out, 
     out << "content OK: " << content.catalogue.itemSprites.size() << " families, " << lines << " thrower lines, "
         << products << " products, " << content.areas.size() << " areas, " << tasks << " main tasks, "
         << content.sideTasks.size() << " side tasks, " << content.levelRewards.eXPRewardData.size()
-        << " level rewards\n";
+        << " level rewards, " << content.ui.size() << " layouts\n";
     return 0;
 }
 

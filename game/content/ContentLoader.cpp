@@ -7,6 +7,7 @@
 
 #include "game/content/ContentParse.h"
 #include "game/content/ContentRules.h"
+#include "game/content/UiLayoutParse.h"
 
 namespace hv {
 
@@ -52,13 +53,13 @@ bool ReadJsonFile(const std::filesystem::path& dir, const std::string& rel, std:
     return true;
 }
 
-std::vector<std::string> AreaFiles(const std::filesystem::path& dir) {
+std::vector<std::string> JsonFilesIn(const std::filesystem::path& dir, const char* subfolder) {
     std::vector<std::string> files;
     std::error_code ec;
-    const std::filesystem::path folder = dir / kAreasFolder;
+    const std::filesystem::path folder = dir / subfolder;
     if (!std::filesystem::is_directory(folder, ec)) return files;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() == ".json") files.push_back(std::string(kAreasFolder) + "/" + it->path().filename().string());
+        if (it->path().extension() == ".json") files.push_back(std::string(subfolder) + "/" + it->path().filename().string());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -96,7 +97,7 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
     }
 
     // Areas: one file each, placed by their AreaID.
-    const std::vector<std::string> files = AreaFiles(dir);
+    const std::vector<std::string> files = JsonFilesIn(dir, kAreasFolder);
     if (files.empty()) errors.push_back(ContentError{std::string(kAreasFolder) + "/", "/", "no area files (areas/*.json) found"});
     std::vector<std::pair<AreaTaskData, std::string>> loaded;
     for (const std::string& file : files) {
@@ -121,6 +122,16 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
     }
 
     if (ReadJsonFile(dir, kMapFile, errors, doc)) content_parse::ParseMap(ctx, FileErrors(kMapFile, errors), doc.root());
+
+    // Layouts: one file each, named by its stem.
+    const std::vector<std::string> uiFiles = JsonFilesIn(dir, kUiFolder);
+    if (uiFiles.empty()) errors.push_back(ContentError{std::string(kUiFolder) + "/", "/", "no layout files (ui/*.json) found"});
+    for (const std::string& file : uiFiles) {
+        if (!ReadJsonFile(dir, file, errors, root)) continue;
+        const std::string name = std::filesystem::path(file).stem().string();
+        content_ui::ParseUiLayout(ctx, FileErrors(file, errors), root, out.ui[name]);
+    }
+    content_ui::CheckUiLayouts(ctx, options.uiKinds, options.uiNeeds);
 
     content_rules::CheckCrossFileRules(ctx, areaFiles);
     return errors.size() == before;

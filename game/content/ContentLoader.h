@@ -11,6 +11,8 @@
 
 namespace hv {
 
+class UiKinds;
+
 struct ContentError {
     std::string file;  // relative to the content folder, e.g. "catalogue.json"
     std::string path;  // JSON pointer, e.g. "/itemSprites/0/itemSpritesCategory/3"
@@ -20,10 +22,23 @@ struct ContentError {
     std::string ToString() const;
 };
 
+// A node the game's scene wiring reaches by path: the layout must hold it (with the
+// component, when one is named), or the scene would be built without it.
+struct UiNeed {
+    std::string layout;  // "header" for ui/header.json
+    std::string path;    // "Header/CoinsText"
+    std::string kind;    // empty: any node
+    std::string why;
+};
+
 struct ContentLoadOptions {
     // Where picture names are looked up (<assetsDir>/sprites/<name>.png). Empty: the
     // folder "assets" beside the content folder.
     std::filesystem::path assetsDir;
+    // The component kinds layouts may name. Null: layouts are read and their structure
+    // checked, but not their kinds and fields (the game and validate-content pass them).
+    const UiKinds* uiKinds = nullptr;
+    std::vector<UiNeed> uiNeeds;
 };
 
 // Loads and checks `dir`. Returns true when there was no error; `out` is then complete.
@@ -42,5 +57,7 @@ inline constexpr const char* kMapFile = "map.json";
 inline constexpr const char* kSideTasksFile = "side_tasks.json";
 inline constexpr const char* kLevelRewardsFile = "level_rewards.json";
 inline constexpr const char* kAreasFolder = "areas";
+// Layouts: every *.json in "ui/", named by the file's stem.
+inline constexpr const char* kUiFolder = "ui";
 
 }  // namespace hv

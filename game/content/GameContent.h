@@ -2,8 +2,11 @@
 // Everything the designer sets, as loaded from one content folder. Built once by the
 // content loader and then shared read-only by the scene builder and the controllers.
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "engine/ui/UiLayout.h"
 #include "game/content/AmountTables.h"
 #include "game/content/BoardLayout.h"
 #include "game/content/Characters.h"
@@ -30,6 +33,7 @@ struct GameContent {
     MapAreaScript map;
     std::vector<SideTaskData> sideTasks;  // position = SideTaskID
     EXPRewardDataScriptable levelRewards;
+    std::map<std::string, UiLayout> ui;  // scene and panel layouts by file stem ("header")
 
     std::filesystem::path contentDir;
     std::filesystem::path assetsDir;

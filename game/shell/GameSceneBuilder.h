@@ -1,8 +1,9 @@
 #pragma once
 // Builds the game scene from the content, the way a designer's scene would hold it: the
-// camera, the canvas, the boards with their cells, the item template, and every
-// controller with its designer-set fields. Numbers come from the content, not from here,
-// except the template's own layout.
+// controllers with their designer-set fields, the camera and canvas, the item and cell
+// templates and the boards with their cells. What the objects look like and where they
+// sit comes from the layouts (content/ui/*.json); this only wires components together
+// and places the cells the boards list.
 #include <memory>
 
 namespace hv {
@@ -19,11 +20,14 @@ public:
     void Build(Scene& scene);
 
 private:
-    GameObject* BuildItemTemplate(Scene& scene);
+    struct CellTemplates {
+        GameObject* cell = nullptr;
+        GameObject* storageCell = nullptr;  // its first child is the stack label
+        GameObject* buyButton = nullptr;
+    };
     SetOfItemManager* BuildSlotSet(Scene& scene, GameObject* parent, const SlotSetData& data);
-    GameObject* StorageCellTemplate(Scene& scene);
     std::shared_ptr<const GameContent> content_;
-    GameObject* storageCell_ = nullptr;
+    CellTemplates templates_;
 };
 
 }  // namespace hv

@@ -3,13 +3,14 @@
 #include "engine/core/Engine.h"
 #include "game/content/ContentLoader.h"
 #include "game/shell/GameSceneBuilder.h"
+#include "game/shell/GameUiKinds.h"
 
 namespace hv {
 
 bool RegisterGameScenes(Engine& engine, const GameSetup& setup, std::vector<std::string>* errors) {
     auto content = std::make_shared<GameContent>();
     std::vector<ContentError> found;
-    ContentLoadOptions options;
+    ContentLoadOptions options = GameContentOptions();
     options.assetsDir = setup.assetsDir;
     if (!LoadContent(setup.contentDir, options, *content, found)) {
         if (errors)

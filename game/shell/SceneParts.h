@@ -1,20 +1,21 @@
 #pragma once
-// Small builders for the scene's UI parts, shared by the scene builders: a picture and a
-// text label placed in canvas units under a parent.
+// Shared by the scene builders: builds one of the content's layouts (ui/<name>.json)
+// with the game's component kinds, so each builder only wires what it gets back.
 #include <string>
 
-#include "engine/core/Math.h"
+#include "engine/ui/UiBuilder.h"
 
 namespace hv {
 
 class GameObject;
 class Scene;
-class Text;
+struct GameContent;
 
-// A picture that does not catch the pointer (decorations, marks, icons).
-GameObject* Picture(Scene& scene, GameObject* parent, const std::string& name, const std::string& sprite, Vector2 size,
-                    Vector3 at, bool shown = true);
-Text* Label(Scene& scene, GameObject* parent, const std::string& name, Vector3 at, float fontSize = 40,
-            Vector2 size = {160, 60});
+// The layout of ui/<name>.json, or an empty one when the content has none (content the
+// game loads is checked to have every layout its builders use).
+const UiLayout& LayoutOf(const GameContent& content, const std::string& name);
+
+// Builds that layout's top-level nodes under `parent` (null: the scene root).
+UiBuilder::Nodes BuildLayout(Scene& scene, const GameContent& content, const std::string& name, GameObject* parent);
 
 }  // namespace hv

@@ -1,8 +1,6 @@
 #include "game/shell/ServiceSceneBuilder.h"
 
 #include "engine/scene/Scene.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "game/content/GameContent.h"
 #include "game/services/AdsManagerWrapper.h"
 #include "game/services/AppAnalyticsForwarder.h"
@@ -35,15 +33,7 @@ void BuildServices(Scene& scene, GameObject* services, GameObject* canvas, const
     ads->_appOpen = scene.CreateObject("AppOpen", adsObject)->AddComponent<AppOpen>();
 
     // The countdown before a rewarded interstitial: hidden until an offer opens it.
-    GameObject* panel = Picture(scene, canvas, "RewardedInterPanel", "", {900, 500}, {0, 0, 0}, true);
-    panel->GetComponent<Image>()->color = {0.1f, 0.1f, 0.15f, 0.92f};
-    panel->overrideSorting = true;
-    panel->sortingOrder = 900;
-    auto* countdown = panel->AddComponent<RewardedInterPanel>();
-    countdown->msg = Label(scene, panel, "Countdown", {0, 80, 0}, 48, {800, 80});
-    countdown->RewardMsg = Label(scene, panel, "RewardText", {0, -40, 0}, 40, {800, 80});
-    panel->SetActive(false);
-    ads->RewardPanel = countdown;
+    ads->RewardPanel = BuildLayout(scene, content, "ad_panels", canvas).Get<RewardedInterPanel>("RewardedInterPanel");
 
     // Notifications: the device calls clear everything at start, then the manager schedules.
     GameObject* notes = scene.CreateObject("Notifications");

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "game/content/ContentLoader.h"
 #include "game/shell/GameSceneBuilder.h"
+#include "game/shell/GameUiKinds.h"
 
 namespace hv::test {
 
@@ -21,7 +22,7 @@ inline std::filesystem::path FixtureContentDir() { return std::filesystem::path(
 inline GameContent LoadFixtureContent() {
     GameContent c;
     std::vector<ContentError> errors;
-    ContentLoadOptions options;
+    ContentLoadOptions options = GameContentOptions();
     options.assetsDir = std::filesystem::path(HV_SOURCE_DIR) / "assets";
     bool ok = LoadContent(FixtureContentDir(), options, c, errors);
     EXPECT_TRUE(ok) << (errors.empty() ? std::string() : errors[0].ToString());

@@ -1,0 +1,58 @@
+#pragma once
+// Makes the game objects a layout describes, in one pass per layout: every node with its
+// transform, shown state and draw-order override, its components added in the order
+// written (the frame loop's order), their plain fields set, and then every field that
+// points at another node bound once all nodes exist. Top-level templates become prefabs.
+// A builder lives for one scene build; the kinds it is given must outlive it.
+//
+// Layouts are checked when content loads; a layout that was not (hand-made in a test)
+// still builds, and what cannot be built (an unknown kind or field, a value of the wrong
+// shape, a path to no node) is left out with a log line.
+#include <string>
+#include <unordered_map>
+
+#include "engine/ui/UiKinds.h"
+#include "engine/ui/UiLayout.h"
+
+namespace hv {
+
+class Scene;
+
+class UiBuilder {
+public:
+    // The objects of one built layout, by node path ("Header/CoinIcon").
+    class Nodes {
+    public:
+        GameObject* Get(const std::string& path) const;
+        template <class T>
+        T* Get(const std::string& path) const {
+            GameObject* g = Get(path);
+            return g ? g->GetComponent<T>() : nullptr;
+        }
+
+    private:
+        friend class UiBuilder;
+        std::unordered_map<std::string, GameObject*> byPath_;
+    };
+
+    UiBuilder(Scene& scene, const UiKinds& kinds) : scene_(scene), kinds_(kinds) {}
+
+    // Builds every top-level node of `layout` under `parent` (null: the scene root);
+    // templates are kept beside the scene.
+    Nodes Build(const UiLayout& layout, GameObject* parent);
+
+private:
+    struct Pending {
+        Component* component;
+        const UiField* field;
+        const UiValue* value;
+        std::string where;
+    };
+    GameObject* BuildNode(const UiNode& node, GameObject* parent, const std::string& path, bool asTemplate,
+                          Nodes& nodes, std::vector<Pending>& pending);
+
+    Scene& scene_;
+    const UiKinds& kinds_;
+};
+
+}  // namespace hv

@@ -1,0 +1,200 @@
+#include "engine/ui/UiKinds.h"
+
+#include <cmath>
+
+#include "engine/fx/ParticleSystem.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace hv {
+
+namespace ui_value {
+
+namespace {
+const std::vector<double>* Numbers(const UiValue& v, std::size_t lo, std::size_t hi) {
+    const auto* n = std::get_if<std::vector<double>>(&v);
+    return n && n->size() >= lo && n->size() <= hi ? n : nullptr;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+bool ToBool(const UiValue& v, bool& out) {
+    const auto* b = std::get_if<bool>(&v);
+    if (!b) return false;
+    out = *b;
+    return true;
+}
+
+bool ToInt(const UiValue& v, int& out) {
+    const auto* d = std::get_if<double>(&v);
+    if (!d || std::floor(*d) != *d || *d < -2147483648.0 || *d > 2147483647.0) return false;
+    out = static_cast<int>(*d);
+    return true;
+}
+
+bool ToFloat(const UiValue& v, float& out) {
+    const auto* d = std::get_if<double>(&v);
+    if (!d || !std::isfinite(*d) || std::fabs(*d) > 1e9) return false;
+    out = static_cast<float>(*d);
+    return true;
+}
+
+bool ToText(const UiValue& v, std::string& out) {
+    const auto* s = std::get_if<std::string>(&v);
+    if (!s) return false;
+    out = *s;
+    return true;
+}
+
+bool ToVector2(const UiValue& v, Vector2& out) {
+    const auto* n = Numbers(v, 2, 2);
+    if (!n) return false;
+    out = {static_cast<float>((*n)[0]), static_cast<float>((*n)[1])};
+    return true;
+}
+
+bool ToVector3(const UiValue& v, Vector3& out) {
+    const auto* n = Numbers(v, 2, 3);
+    if (!n) return false;
+    out = {static_cast<float>((*n)[0]), static_cast<float>((*n)[1]), n->size() > 2 ? static_cast<float>((*n)[2]) : 0.0f};
+    return true;
+}
+
+bool ToColor(const UiValue& v, Color& out) {
+    if (const auto* s = std::get_if<std::string>(&v)) {
+        if ((s->size() != 7 && s->size() != 9) || (*s)[0] != '#') return false;
+        float channel[4] = {1, 1, 1, 1};
+        for (std::size_t i = 1, k = 0; i < s->size(); i += 2, ++k) {
+            const int hi = HexDigit((*s)[i]), lo = HexDigit((*s)[i + 1]);
+            if (hi < 0 || lo < 0) return false;
+            channel[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        }
+        out = {channel[0], channel[1], channel[2], channel[3]};
+        return true;
+    }
+    const auto* n = Numbers(v, 3, 4);
+    if (!n) return false;
+    for (double c : *n)
+        if (!(c >= 0 && c <= 1)) return false;
+    out = {static_cast<float>((*n)[0]), static_cast<float>((*n)[1]), static_cast<float>((*n)[2]),
+           n->size() > 3 ? static_cast<float>((*n)[3]) : 1.0f};
+    return true;
+}
+
+bool ToEnum(const UiValue& v, const std::vector<std::string>& names, int& out) {
+    if (const auto* s = std::get_if<std::string>(&v)) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == *s) {
+                out = static_cast<int>(i);
+                return true;
+            }
+        }
+        return false;
+    }
+    int i = 0;
+    if (!ToInt(v, i) || i < 0 || i >= static_cast<int>(names.size())) return false;
+    out = i;
+    return true;
+}
+
+}  // namespace ui_value
+
+std::string UiField::Check(const UiValue& value) const {
+    using namespace ui_value;
+    bool b = false;
+    int i = 0;
+    float f = 0;
+    std::string s;
+    Vector2 v2;
+    Vector3 v3;
+    Color c;
+    switch (type) {
+        case UiFieldType::Bool: return ToBool(value, b) ? "" : "must be true or false";
+        case UiFieldType::Int: return ToInt(value, i) ? "" : "must be a whole number";
+        case UiFieldType::Number: return ToFloat(value, f) ? "" : "must be a number from -1e9 to 1e9";
+        case UiFieldType::Text: return ToText(value, s) ? "" : "must be a text";
+        case UiFieldType::Picture: return ToText(value, s) ? "" : "must be a picture name";
+        case UiFieldType::Vector2: return ToVector2(value, v2) ? "" : "must be [x, y]";
+        case UiFieldType::Vector3: return ToVector3(value, v3) ? "" : "must be [x, y] or [x, y, z]";
+        case UiFieldType::Color:
+            return ToColor(value, c) ? "" : "must be a colour: [r, g, b] or [r, g, b, a] from 0 to 1, or \"#RRGGBB\" / \"#RRGGBBAA\"";
+        case UiFieldType::Enum: {
+            if (ToEnum(value, enumNames, i)) return "";
+            std::string known;
+            for (const std::string& n : enumNames) known += (known.empty() ? "" : ", ") + n;
+            return "must be one of " + known;
+        }
+        case UiFieldType::Node: return ToText(value, s) && !s.empty() ? "" : "must be the path of a node";
+        case UiFieldType::NodeList:
+            return std::holds_alternative<std::vector<std::string>>(value) ? "" : "must be a list of node paths";
+    }
+    return "has an unknown field type";
+}
+
+const UiField* UiKind::Field(std::string_view fieldName) const {
+    for (const UiField& f : fields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const UiKind* UiKinds::Find(std::string_view name) const {
+    for (const UiKind& k : kinds_)
+        if (k.name == name) return &k;
+    return nullptr;
+}
+
+const UiKind* UiKinds::FindType(std::type_index type) const {
+    for (const UiKind& k : kinds_)
+        if (k.type == type) return &k;
+    return nullptr;
+}
+
+void UiKinds::AddEngineKinds() {
+    Add<Image>("Image")
+        .Picture("sprite", &Image::sprite)
+        .Colour("color", &Image::color)
+        .Vec2("size", &Image::size)
+        .Enum("type", &Image::type, {"Simple", "Filled"})
+        .Enum("fillMethod", &Image::fillMethod, {"Horizontal", "Vertical", "Radial360"})
+        .Number("fillAmount", &Image::fillAmount)
+        .Bool("raycastTarget", &Image::raycastTarget)
+        .Bool("preserveAspect", &Image::preserveAspect);
+    Add<Text>("Text")
+        .Text("text", &Text::text)
+        .Number("fontSize", &Text::fontSize)
+        .Colour("color", &Text::color)
+        .Vec2("size", &Text::size)
+        .Enum("alignment", &Text::alignment, {"Left", "Center", "Right"})
+        .Bool("raycastTarget", &Text::raycastTarget);
+    Add<Button>("Button").Bool("interactable", &Button::interactable);
+    Add<BoxCollider2D>("BoxCollider2D")
+        .Vec2("size", &BoxCollider2D::size)
+        .Vec2("offset", &BoxCollider2D::offset)
+        .Bool("isTrigger", &BoxCollider2D::isTrigger);
+    Add<ParticleSystem>("ParticleSystem")
+        .Number("duration", &ParticleSystem::duration)
+        .Bool("loop", &ParticleSystem::loop)
+        .Bool("playOnAwake", &ParticleSystem::playOnAwake)
+        .Colour("color", &ParticleSystem::color);
+    Add<CanvasGroup>("CanvasGroup")
+        .Number("alpha", &CanvasGroup::alpha)
+        .Bool("interactable", &CanvasGroup::interactable)
+        .Bool("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    Add<Camera>("Camera")
+        .Number("orthographicSize", &Camera::orthographicSize)
+        .Colour("backgroundColor", &Camera::backgroundColor)
+        .Bool("isMain", &Camera::isMain);
+    Add<CameraWidthKeeper>("CameraWidthKeeper").Number("worldWidth", &CameraWidthKeeper::worldWidth);
+}
+
+}  // namespace hv

@@ -1,0 +1,240 @@
+#include "game/content/UiLayoutParse.h"
+
+#include <set>
+
+#include "engine/ui/UiKinds.h"
+#include "game/content/ContentLoader.h"
+
+namespace hv::content_ui {
+
+using content_json::Child;
+using content_json::FileErrors;
+using content_json::Need;
+using content_json::ObjectReader;
+using content_parse::ParseContext;
+using nlohmann::json;
+
+namespace {
+
+// Deeper trees are a mistake (or a file that is not a layout); the limit also keeps
+// reading from running out of stack.
+constexpr int kMaxDepth = 32;
+
+bool ReadValue(const FileErrors& e, const json& v, const std::string& path, UiValue& out) {
+    if (v.is_boolean()) {
+        out = v.get<bool>();
+        return true;
+    }
+    if (v.is_number()) {
+        out = v.get<double>();
+        return true;
+    }
+    if (v.is_string()) {
+        out = v.get<std::string>();
+        return true;
+    }
+    if (v.is_array()) {
+        if (v.empty()) {
+            out = std::vector<std::string>{};
+            return true;
+        }
+        if (v[0].is_number()) {
+            std::vector<double> numbers;
+            for (const json& x : v) {
+                if (!x.is_number()) break;
+                numbers.push_back(x.get<double>());
+            }
+            if (numbers.size() == v.size()) {
+                out = std::move(numbers);
+                return true;
+            }
+        } else if (v[0].is_string()) {
+            std::vector<std::string> texts;
+            for (const json& x : v) {
+                if (!x.is_string()) break;
+                texts.push_back(x.get<std::string>());
+            }
+            if (texts.size() == v.size()) {
+                out = std::move(texts);
+                return true;
+            }
+        }
+    }
+    e.Add(path, "must be true or false, a number, a text, or a list of numbers or of texts");
+    return false;
+}
+
+bool ReadVector(ObjectReader& r, std::string_view key, Vector3& out, bool allowThree) {
+    const json* v = r.Get(key, Need::Optional);
+    if (!v) return false;
+    UiValue value;
+    Vector3 vec = out;
+    Vector2 flat;
+    if (ReadValue(r.errors(), *v, r.PathOf(key), value)) {
+        if (allowThree ? ui_value::ToVector3(value, vec) : ui_value::ToVector2(value, flat)) {
+            out = allowThree ? vec : Vector3{flat.x, flat.y, out.z};
+            return true;
+        }
+    }
+    r.errors().Add(r.PathOf(key), allowThree ? "must be [x, y] or [x, y, z]" : "must be [x, y]");
+    return false;
+}
+
+void ReadNode(const FileErrors& e, const json& v, const std::string& path, bool topLevel, int depth, UiNode& out) {
+    ObjectReader r(e, v, path);
+    if (!r.ok()) return;
+    if (r.String("name", out.name, Need::Required, false) && out.name.find('/') != std::string::npos)
+        e.Add(r.PathOf("name"), "must not hold a /: it separates the names of a node path");
+    r.String("tag", out.tag, Need::Optional, false);
+    r.Int("layer", out.layer, 0, 31);
+    r.Bool("shown", out.shown);
+    if (r.Get("template", Need::Optional)) {
+        if (topLevel) r.Bool("template", out.isTemplate);
+        else e.Add(r.PathOf("template"), "only a top-level node can be a template");
+    }
+    if (r.Int("sortingOrder", out.sortingOrder, -100000, 100000)) out.overrideSorting = true;
+    ReadVector(r, "position", out.position, true);
+    r.Float("rotation", out.rotation, -360, 360);
+    ReadVector(r, "scale", out.scale, true);
+    if (const json* comps = r.Array("components")) {
+        for (std::size_t i = 0; i < comps->size(); ++i) {
+            const std::string cpath = Child(r.PathOf("components"), i);
+            const json& c = (*comps)[i];
+            if (!c.is_object()) {
+                e.Add(cpath, "must be an object with a kind and its fields");
+                continue;
+            }
+            UiComponent comp;
+            const auto kind = c.find("kind");
+            if (kind == c.end() || !kind->is_string() || kind->get_ref<const std::string&>().empty()) {
+                e.Add(Child(cpath, "kind"), "required: the component's kind, a text");
+                continue;
+            }
+            comp.kind = kind->get<std::string>();
+            for (const auto& [key, value] : c.items()) {
+                if (key == "kind") continue;
+                UiValue field;
+                if (ReadValue(e, value, Child(cpath, key), field)) comp.fields.emplace_back(key, std::move(field));
+            }
+            out.components.push_back(std::move(comp));
+        }
+    }
+    if (const json* children = r.Array("children")) {
+        if (depth >= kMaxDepth) {
+            e.Add(r.PathOf("children"), "nodes may nest at most " + std::to_string(kMaxDepth) + " deep");
+            return;
+        }
+        std::set<std::string> names;
+        for (std::size_t i = 0; i < children->size(); ++i) {
+            UiNode child;
+            ReadNode(e, (*children)[i], Child(r.PathOf("children"), i), false, depth + 1, child);
+            if (!child.name.empty() && !names.insert(child.name).second)
+                e.Add(Child(Child(r.PathOf("children"), i), "name"),
+                      "\"" + child.name + "\" is already the name of a sibling: node paths must be unique");
+            out.children.push_back(std::move(child));
+        }
+    }
+}
+
+// One node's components against the kinds, then its children.
+void CheckNode(ParseContext& ctx, const FileErrors& e, const UiKinds& kinds, const UiLayout& layout,
+               const UiNode& node, const std::string& jsonPath) {
+    for (std::size_t i = 0; i < node.components.size(); ++i) {
+        const UiComponent& comp = node.components[i];
+        const std::string cpath = Child(Child(jsonPath, "components"), i);
+        const UiKind* kind = kinds.Find(comp.kind);
+        if (!kind) {
+            e.Add(Child(cpath, "kind"), "unknown component kind \"" + comp.kind + "\"");
+            continue;
+        }
+        for (const auto& [name, value] : comp.fields) {
+            const std::string fpath = Child(cpath, name);
+            const UiField* field = kind->Field(name);
+            if (!field) {
+                e.Add(fpath, "unknown field of " + comp.kind + " (check its spelling)");
+                continue;
+            }
+            if (const std::string why = field->Check(value); !why.empty()) {
+                e.Add(fpath, why);
+                continue;
+            }
+            if (field->type == UiFieldType::Picture) {
+                const auto& picture = std::get<std::string>(value);
+                if (!picture.empty()) ctx.Picture(e, fpath, picture);
+            }
+            std::vector<std::string> targets;
+            if (field->type == UiFieldType::Node) targets.push_back(std::get<std::string>(value));
+            if (field->type == UiFieldType::NodeList) targets = std::get<std::vector<std::string>>(value);
+            for (std::size_t t = 0; t < targets.size(); ++t) {
+                const std::string where = field->type == UiFieldType::NodeList ? Child(fpath, t) : fpath;
+                const UiNode* target = layout.Find(targets[t]);
+                if (!target) {
+                    e.Add(where, "no node \"" + targets[t] + "\" in this file (paths start at a top-level node)");
+                    continue;
+                }
+                if (field->nodeType == std::type_index(typeid(GameObject))) continue;
+                bool carries = false;
+                for (const UiComponent& c : target->components) {
+                    const UiKind* k = kinds.Find(c.kind);
+                    if (k && k->type == field->nodeType) carries = true;
+                }
+                if (!carries) {
+                    const UiKind* wanted = kinds.FindType(field->nodeType);
+                    e.Add(where, "node \"" + targets[t] + "\" must carry a " + (wanted ? wanted->name : "matching") +
+                                     " component");
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < node.children.size(); ++i)
+        CheckNode(ctx, e, kinds, layout, node.children[i], Child(Child(jsonPath, "children"), i));
+}
+
+}  // namespace
+
+std::string UiFileOf(const std::string& layoutName) { return std::string(kUiFolder) + "/" + layoutName + ".json"; }
+
+void ParseUiLayout(ParseContext&, const FileErrors& e, const json& root, UiLayout& out) {
+    ObjectReader r(e, root, "");
+    const json* nodes = r.Array("nodes", Need::Required);
+    if (!nodes) return;
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < nodes->size(); ++i) {
+        UiNode node;
+        ReadNode(e, (*nodes)[i], Child("/nodes", i), true, 0, node);
+        if (!node.name.empty() && !names.insert(node.name).second)
+            e.Add(Child(Child("/nodes", i), "name"),
+                  "\"" + node.name + "\" is already the name of a top-level node: node paths must be unique");
+        out.nodes.push_back(std::move(node));
+    }
+}
+
+void CheckUiLayouts(ParseContext& ctx, const UiKinds* kinds, const std::vector<UiNeed>& needs) {
+    const auto& layouts = ctx.content.ui;
+    if (kinds) {
+        for (const auto& [name, layout] : layouts) {
+            const FileErrors e(UiFileOf(name), ctx.errors);
+            for (std::size_t i = 0; i < layout.nodes.size(); ++i)
+                CheckNode(ctx, e, *kinds, layout, layout.nodes[i], Child("/nodes", i));
+        }
+    }
+    for (const UiNeed& need : needs) {
+        const FileErrors e(UiFileOf(need.layout), ctx.errors);
+        const auto it = layouts.find(need.layout);
+        if (it == layouts.end()) {
+            e.Add("/", "file is missing: the game builds part of its scene from it");
+            continue;
+        }
+        const UiNode* node = it->second.Find(need.path);
+        if (!node) {
+            e.Add("/nodes", "needs a node \"" + need.path + "\": " + need.why);
+            continue;
+        }
+        if (need.kind.empty()) continue;
+        bool carries = false;
+        for (const UiComponent& c : node->components) carries = carries || c.kind == need.kind;
+        if (!carries) e.Add("/nodes", "node \"" + need.path + "\" needs a " + need.kind + " component: " + need.why);
+    }
+}
+
+}  // namespace hv::content_ui

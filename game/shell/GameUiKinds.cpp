@@ -1,0 +1,146 @@
+#include "game/shell/GameUiKinds.h"
+
+#include "engine/fx/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/AmountShowScript.h"
+#include "game/board/BuyInventoryBox.h"
+#include "game/board/MergeInfo.h"
+#include "game/economy/CurrencyAnimationHandler.h"
+#include "game/economy/CurrencyAnimations.h"
+#include "game/economy/CurrencyHeaderScript.h"
+#include "game/progression/PopUpPanelScript.h"
+#include "game/progression/XPPopUp.h"
+#include "game/services/RewardedInterPanel.h"
+#include "game/shell/HideOnStart.h"
+
+namespace hv {
+
+namespace {
+
+UiKinds MakeKinds() {
+    UiKinds k;
+    k.AddEngineKinds();
+    k.Add<HideOnStart>("HideOnStart");
+    k.Add<MergeInfo>("MergeInfo")
+        .Node("mergeinfo", &MergeInfo::mergeinfo)
+        .Node("spriterenderer", &MergeInfo::spriterenderer)
+        .Node("WebSprite", &MergeInfo::WebSprite)
+        .Node("CoverdSprite", &MergeInfo::CoverdSprite)
+        .Node("ItemSelectImage", &MergeInfo::ItemSelectImage)
+        .Node("RequiredItemTick", &MergeInfo::RequiredItemTick)
+        .Node("RequiredItemBG", &MergeInfo::RequiredItemBG)
+        .Node("TimerClockObject", &MergeInfo::TimerClockObject)
+        .Node("TimerClockImage", &MergeInfo::TimerClockImage)
+        .Node("TimerText", &MergeInfo::TimerText)
+        .Node("ItemThrowerIndicatorImage", &MergeInfo::ItemThrowerIndicatorImage)
+        .Node("ThrowerIndicator", &MergeInfo::ThrowerIndicator)
+        .Node("throwerPurchasePanel", &MergeInfo::throwerPurchasePanel)
+        .Node("throwerPurchasePanelPriceText", &MergeInfo::throwerPurchasePanelPriceText)
+        .Node("throwerPurchasePanelButton", &MergeInfo::throwerPurchasePanelButton)
+        .Node("gridFullPanel", &MergeInfo::gridFullPanel)
+        .Node("cellLimitFullPanel", &MergeInfo::cellLimitFullPanel)
+        .Node("canvas_", &MergeInfo::canvas_);
+    k.Add<AmountShowScript>("AmountShowScript")
+        .Node("AmountShowText", &AmountShowScript::AmountShowText)
+        .Node("Blast", &AmountShowScript::Blast);
+    k.Add<BuyInventoryBox>("BuyInventoryBox")
+        .Node("priceText", &BuyInventoryBox::priceText)
+        .Node("_noCoinsPanel", &BuyInventoryBox::_noCoinsPanel);
+    k.Add<CurrencyHeaderScript>("CurrencyHeaderScript")
+        .Node("CoinAnimationParent", &CurrencyHeaderScript::CoinAnimationParent)
+        .Node("GemAnimationParent", &CurrencyHeaderScript::GemAnimationParent)
+        .Node("XPAnimationParent", &CurrencyHeaderScript::XPAnimationParent)
+        .Node("EnergyAnimationParent", &CurrencyHeaderScript::EnergyAnimationParent)
+        .Node("CoinText", &CurrencyHeaderScript::CoinText)
+        .Node("GemText", &CurrencyHeaderScript::GemText)
+        .Node("EXPPointText", &CurrencyHeaderScript::EXPPointText)
+        .Node("EXPLevelText", &CurrencyHeaderScript::EXPLevelText)
+        .Node("EnergyText", &CurrencyHeaderScript::EnergyText)
+        .Node("XPFiller", &CurrencyHeaderScript::XPFiller)
+        .Node("XpIcon", &CurrencyHeaderScript::XpIcon)
+        .Picture("BlueXP", &CurrencyHeaderScript::BlueXP)
+        .Picture("GoldXP", &CurrencyHeaderScript::GoldXP)
+        .Node("XPButton", &CurrencyHeaderScript::XPButton)
+        .Node("XPEffectParticle", &CurrencyHeaderScript::XPEffectParticle)
+        .Node("XPLevelCompleteEffect", &CurrencyHeaderScript::XPLevelCompleteEffect)
+        .Node("EXPTutorialHand", &CurrencyHeaderScript::EXPTutorialHand)
+        .Node("LessEnergyTutorial", &CurrencyHeaderScript::LessEnergyTutorial)
+        .Node("LessEneryBtn", &CurrencyHeaderScript::LessEneryBtn)
+        .Node("NotEnoughEnergyText", &CurrencyHeaderScript::NotEnoughEnergyText)
+        .Node("EnergyTimer", &CurrencyHeaderScript::EnergyTimer)
+        .Node("EnergyTimerText", &CurrencyHeaderScript::EnergyTimerText);
+    k.Add<CurrencyAnimationHandler>("CurrencyAnimationHandler").Node("PrefaImage", &CurrencyAnimationHandler::PrefaImage);
+    k.Add<CurrencyAnimations>("CurrencyAnimations")
+        .Int("TotalImageStore", &CurrencyAnimations::TotalImageStore)
+        .Node("CurrImg", &CurrencyAnimations::CurrImg)
+        .NodeList("FinalPos", &CurrencyAnimations::FinalPos)
+        .Node("BlackPanel", &CurrencyAnimations::BlackPanel)
+        .Picture("GemImg", &CurrencyAnimations::GemImg)
+        .Node("SideTaskTransform", &CurrencyAnimations::SideTaskTransform);
+    k.Add<PopUpPanelScript>("PopUpPanelScript")
+        .Node("eXPPanelScript", &PopUpPanelScript::eXPPanelScript)
+        .Node("InfoPanel", &PopUpPanelScript::InfoPanel)
+        .Node("TaskCompletePanel", &PopUpPanelScript::TaskCompletePanel)
+        .Node("InnerPanel", &PopUpPanelScript::InnerPanel)
+        .Node("LessEnergyPanel", &PopUpPanelScript::LessEnergyPanel)
+        .Node("SideTaskPanel", &PopUpPanelScript::SideTaskPanel)
+        .Node("sideTaskCompletePanelScript", &PopUpPanelScript::sideTaskCompletePanelScript);
+    k.Add<XPPopUp>("XPPopUp")
+        .Int("MaxButtonSpawn", &XPPopUp::MaxButtonSpawn)
+        .Node("XPProgressTest", &XPPopUp::XPProgressTest)
+        .Node("XPCompleteButton", &XPPopUp::XPCompleteButton)
+        .Node("XPFillBar", &XPPopUp::XPFillBar)
+        .Node("taskRewardShowScript", &XPPopUp::taskRewardShowScript)
+        .Node("RewardParent", &XPPopUp::RewardParent);
+    k.Add<RewardedInterPanel>("RewardedInterPanel")
+        .Node("msg", &RewardedInterPanel::msg)
+        .Node("RewardMsg", &RewardedInterPanel::RewardMsg);
+    return k;
+}
+
+std::vector<UiNeed> MakeNeeds() {
+    const std::string wiring = "the scene builder wires it";
+    return {
+        {"scene", "Main Camera", "Camera", "the game manager keeps the camera"},
+        {"scene", "Canvas/ItemStore", "", "items are pooled under it"},
+        {"scene", "Canvas/MergePanel", "", "the boards and the storage are built under it"},
+        {"item", "Item", "MergeInfo", "every item on the boards is a copy of it"},
+        {"board", "Cell", "Image", "every board cell is a copy of it"},
+        {"board", "StorageCell", "Image", "every storage cell is a copy of it"},
+        {"board", "BuyButton", "BuyInventoryBox", "every storage buy button is a copy of it"},
+        {"header", "Header", "CurrencyHeaderScript", wiring},
+        {"header", "Header/CoinIcon", "Image", "it shows the crowns picture"},
+        {"header", "Header/GemIcon", "Image", "it shows the gems picture"},
+        {"header", "Header/EnergyIcon", "Image", "it shows the energy picture"},
+        {"header", "Header/XPIcon", "Image", "it shows the XP picture"},
+        {"header", "Header/XPButton", "Button", "it opens the XP pop-up"},
+        {"header", "Header/LessEnergyButton", "Button", "it opens the energy offer"},
+        {"flights", "CurrencyAnimations", "CurrencyAnimations", wiring},
+        {"popups", "PopUps", "", "pop-ups open under it"},
+        {"popups", "PopUps/XPPopUp", "XPPopUp", wiring},
+        {"popups", "PopUps/XPPopUp/XPCompleteButton", "Button", "it takes the level-up"},
+        {"popups", "PopUps/XPPopUp/XPPopUpClose", "Button", "it closes the XP pop-up"},
+        {"ad_panels", "RewardedInterPanel", "RewardedInterPanel", "the ads facade shows it before an offer"},
+    };
+}
+
+}  // namespace
+
+const UiKinds& GameUiKinds() {
+    static const UiKinds kinds = MakeKinds();
+    return kinds;
+}
+
+const std::vector<UiNeed>& GameUiNeeds() {
+    static const std::vector<UiNeed> needs = MakeNeeds();
+    return needs;
+}
+
+ContentLoadOptions GameContentOptions(ContentLoadOptions options) {
+    options.uiKinds = &GameUiKinds();
+    options.uiNeeds = GameUiNeeds();
+    return options;
+}
+
+}  // namespace hv
