@@ -57,6 +57,22 @@ TEST(ValidateContentCommand, BrokenFolderListsEachErrorAndFails) {
     EXPECT_NE(r.err.find("2 errors"), std::string::npos) << r.err;
 }
 
+TEST(ValidateContentCommand, LayoutsAreCheckedAgainstTheGamesComponentKinds) {
+    const auto dir = std::filesystem::temp_directory_path() / "hv_validate_layout";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "content");
+    std::filesystem::copy(kFixture, dir / "content", std::filesystem::copy_options::recursive);
+    std::ofstream(dir / "content" / "ui" / "ad_panels.json", std::ios::trunc)
+        << R"({"nodes": [{"name": "RewardedInterPanel", "components": [{"kind": "RewardedPanel"}]}]})";
+    const Result r = Validate({(dir / "content").string(), "--assets", kAssets});
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("ui/ad_panels.json /nodes/0/components/0/kind: unknown component kind \"RewardedPanel\""),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("needs a RewardedInterPanel component"), std::string::npos) << r.out;
+}
+
 TEST(ValidateContentCommand, MissingFolderFails) {
     const Result r = Validate({"/nonexistent/hearthvale-content"});
     EXPECT_EQ(r.code, 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/GameUiKinds.h"
 #include "tests/game/content/ContentTestSupport.h"
 
 namespace hv {
@@ -18,7 +19,7 @@ using nlohmann::json;
 using test::ContentCopy;
 
 ContentLoadOptions FixtureOptions() {
-    ContentLoadOptions options;
+    ContentLoadOptions options = GameContentOptions();
     options.assetsDir = test::ShippedAssetsDir();
     return options;
 }
@@ -256,6 +257,40 @@ std::vector<BrokenCase> BrokenCases() {
         // An escape sends the file to the general parser, which gets the same limit.
         {"NestedTooDeepAfterAnEscape", "map.json", nullptr, deepAfterEscape.c_str(), "map.json", "/", "nested deeper than 64"},
         {"MissingFile", "map.json", nullptr, nullptr, "map.json", "/", "file is missing"},
+        // Layouts: kinds, fields and value shapes, paths between nodes, and the nodes the
+        // scene builders wire.
+        {"LayoutUnknownKind", "ui/header.json", json::array({Op("replace", "/nodes/0/children/8/components/0/kind", "Imag")}),
+         nullptr, "ui/header.json", "/nodes/0/children/8/components/0/kind", "unknown component kind \"Imag\""},
+        {"LayoutUnknownField", "ui/header.json", json::array({Op("add", "/nodes/0/children/8/components/0/sizee", json::array({1, 2}))}),
+         nullptr, "ui/header.json", "/nodes/0/children/8/components/0/sizee", "unknown field of Image"},
+        {"LayoutSizeWithOneNumber", "ui/header.json", json::array({Op("replace", "/nodes/0/children/8/components/0/size", json::array({80}))}),
+         nullptr, "ui/header.json", "/nodes/0/children/8/components/0/size", "must be [x, y]"},
+        {"LayoutShortHexColour", "ui/header.json", json::array({Op("add", "/nodes/0/children/8/components/0/color", "#12345")}),
+         nullptr, "ui/header.json", "/nodes/0/children/8/components/0/color", "must be a colour"},
+        {"LayoutColourAboveOne", "ui/header.json", json::array({Op("add", "/nodes/0/children/8/components/0/color", json::array({1, 2, 1}))}),
+         nullptr, "ui/header.json", "/nodes/0/children/8/components/0/color", "must be a colour"},
+        {"LayoutUnknownEnumName", "ui/header.json", json::array({Op("replace", "/nodes/0/children/10/components/0/type", "Full")}),
+         nullptr, "ui/header.json", "/nodes/0/children/10/components/0/type", "must be one of Simple, Filled"},
+        {"LayoutPathToNoNode", "ui/header.json", json::array({Op("replace", "/nodes/0/components/0/CoinText", "Header/CoinText")}),
+         nullptr, "ui/header.json", "/nodes/0/components/0/CoinText", "no node \"Header/CoinText\""},
+        {"LayoutPathToANodeWithoutTheComponent", "ui/header.json",
+         json::array({Op("replace", "/nodes/0/components/0/CoinText", "Header/CoinIcon")}), nullptr, "ui/header.json",
+         "/nodes/0/components/0/CoinText", "must carry a Text component"},
+        {"LayoutTwoSiblingsOfOneName", "ui/popups.json", json::array({Op("replace", "/nodes/1/children/2/name", "Icon")}),
+         nullptr, "ui/popups.json", "/nodes/1/children/2/name", "already the name of a sibling"},
+        {"LayoutNameWithASlash", "ui/popups.json", json::array({Op("replace", "/nodes/1/children/2/name", "Amount/Text")}),
+         nullptr, "ui/popups.json", "/nodes/1/children/2/name", "must not hold a /"},
+        {"LayoutTemplateBelowTheTop", "ui/header.json", json::array({Op("add", "/nodes/0/children/8/template", true)}),
+         nullptr, "ui/header.json", "/nodes/0/children/8/template", "only a top-level node"},
+        {"LayoutMissingAWiredNode", "ui/popups.json", json::array({Op("remove", "/nodes/0/children/0/children/4")}), nullptr,
+         "ui/popups.json", "/nodes", "needs a node \"PopUps/XPPopUp/XPPopUpClose\""},
+        {"LayoutWiredNodeWithoutItsComponent", "ui/popups.json", json::array({Op("remove", "/nodes/0/children/0/children/4/components/1")}),
+         nullptr, "ui/popups.json", "/nodes", "needs a Button component"},
+        {"LayoutMissingPicture", "ui/header.json", json::array({Op("replace", "/nodes/0/children/15/components/0/sprite", "no_such_picture")}),
+         nullptr, "ui/header.json", "/nodes/0/children/15/components/0/sprite", "picture \"no_such_picture\" not found"},
+        {"LayoutValueOfNoShape", "ui/header.json", json::array({Op("add", "/nodes/0/children/8/components/0/size", json::object())}),
+         nullptr, "ui/header.json", "/nodes/0/children/8/components/0/size", "must be true or false, a number"},
+        {"LayoutFileMissing", "ui/ad_panels.json", nullptr, nullptr, "ui/ad_panels.json", "/", "file is missing"},
     };
 }
 
@@ -312,7 +347,7 @@ std::vector<std::string> Garbage() {
 INSTANTIATE_TEST_SUITE_P(EveryFile, GarbageFile,
                          ::testing::Combine(::testing::Values("catalogue.json", "boards.json", "economy.json", "settings.json",
                                                               "characters.json", "map.json", "side_tasks.json",
-                                                              "level_rewards.json", "areas/area0.json"),
+                                                              "level_rewards.json", "areas/area0.json", "ui/header.json"),
                                             ::testing::ValuesIn(Garbage())));
 
 TEST(ContentLoader, MissingFolderIsAnError) {

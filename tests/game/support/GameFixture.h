@@ -14,10 +14,9 @@
 #include "game/content/ContentLoader.h"
 #include "game/shell/GameSceneBuilder.h"
 #include "game/shell/GameUiKinds.h"
+#include "tests/game/content/ContentTestSupport.h"
 
 namespace hv::test {
-
-inline std::filesystem::path FixtureContentDir() { return std::filesystem::path(HV_TEST_FIXTURES_DIR) / "content"; }
 
 inline GameContent LoadFixtureContent() {
     GameContent c;

@@ -1,0 +1,139 @@
+// Building objects from a layout: tree, components in the order written, plain fields,
+// paths between nodes (also forward and into templates), and faults left out.
+#include "engine/ui/UiBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include "../EngineTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace hv::test {
+namespace {
+
+// A view that points at other nodes, the way the game's views do.
+class Badge : public ComponentOf<Badge> {
+public:
+    Ref<Text> label;
+    Ref<GameObject> glow;
+    Ref<GameObject> copyOf;
+    std::vector<Ref<GameObject>> targets;
+    int count = 0;
+};
+
+UiKinds TestKinds() {
+    UiKinds k;
+    k.AddEngineKinds();
+    k.Add<Badge>("Badge")
+        .Node("label", &Badge::label)
+        .Node("glow", &Badge::glow)
+        .Node("copyOf", &Badge::copyOf)
+        .NodeList("targets", &Badge::targets)
+        .Int("count", &Badge::count);
+    return k;
+}
+
+UiNode Node(std::string name, std::vector<UiComponent> components = {}, std::vector<UiNode> children = {}) {
+    UiNode n;
+    n.name = std::move(name);
+    n.components = std::move(components);
+    n.children = std::move(children);
+    return n;
+}
+
+TEST(UiBuilder, BuildsTheTreeWithItsComponentsFieldsAndPaths) {
+    TestEngine t;
+    const UiKinds kinds = TestKinds();
+    UiLayout layout;
+    // The badge names its label before the label exists in the tree, and a template.
+    UiNode panel = Node("Panel",
+                        {{"Image", {{"size", std::vector<double>{300, 80}}, {"color", std::string("#FF000080")}, {"type", std::string("Filled")}}},
+                         {"Badge",
+                          {{"label", std::string("Panel/Label")},
+                           {"glow", std::string("Panel/Glow")},
+                           {"copyOf", std::string("Row")},
+                           {"targets", std::vector<std::string>{"Panel/Glow", "Panel/Label"}},
+                           {"count", 3.0}}},
+                         {"Button", {}}},
+                        {Node("Label", {{"Text", {{"text", std::string("Hi")}, {"fontSize", 30.0}}}}), Node("Glow")});
+    panel.position = {10, -20, 0};
+    panel.children[1].shown = false;
+    panel.overrideSorting = true;
+    panel.sortingOrder = 900;
+    UiNode row = Node("Row", {{"Image", {}}});
+    row.isTemplate = true;
+    layout.nodes = {panel, row};
+
+    GameObject* root = t.scene().CreateObject("Root");
+    const UiBuilder::Nodes nodes = UiBuilder(t.scene(), kinds).Build(layout, root);
+
+    GameObject* p = nodes.Get("Panel");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->parent(), root);
+    EXPECT_EQ(p->transform().localPosition().y, -20);
+    EXPECT_TRUE(p->overrideSorting);
+    EXPECT_EQ(p->sortingOrder, 900);
+    ASSERT_EQ(p->components().size(), 3u);
+    EXPECT_NE(dynamic_cast<Image*>(p->components()[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<Badge*>(p->components()[1].get()), nullptr);
+    EXPECT_NE(dynamic_cast<Button*>(p->components()[2].get()), nullptr);
+    auto* image = p->GetComponent<Image>();
+    EXPECT_EQ(image->size.x, 300);
+    EXPECT_FLOAT_EQ(image->color.r, 1);
+    EXPECT_FLOAT_EQ(image->color.a, 128 / 255.0f);
+    EXPECT_EQ(image->type, ImageType::Filled);
+    EXPECT_EQ(p->GetChild(0)->name, "Label");  // children in the order written
+    EXPECT_FALSE(nodes.Get("Panel/Glow")->activeSelf());
+
+    auto* badge = p->GetComponent<Badge>();
+    EXPECT_EQ(badge->label.get(), nodes.Get<Text>("Panel/Label"));
+    EXPECT_EQ(badge->label->text, "Hi");
+    EXPECT_EQ(badge->glow.get(), nodes.Get("Panel/Glow"));
+    EXPECT_EQ(badge->count, 3);
+    ASSERT_EQ(badge->targets.size(), 2u);
+    EXPECT_EQ(badge->targets[1].get(), nodes.Get("Panel/Label"));
+    GameObject* tmpl = nodes.Get("Row");
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_TRUE(tmpl->isPrefab());
+    EXPECT_EQ(badge->copyOf.get(), tmpl);
+}
+
+TEST(UiBuilder, PathsInsideATemplatePointIntoEachCopy) {
+    TestEngine t;
+    const UiKinds kinds = TestKinds();
+    UiLayout layout;
+    UiNode item = Node("Item", {{"Badge", {{"label", std::string("Item/Price")}}}},
+                       {Node("Price", {{"Text", {}}})});
+    item.isTemplate = true;
+    layout.nodes = {item};
+    const UiBuilder::Nodes nodes = UiBuilder(t.scene(), kinds).Build(layout, nullptr);
+    GameObject* copy = t.scene().Instantiate(*nodes.Get("Item"));
+    EXPECT_EQ(copy->GetComponent<Badge>()->label.get(), copy->GetChild(0)->GetComponent<Text>());
+}
+
+TEST(UiBuilder, WhatCannotBeBuiltIsLeftOutWithALogLine) {
+    TestEngine t;
+    const UiKinds kinds = TestKinds();
+    UiLayout layout;
+    layout.nodes = {Node("Panel",
+                         {{"Gadget", {}},
+                          {"Image", {{"size", std::vector<double>{1}}, {"sizzle", 3.0}}},
+                          {"Badge", {{"label", std::string("Panel/Nowhere")}, {"glow", std::string("Panel")}}}})};
+    Log::Clear();
+    const UiBuilder::Nodes nodes = UiBuilder(t.scene(), kinds).Build(layout, nullptr);
+    GameObject* p = nodes.Get("Panel");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->components().size(), 2u);  // no Gadget
+    EXPECT_EQ(p->GetComponent<Image>()->size.x, 100);  // left at its start value
+    EXPECT_EQ(p->GetComponent<Badge>()->label.get(), nullptr);
+    EXPECT_EQ(p->GetComponent<Badge>()->glow.get(), p);  // the good field of the same component still binds
+    EXPECT_TRUE(Log::Contains("unknown component Gadget"));
+    EXPECT_TRUE(Log::Contains("Image.size must be [x, y]"));
+    EXPECT_TRUE(Log::Contains("Image.sizzle is no field"));
+    EXPECT_EQ(nodes.Get("Panel/Nowhere"), nullptr);
+}
+
+}  // namespace
+}  // namespace hv::test
