@@ -12,12 +12,14 @@
 
 #include "fuzz/FixtureContent.h"
 #include "game/content/ContentLoader.h"
+#include "game/shell/GameUiKinds.h"
 
 namespace {
 
 const char* const kFiles[] = {
     hv::kCatalogueFile, hv::kBoardsFile,    hv::kEconomyFile,      hv::kSettingsFile, hv::kCharactersFile,
     hv::kMapFile,       hv::kSideTasksFile, hv::kLevelRewardsFile, "areas/area0.json",
+    "ui/header.json",
 };
 constexpr std::size_t kFileCount = std::size(kFiles);
 
@@ -38,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto file = folder.content.dir() / kFiles[which];
     hv::fuzz::WriteFile(file, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
 
-    hv::ContentLoadOptions options;
+    hv::ContentLoadOptions options = hv::GameContentOptions();
     options.assetsDir = HV_FUZZ_ASSETS_DIR;
     hv::GameContent content;
     std::vector<hv::ContentError> errors;
