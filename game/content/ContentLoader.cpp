@@ -127,9 +127,9 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
     const std::vector<std::string> uiFiles = JsonFilesIn(dir, kUiFolder);
     if (uiFiles.empty()) errors.push_back(ContentError{std::string(kUiFolder) + "/", "/", "no layout files (ui/*.json) found"});
     for (const std::string& file : uiFiles) {
-        if (!ReadJsonFile(dir, file, errors, root)) continue;
+        if (!ReadJsonFile(dir, file, errors, doc)) continue;
         const std::string name = std::filesystem::path(file).stem().string();
-        content_ui::ParseUiLayout(ctx, FileErrors(file, errors), root, out.ui[name]);
+        content_ui::ParseUiLayout(ctx, FileErrors(file, errors), doc.root(), out.ui[name]);
     }
     content_ui::CheckUiLayouts(ctx, options.uiKinds, options.uiNeeds);
 

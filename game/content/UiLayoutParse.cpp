@@ -12,7 +12,7 @@ using content_json::FileErrors;
 using content_json::Need;
 using content_json::ObjectReader;
 using content_parse::ParseContext;
-using nlohmann::json;
+using content_json::json;
 
 namespace {
 
@@ -22,15 +22,15 @@ constexpr int kMaxDepth = 32;
 
 bool ReadValue(const FileErrors& e, const json& v, const std::string& path, UiValue& out) {
     if (v.is_boolean()) {
-        out = v.get<bool>();
+        out = v.boolean();
         return true;
     }
     if (v.is_number()) {
-        out = v.get<double>();
+        out = v.number();
         return true;
     }
     if (v.is_string()) {
-        out = v.get<std::string>();
+        out = std::string(v.text());
         return true;
     }
     if (v.is_array()) {
@@ -40,9 +40,9 @@ bool ReadValue(const FileErrors& e, const json& v, const std::string& path, UiVa
         }
         if (v[0].is_number()) {
             std::vector<double> numbers;
-            for (const json& x : v) {
-                if (!x.is_number()) break;
-                numbers.push_back(x.get<double>());
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (!v[i].is_number()) break;
+                numbers.push_back(v[i].number());
             }
             if (numbers.size() == v.size()) {
                 out = std::move(numbers);
@@ -50,9 +50,9 @@ bool ReadValue(const FileErrors& e, const json& v, const std::string& path, UiVa
             }
         } else if (v[0].is_string()) {
             std::vector<std::string> texts;
-            for (const json& x : v) {
-                if (!x.is_string()) break;
-                texts.push_back(x.get<std::string>());
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (!v[i].is_string()) break;
+                texts.emplace_back(v[i].text());
             }
             if (texts.size() == v.size()) {
                 out = std::move(texts);
@@ -105,16 +105,16 @@ void ReadNode(const FileErrors& e, const json& v, const std::string& path, bool 
                 continue;
             }
             UiComponent comp;
-            const auto kind = c.find("kind");
-            if (kind == c.end() || !kind->is_string() || kind->get_ref<const std::string&>().empty()) {
+            const json* kind = c.Find("kind");
+            if (!kind || !kind->is_string() || kind->text().empty()) {
                 e.Add(Child(cpath, "kind"), "required: the component's kind, a text");
                 continue;
             }
-            comp.kind = kind->get<std::string>();
-            for (const auto& [key, value] : c.items()) {
-                if (key == "kind") continue;
+            comp.kind = std::string(kind->text());
+            for (const content_json::Member& m : c) {
+                if (m.key == "kind") continue;
                 UiValue field;
-                if (ReadValue(e, value, Child(cpath, key), field)) comp.fields.emplace_back(key, std::move(field));
+                if (ReadValue(e, *m.value, Child(cpath, m.key), field)) comp.fields.emplace_back(std::string(m.key), std::move(field));
             }
             out.components.push_back(std::move(comp));
         }

@@ -18,7 +18,7 @@ struct UiNeed;
 namespace hv::content_ui {
 
 // Reads one layout file (`e` names it) into `out`.
-void ParseUiLayout(content_parse::ParseContext& ctx, const content_json::FileErrors& e, const nlohmann::json& root,
+void ParseUiLayout(content_parse::ParseContext& ctx, const content_json::FileErrors& e, const content_json::json& root,
                    UiLayout& out);
 
 // Checks every loaded layout against `kinds` (skipped when null) and `needs`.
