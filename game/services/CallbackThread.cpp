@@ -38,15 +38,17 @@ void CallbackThread::AdvanceTo(double nowSeconds) {
     std::unique_lock<std::mutex> lock(mutex_);
     now_ = std::max(now_, nowSeconds);
     if (!HasDueJob()) return;
+    advancing_ = true;
     wake_.notify_all();
     idle_.wait(lock, [&] { return stop_ || (!running_ && !HasDueJob()); });
+    advancing_ = false;
 }
 
 void CallbackThread::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stop_) {
         auto next = jobs_.end();
-        for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
+        for (auto it = jobs_.begin(); advancing_ && it != jobs_.end(); ++it) {
             if (it->due > now_) continue;
             if (next == jobs_.end() || it->due < next->due || (it->due == next->due && it->order < next->order)) next = it;
         }

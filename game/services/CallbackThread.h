@@ -51,6 +51,10 @@ private:
     std::vector<Job> jobs_;
     unsigned long long nextOrder_ = 0;
     double now_ = 0;
+    // Calls run only while AdvanceTo waits for them. A call posted already due would
+    // otherwise run at once on the worker, racing the game thread, and land in this frame
+    // or the next depending on the machine's speed.
+    bool advancing_ = false;
     bool running_ = false;
     bool stop_ = false;
     std::thread thread_;
