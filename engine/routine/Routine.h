@@ -5,7 +5,8 @@
 //   StartCoroutine(Blink());
 //
 // A routine runs at once up to its first wait, then is resumed by its owner's scene after
-// the frame's Update calls, once its wait is over. Waits: game seconds (scaled by the time
+// the frame's Update calls, once its wait is over; a wait is counted from the next frame
+// on, wherever in a frame it began (see RoutineScheduler). Waits: game seconds (scaled by the time
 // scale), real seconds, the next frame, a condition, or another routine. A routine ends
 // quietly when its owner is hidden or destroyed, or when it is stopped by handle.
 #include <coroutine>
@@ -74,12 +75,12 @@ public:
 
     bool valid() const { return bool(h_); }
 
-    // Starts this as a top-level routine: runs it up to its first wait.
-    RoutineState* Begin() {
+    // Makes this a top-level routine, ready to run up to its first wait on the first
+    // resume of its state's current frame.
+    RoutineState* Prepare() {
         auto& p = h_.promise();
         p.state = &p.ownState;
         p.ownState.current = h_;
-        h_.resume();
         return p.state;
     }
 

@@ -2,17 +2,23 @@
 
 #include <algorithm>
 
+#include "engine/scene/Component.h"
+
 namespace hv {
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     if (!routine.valid()) return {};
     std::uint64_t id = nextId_++;
+    RoutineState* state = routine.Prepare();
+    // Listed before it first runs, so that hiding or destroying the owner before the first
+    // wait (from the routine itself or from a call-in it sets off) stops it like any other.
+    entries_.push_back(Entry{id, owner, std::move(routine), state, Now()});
     ++running_;
-    RoutineState* state = routine.Begin();
+    state->current.resume();
     --running_;
-    if (state->done) return {};
-    entries_.push_back(Entry{id, owner, std::move(routine), state});
-    return RoutineHandle{id};
+    const bool done = state->done;
+    if (!running_) Compact();
+    return done ? RoutineHandle{} : RoutineHandle{id};
 }
 
 void RoutineScheduler::Stop(RoutineHandle h) {
@@ -41,12 +47,19 @@ std::size_t RoutineScheduler::Count() const {
 }
 
 void RoutineScheduler::Step(double dt, double udt) {
+    ++steps_;
+    const std::int64_t now = Now();
     ++running_;
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
         // Index access: resuming may start new routines and grow the vector.
         RoutineState* s = entries_[i].state;
         if (s->done) continue;
+        // A wait that began in this very frame (from input, a fixed step or Update) starts
+        // counting next frame, as it would have had it begun after this step.
+        if (entries_[i].since >= now) continue;
+        // Its owner is destroyed at the end of this frame; like its Update, it runs no more.
+        if (entries_[i].owner && entries_[i].owner->IsDestroying()) continue;
         bool due = false;
         switch (s->wait) {
             case WaitKind::Seconds:
@@ -69,6 +82,7 @@ void RoutineScheduler::Step(double dt, double udt) {
         s->wait = WaitKind::None;
         s->until = nullptr;
         s->current.resume();
+        entries_[i].since = now;
     }
     --running_;
     if (!running_) Compact();

@@ -1,6 +1,13 @@
 #pragma once
 // Runs the timed routines of one scene. Each routine is owned by a component; the
-// scheduler drops it when the owner is hidden, disabled or destroyed.
+// scheduler drops it when the owner is hidden, disabled or destroyed, also when that
+// happens while the routine runs up to its first wait.
+//
+// When waits count: a wait that begins in frame F is first looked at in the routine step
+// of frame F + 1, wherever in F it began (input, a fixed step, Update, a routine, a tween
+// callback, LateUpdate, or between frames). So NextFrame always resumes in the next
+// frame's routine step, and WaitSeconds(s) counts the frame times from F + 1 on: a routine
+// started from Update takes as many frames as one started from LateUpdate.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,6 +25,10 @@ struct RoutineHandle {
 
 class RoutineScheduler {
 public:
+    // The frame number waits are stamped with (the engine's frame count); without one,
+    // every routine step is taken as a new frame.
+    void SetFrameCounter(const std::int64_t* frame) { frame_ = frame; }
+
     RoutineHandle Start(Component* owner, Routine routine);
     void Stop(RoutineHandle h);
     void StopAllOwnedBy(const Component* owner);
@@ -34,9 +45,13 @@ private:
         const Component* owner;
         Routine routine;
         RoutineState* state;
+        std::int64_t since;  // the frame its current wait began in
     };
+    std::int64_t Now() const { return frame_ ? *frame_ : steps_; }
     std::vector<Entry> entries_;
     std::uint64_t nextId_ = 1;
+    const std::int64_t* frame_ = nullptr;
+    std::int64_t steps_ = 0;
     int running_ = 0;  // >0 while a routine body may be executing: frames are freed only after
     void Compact();
 };

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/core/Engine.h"
+
 namespace hv {
 
-Scene::Scene(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+Scene::Scene(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)) {
+    if (engine_) routines_.SetFrameCounter(&engine_->time().frameCount);
+}
 
 Scene::~Scene() {
     tearingDown_ = true;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/routine/Routine.h"
+#include "engine/tween/Tweens.h"
 
 namespace hv::test {
 namespace {
@@ -135,6 +137,120 @@ TEST(RoutineSafety, RoutineHidingItsOwnObject) {
     t.Frames(3);
     EXPECT_EQ(c->after, 1);
     EXPECT_EQ(t.scene().routines().Count(), 0u);
+}
+
+// Hidden or destroyed while it runs up to its first wait: the routine never resumes.
+class EarlyLeaver : public ComponentOf<EarlyLeaver> {
+public:
+    bool destroy = false;
+    int* resumed = nullptr;  // outside: a destroyed leaver is freed
+    Routine Run() {
+        if (destroy)
+            scene()->Destroy(gameObject());
+        else
+            gameObject()->SetActive(false);
+        co_await NextFrame();
+        ++*resumed;
+    }
+};
+
+TEST(RoutineSafety, OwnerHiddenOrDestroyedBeforeTheFirstWaitStopsIt) {
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+        TestEngine t;
+        GameObject* g = t.scene().CreateObject("g");
+        auto* c = g->AddComponent<EarlyLeaver>();
+        int resumed = 0;
+        c->destroy = destroy;
+        c->resumed = &resumed;
+        const bool running = bool(c->StartCoroutine(c->Run()));
+        if (!destroy) {
+            EXPECT_FALSE(running);
+            EXPECT_EQ(t.scene().routines().Count(), 0u);
+            g->SetActive(true);  // shown again: the routine does not come back
+            t.Frames(3);
+        } else {
+            t.Frames(3);  // the owner is freed at the end of the first, and runs nothing before
+            EXPECT_EQ(t.scene().routines().Count(), 0u);
+        }
+        EXPECT_EQ(resumed, 0);
+    }
+}
+
+// Starts a measured routine from one chosen place of the frame and notes the frame it
+// began in and the frame it resumed in.
+enum class Phase { BetweenFrames, Input, FixedUpdate, Update, Routine, TweenCallback, LateUpdate };
+
+class PhaseProbe : public ComponentOf<PhaseProbe>, public PointerHandler {
+public:
+    Phase phase = Phase::Update;
+    bool nextFrame = true;  // else WaitSeconds(0.25)
+    bool armed = false;
+    std::int64_t started = -1, resumed = -1;
+
+    std::int64_t Frame() const { return scene()->engine()->time().frameCount; }
+    void Launch() {
+        armed = false;
+        StartCoroutine(Measure());
+    }
+    Routine Measure() {
+        started = Frame();
+        if (nextFrame)
+            co_await NextFrame();
+        else
+            co_await WaitSeconds(0.25);
+        resumed = Frame();
+    }
+    Routine LaunchNextStep() {
+        co_await NextFrame();
+        Launch();
+    }
+    void Arm() {
+        armed = true;
+        if (phase == Phase::BetweenFrames) Launch();
+        if (phase == Phase::Routine) StartCoroutine(LaunchNextStep());
+        if (phase == Phase::TweenCallback) Tweens::Value(0, 1, 0.01f, [](float) {}).OnComplete([this] { Launch(); });
+        if (phase == Phase::Input) scene()->engine()->input().Queue({PointerPhase::Down, {0, 0}});
+    }
+    void OnPointerDown(const PointerEventData&) override {
+        if (armed && phase == Phase::Input) Launch();
+    }
+    void FixedUpdate() override {
+        if (armed && phase == Phase::FixedUpdate) Launch();
+    }
+    void Update() override {
+        if (armed && phase == Phase::Update) Launch();
+    }
+    void LateUpdate() override {
+        if (armed && phase == Phase::LateUpdate) Launch();
+    }
+};
+
+TEST(RoutineTiming, WaitsTakeTheSameFramesWhereverInTheFrameTheyBegin) {
+    const struct {
+        Phase phase;
+        const char* name;
+    } phases[] = {{Phase::BetweenFrames, "between frames"}, {Phase::Input, "input"},
+                  {Phase::FixedUpdate, "fixed step"},       {Phase::Update, "Update"},
+                  {Phase::Routine, "a routine"},            {Phase::TweenCallback, "a tween callback"},
+                  {Phase::LateUpdate, "LateUpdate"}};
+    for (const auto& p : phases) {
+        for (bool nextFrame : {true, false}) {
+            SCOPED_TRACE(std::string(p.name) + (nextFrame ? ", NextFrame" : ", WaitSeconds"));
+            TestEngine t;
+            GameObject* g = t.scene().CreateObject("probe");
+            g->AddComponent<BoxCollider2D>();
+            auto* probe = g->AddComponent<PhaseProbe>();
+            probe->phase = p.phase;
+            probe->nextFrame = nextFrame;
+            // Frames of 1/40 s: a fixed step in every one, and 0.25 s is exactly ten frames.
+            for (int i = 0; i < 3; ++i) t.engine.Step(1.0 / 40);
+            probe->Arm();
+            for (int i = 0; i < 20 && probe->resumed < 0; ++i) t.engine.Step(1.0 / 40);
+            ASSERT_GE(probe->started, 0);
+            EXPECT_EQ(probe->resumed - probe->started, nextFrame ? 1 : 10);
+        }
+    }
 }
 
 }  // namespace
