@@ -44,8 +44,29 @@ void Physics2D::Remove(BoxCollider2D* c) {
     for (auto& p : ended) {
         BoxCollider2D* a = p.ca.get();
         BoxCollider2D* b = p.cb.get();
-        SendToAll(a, b, 2);
-        SendToAll(b, a, 2);
+        // A side whose enter has not been sent yet (the pair began in this step) never
+        // heard of the pair.
+        if (p.enteredA) SendToAll(a, b, 2);
+        if (p.enteredB) SendToAll(b, a, 2);
+    }
+}
+
+Physics2D::Pair* Physics2D::Live(const Pair& key) {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key);
+    return it != pairs_.end() && it->a == key.a && it->b == key.b ? &*it : nullptr;
+}
+
+void Physics2D::SendWhileLive(const Pair& key, bool sideA, int kind) {
+    BoxCollider2D* self = sideA ? key.ca.get() : key.cb.get();
+    BoxCollider2D* other = sideA ? key.cb.get() : key.ca.get();
+    if (!self) return;
+    // Copy: a call-in may add or remove components.
+    auto comps = self->gameObject()->components();
+    for (auto& c : comps) {
+        if (!Live(key)) return;
+        if (c->IsDestroying()) continue;
+        if (kind == 0) c->OnTriggerEnter2D(other);
+        else c->OnTriggerStay2D(other);
     }
 }
 
@@ -73,29 +94,39 @@ void Physics2D::Step() {
     }
     std::sort(now.begin(), now.end());
     std::vector<Pair> previous = std::move(pairs_);
+    // Pairs that go on keep what they were told.
+    for (std::size_t i = 0, j = 0; i < previous.size() && j < now.size();) {
+        if (previous[i] < now[j]) ++i;
+        else if (now[j] < previous[i]) ++j;
+        else {
+            now[j].enteredA = previous[i].enteredA;
+            now[j].enteredB = previous[i].enteredB;
+            ++i, ++j;
+        }
+    }
     pairs_ = now;
-    // Call-ins last, on handles: a call-in may hide, move or destroy anything.
+    // Call-ins last, on handles: a call-in may hide, move or destroy anything. A pair ended
+    // by a call-in (Remove) is gone from pairs_ and gets nothing more in this step.
     std::size_t i = 0, j = 0;
     while (i < previous.size() || j < now.size()) {
         if (j == now.size() || (i < previous.size() && previous[i] < now[j])) {
-            SendToAll(previous[i].ca.get(), previous[i].cb.get(), 2);
-            SendToAll(previous[i].cb.get(), previous[i].ca.get(), 2);
+            if (previous[i].enteredA) SendToAll(previous[i].ca.get(), previous[i].cb.get(), 2);
+            if (previous[i].enteredB) SendToAll(previous[i].cb.get(), previous[i].ca.get(), 2);
             ++i;
-        } else {
-            bool isNew = i == previous.size() || now[j] < previous[i];
-            BoxCollider2D* a = now[j].ca.get();
-            BoxCollider2D* b = now[j].cb.get();
-            if (isNew) {
-                SendToAll(a, b, 0);
-                SendToAll(b, a, 0);
-            } else {
-                ++i;
-            }
-            // Re-read the handles: an enter call-in may have destroyed either side.
-            SendToAll(now[j].ca.get(), now[j].cb.get(), 1);
-            SendToAll(now[j].cb.get(), now[j].ca.get(), 1);
-            ++j;
+            continue;
         }
+        if (i < previous.size() && !(now[j] < previous[i])) ++i;  // the same pair, going on
+        const Pair& key = now[j++];
+        for (bool sideA : {true, false}) {
+            Pair* live = Live(key);
+            if (!live) break;
+            bool& entered = sideA ? live->enteredA : live->enteredB;
+            if (entered) continue;
+            entered = true;
+            SendWhileLive(key, sideA, 0);
+        }
+        SendWhileLive(key, true, 1);
+        SendWhileLive(key, false, 1);
     }
 }
 

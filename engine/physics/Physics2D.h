@@ -1,6 +1,10 @@
 #pragma once
 // The 2D physics world of a scene: trigger pairs with enter, stay (every fixed step) and
 // exit call-ins, and point, box and ray queries against a layer mask.
+//
+// A pair ends at once when either box is hidden, disabled or destroyed, also from inside
+// another trigger call-in of the same step: each side that had its enter gets its exit
+// then, and nothing of that pair reaches it after its exit in that step.
 #include <cstdint>
 #include <vector>
 
@@ -50,9 +54,15 @@ private:
     struct Pair {
         std::uint64_t a, b;  // instance ids, a < b
         Ref<BoxCollider2D> ca, cb;
+        bool enteredA = false, enteredB = false;  // the enter call-in reached that side
         bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
     };
     static bool InMask(const BoxCollider2D* c, int mask);
+    // The current pair with these ids, or null once it has ended.
+    Pair* Live(const Pair& key);
+    // Enter or stay to one side of a current pair, component by component, as long as the
+    // pair lasts.
+    void SendWhileLive(const Pair& key, bool sideA, int kind);
     std::vector<BoxCollider2D*> colliders_;
     std::vector<Pair> pairs_;
 };

@@ -64,6 +64,67 @@ TEST_F(PhysicsTest, DestroyedPartnerEndsPairSafely) {
     EXPECT_EQ(t.scene().physics().pairCount(), 0u);
 }
 
+// Journals every trigger call-in as "self<kind>other" and hides `victim` from the first
+// call-in of kind `hideOn` (0 enter, 1 stay) it gets from `from`.
+class TriggerJournal : public ComponentOf<TriggerJournal> {
+public:
+    std::vector<std::string>* journal = nullptr;
+    GameObject* victim = nullptr;
+    const char* from = "";
+    int hideOn = -1;
+    void Note(BoxCollider2D* other, int kind) {
+        const std::string o = other ? other->gameObject()->name : "?";
+        journal->push_back(gameObject()->name + "+=-"[kind] + o);
+        if (victim && kind == hideOn && o == from) {
+            victim->SetActive(false);
+            victim = nullptr;
+        }
+    }
+    void OnTriggerEnter2D(BoxCollider2D* o) override { Note(o, 0); }
+    void OnTriggerStay2D(BoxCollider2D* o) override { Note(o, 1); }
+    void OnTriggerExit2D(BoxCollider2D* o) override { Note(o, 2); }
+};
+
+TEST_F(PhysicsTest, PartnerHiddenInsideAnotherTriggerCallInGetsItsExitAndNothingAfter) {
+    // Three boxes over each other; the pairs are walked a-b, a-c, b-c. From inside a's
+    // call-in about b, c is hidden: in a step where its pairs go on, and in the step where
+    // they begin (before c has had any enter).
+    for (int hideOn : {1, 0}) {
+        SCOPED_TRACE(hideOn ? "pairs going on, hidden in a stay" : "pairs beginning, hidden in an enter");
+        TestEngine t;
+        std::vector<std::string> j;
+        auto box = [&](const char* name) {
+            GameObject* g = t.scene().CreateObject(name);
+            g->AddComponent<BoxCollider2D>();
+            g->AddComponent<TriggerJournal>()->journal = &j;
+            return g;
+        };
+        GameObject* a = box("a");
+        box("b");
+        GameObject* c = box("c");
+        if (hideOn == 1) t.engine.Step(0.02);
+        j.clear();
+        auto* hider = a->GetComponent<TriggerJournal>();
+        hider->victim = c;
+        hider->from = "b";
+        hider->hideOn = hideOn;
+        t.engine.Step(0.02);
+        t.engine.Step(0.02);
+
+        // Everything c or its partners heard about each other, in order.
+        std::vector<std::string> aboutC;
+        for (const auto& e : j)
+            if (e[0] == 'c' || e[2] == 'c') aboutC.push_back(e);
+        if (hideOn == 1)
+            EXPECT_EQ(aboutC, (std::vector<std::string>{"a-c", "c-a", "b-c", "c-b"}));
+        else
+            EXPECT_TRUE(aboutC.empty()) << ::testing::PrintToString(aboutC);  // it never had an enter
+        // a and b go on with each other.
+        EXPECT_EQ(j.back(), "b=a");
+        EXPECT_EQ(t.scene().physics().pairCount(), 1u);
+    }
+}
+
 TEST_F(PhysicsTest, PointCircleAndRayQueriesHonourLayerMask) {
     Box("cell", {0, 0, 0}, {1, 1}, 3);
     Box("far", {5, 0, 0}, {1, 1}, 4);
