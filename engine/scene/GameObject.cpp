@@ -54,7 +54,7 @@ void GameObject::DetachFromParent() {
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
-    if (newParent == parent_ || newParent == this || prefab_) return;
+    if (newParent == parent_ || newParent == this || prefab_ || gone_) return;
     for (GameObject* g = newParent; g; g = g->parent_)
         if (g == this) return;  // would make a cycle
     Vector3 wp = transform_.position();
@@ -64,6 +64,10 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = newParent;
     (newParent ? newParent->children_ : scene_->roots_).push_back(self);
+    // Moved out of a parent that is being destroyed, this one lives on (unless it was asked
+    // to go itself); moved under one, it goes with it.
+    const bool parentDestroying = newParent && newParent->destroying_;
+    if (destroying_ != (destroyRequested_ || parentDestroying)) scene_->RemarkDestroying(this, parentDestroying);
     if (worldPositionStays) {
         Vector3 ps = newParent ? newParent->transform_.lossyScale() : Vector3::One();
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };

@@ -22,6 +22,8 @@ protected:
     friend class Scene;
     friend class GameObject;
     bool destroying_ = false;
+    bool destroyRequested_ = false;  // Destroy was called on this itself, not only on a parent
+    bool gone_ = false;              // its OnDestroy has run: nothing more happens to it
 
 private:
     std::uint64_t id_;

@@ -98,7 +98,10 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
 }
 
 void Scene::Destroy(GameObject* obj) {
-    if (!obj || obj->destroying_) return;
+    // An object already marked because its parent goes is still asked for itself: moved out
+    // of that parent before the end of the frame, it must go all the same.
+    if (!obj || obj->destroyRequested_ || obj->gone_) return;
+    obj->destroyRequested_ = true;
     std::function<void(GameObject*)> mark = [&](GameObject* g) {
         g->destroying_ = true;
         for (auto& c : g->components_) c->destroying_ = true;
@@ -109,7 +112,8 @@ void Scene::Destroy(GameObject* obj) {
 }
 
 void Scene::Destroy(Component* c) {
-    if (!c || c->destroying_) return;
+    if (!c || c->destroyRequested_ || c->gone_) return;
+    c->destroyRequested_ = true;
     c->destroying_ = true;
     destroyQueue_.push_back(c->weak_from_this());
 }
@@ -217,8 +221,10 @@ void Scene::Activate(GameObject* obj) {
 
 void Scene::Deactivate(GameObject* obj) {
     obj->activeInHierarchy_ = false;
-    for (std::size_t i = 0; i < obj->children_.size(); ++i) {
-        GameObject* ch = obj->children_[i].get();
+    // A copy: an OnDisable may move a child out (or in), and no sibling may be skipped.
+    const auto children = obj->children_;
+    for (const auto& ch : children) {
+        if (ch->parent_ != obj) continue;
         if (ch->activeInHierarchy_) ch->UpdateActiveInHierarchy(false);
     }
     for (std::size_t i = 0; i < obj->components_.size(); ++i) {
@@ -270,11 +276,20 @@ void Scene::SendApplicationQuit() {
 }
 
 void Scene::DestroyNow(GameObject* obj) {
+    if (obj->gone_) return;
     obj->destroying_ = true;
     if (obj->activeInHierarchy_) Deactivate(obj);
     std::function<void(GameObject*)> finish = [&](GameObject* g) {
-        for (auto& ch : g->children_) finish(ch.get());
-        for (auto& c : g->components_) {
+        g->gone_ = true;
+        // A copy, and only children still below: an OnDisable or OnDestroy may have moved
+        // one out, and a child moved out lives on.
+        const auto children = g->children_;
+        for (const auto& ch : children)
+            if (ch->parent_ == g && !ch->gone_) finish(ch.get());
+        const auto comps = g->components_;
+        for (const auto& c : comps) {
+            if (c->gone_) continue;
+            c->gone_ = true;
             c->destroying_ = true;
             routines_.StopAllOwnedBy(c.get());
             if (c->awoken_) c->OnDestroy();
@@ -284,6 +299,13 @@ void Scene::DestroyNow(GameObject* obj) {
     finish(obj);
     auto keepAlive = obj->shared_from_this();
     obj->DetachFromParent();
+}
+
+void Scene::RemarkDestroying(GameObject* obj, bool parentDestroying) {
+    const bool destroying = obj->destroyRequested_ || parentDestroying;
+    obj->destroying_ = destroying;
+    for (auto& c : obj->components_) c->destroying_ = c->destroyRequested_ || destroying;
+    for (auto& ch : obj->children_) RemarkDestroying(ch.get(), destroying);
 }
 
 void Scene::FlushDestroyed() {
@@ -296,6 +318,8 @@ void Scene::FlushDestroyed() {
             if (auto* g = dynamic_cast<GameObject*>(sp.get())) {
                 DestroyNow(g);
             } else if (auto* c = dynamic_cast<Component*>(sp.get())) {
+                if (c->gone_) continue;
+                c->gone_ = true;
                 GameObject* owner = c->gameObject_;
                 DisableCallIn(c);
                 routines_.StopAllOwnedBy(c);

@@ -87,6 +87,9 @@ private:
     void Wake(Component* c);
     void DisableCallIn(Component* c);
     void DestroyNow(GameObject* obj);
+    // Re-derives the destroying marks of a subtree that moved: an object is being destroyed
+    // when it or an ancestor was asked to be, a component when it or its object is.
+    void RemarkDestroying(GameObject* obj, bool parentDestroying);
     void ForEachComponent(const std::function<void(Component*)>& fn);
     std::shared_ptr<GameObject> CopyTree(const GameObject& src, CopyContext& ctx,
                                          std::vector<std::pair<const Component*, GameObject*>>& comps);

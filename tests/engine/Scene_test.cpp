@@ -232,6 +232,50 @@ TEST(Destroy, IsDeferredAndHandlesGoNullAfterTheFrame) {
     EXPECT_EQ(t.scene().objectCount(), 0u);
 }
 
+// Takes its child out to the scene root when it is hidden, as a pool hands its items back.
+class ChildReleaser : public ComponentOf<ChildReleaser> {
+public:
+    GameObject* child = nullptr;
+    void OnDisable() override {
+        if (child) child->SetParent(nullptr);
+    }
+};
+
+TEST(Destroy, ChildMovedOutOfAParentDestroyedInTheSameFrameLivesOn) {
+    // Moved out by game code after the Destroy, or by the parent's own OnDisable while it
+    // is being destroyed at the end of the frame.
+    for (bool byOnDisable : {false, true}) {
+        SCOPED_TRACE(byOnDisable ? "moved out by the parent's OnDisable" : "moved out after the Destroy");
+        TestEngine t;
+        std::vector<std::string> j;
+        GameObject* parent = t.scene().CreateObject("board");
+        GameObject* item = t.scene().CreateObject("item", parent);
+        item->AddComponent<Recorder>(&j, "item");
+        GameObject* doomed = t.scene().CreateObject("doomed", item);  // destroyed on its own too
+        Ref<GameObject> doomedRef(doomed);
+        t.Frames(1);
+        if (byOnDisable) parent->AddComponent<ChildReleaser>()->child = item;
+        t.scene().Destroy(doomed);
+        t.scene().Destroy(parent);
+        EXPECT_TRUE(item->IsDestroying());
+        if (!byOnDisable) {
+            item->SetParent(nullptr);
+            EXPECT_FALSE(item->IsDestroying());
+        }
+        j.clear();
+        t.Frames(2);
+
+        EXPECT_EQ(t.scene().Find("board"), nullptr);
+        ASSERT_EQ(t.scene().Find("item"), item);
+        EXPECT_EQ(item->parent(), nullptr);
+        EXPECT_FALSE(item->IsDestroying());
+        ASSERT_NE(item->GetComponent<Recorder>(), nullptr);
+        EXPECT_EQ(std::count(j.begin(), j.end(), "item:OnDestroy"), 0);
+        EXPECT_EQ(j.back(), "item:LateUpdate");  // it still runs its frames
+        EXPECT_EQ(doomedRef.get(), nullptr);     // what was destroyed on its own still goes
+    }
+}
+
 TEST(Destroy, ComponentAloneLeavesItsObject) {
     TestEngine t;
     GameObject* g = t.scene().CreateObject("g");
