@@ -115,7 +115,7 @@ bool Playable::Animates(std::uint64_t id) const { return !killed_ && targetId_ !
 
 void Playable::Tick(double seconds) {
     if (killed_ || paused_ || complete_ || nested_) return;
-    if (TargetLost()) {
+    if (Lost()) {
         killed_ = true;
         return;
     }
@@ -132,7 +132,7 @@ void Playable::Tick(double seconds) {
 
 void Playable::Goto(double t, bool fire) {
     if (killed_) return;
-    if (TargetLost()) {
+    if (Lost()) {
         killed_ = true;
         return;
     }
@@ -194,7 +194,7 @@ void Playable::GotoEnd(bool fire) {
     }
     // A playable that loops forever has no last loop: it ends on its end values, at the
     // end of the current forward pass.
-    if (TargetLost()) {
+    if (Lost()) {
         killed_ = true;
         return;
     }

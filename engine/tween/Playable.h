@@ -93,6 +93,9 @@ protected:
     virtual bool WalksLoops() const { return false; }
 
     bool TargetLost() const;
+    // Whether this has nothing left to play for: its own target is gone, or (a sequence)
+    // everything it animates is.
+    virtual bool Lost() const { return TargetLost(); }
     bool backwards(int loop) const { return loopType_ == LoopType::Yoyo && loop % 2 == 1; }
     void MarkKilled() { killed_ = true; }
 

@@ -98,6 +98,28 @@ bool Sequence::Animates(std::uint64_t id) const {
     return false;
 }
 
+bool Sequence::Lost() const {
+    if (TargetLost()) return true;
+    int tweens = 0, live = 0;
+    CountTweens(tweens, live);
+    return tweens > 0 && live == 0;
+}
+
+void Sequence::CountTweens(int& tweens, int& live) const {
+    for (const auto& e : elements_) {
+        if (!e.child) continue;
+        if (auto* nested = dynamic_cast<const Sequence*>(e.child.get())) {
+            int t = 0, l = 0;
+            nested->CountTweens(t, l);
+            tweens += t;
+            if (!nested->TargetLost()) live += l;
+            continue;
+        }
+        ++tweens;
+        if (!e.child->TargetLost()) ++live;
+    }
+}
+
 void Sequence::Render(int loop, double local, bool fire) {
     double p = backwards(loop) ? duration_ - local : local;
     if (ease_ != Ease::Linear && duration_ > 0) p = duration_ * Evaluate(ease_, static_cast<float>(p / duration_));

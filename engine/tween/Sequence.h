@@ -10,6 +10,10 @@
 // visited in start order going forwards and in reverse going backwards, so two tweens of
 // the same value in a row hand over cleanly even when one frame jumps past both.
 // Callbacks run whenever playback reaches them, in either direction.
+//
+// A sequence ends quietly (no more callbacks, no OnComplete) when its own target is gone,
+// or when every tween in it, nested ones included, animates a target and all of those
+// targets are gone: its callbacks were there for what it animated.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,6 +38,7 @@ public:
 
     int KillByTarget(std::uint64_t targetId, bool complete) override;
     bool Animates(std::uint64_t targetId) const override;
+    bool Lost() const override;
 
 protected:
     void Render(int loop, double local, bool fire) override;
@@ -50,6 +55,9 @@ private:
     };
 
     bool Accepts(const Playable* p) const;
+    // Counts the tweens in this timeline (nested sequences included) and those of them
+    // still playing for something: no target, or a target that is still there.
+    void CountTweens(int& tweens, int& live) const;
     void Place(double at, std::shared_ptr<Playable> p);
     void PlaceCallback(double at, std::function<void()> fn);
     void Add(Element e);

@@ -498,6 +498,39 @@ TEST_F(TweenTest, DestroyedTargetsEndQuietlyWithoutTouchingFreedMemory) {
     EXPECT_EQ(engine.tweens().ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, SequenceEndsQuietlyWhenTheTargetsOfAllItsTweensAreGone) {
+    // Two tweens side by side, then a callback at 1 s; both targets destroyed at 0.25 s.
+    enum class Second { OnOther, NestedOnOther, NoTarget };
+    const struct {
+        Second second;
+        bool stops;
+        const char* name;
+    } cases[] = {{Second::OnOther, true, "both tweens' targets gone"},
+                 {Second::NestedOnOther, true, "a nested sequence's tween counts too"},
+                 {Second::NoTarget, false, "a tween without a target still plays for something"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* a = Make("A");
+        GameObject* b = Make("B");
+        int callbacks = 0, completes = 0;
+        float value = 0;
+        auto seq = Tweens::Sequence().Append(Tweens::Move(a, {1, 0, 0}, 0.5f));
+        if (c.second == Second::OnOther) seq.Join(Tweens::Scale(b, 2, 0.5f));
+        if (c.second == Second::NestedOnOther) seq.Join(Tweens::Sequence().Append(Tweens::Scale(b, 2, 0.5f)));
+        if (c.second == Second::NoTarget) seq.Join(Tweens::Value(0, 1, 0.5f, [&](float v) { value = v; }));
+        seq.AppendInterval(0.5f).AppendCallback([&] { ++callbacks; }).OnComplete([&] { ++completes; });
+        Run(0.25, 0.125);
+        engine.scene().Destroy(a);
+        engine.scene().Destroy(b);
+        Run(1, 0.125);
+        EXPECT_EQ(seq.IsActive(), false);
+        EXPECT_EQ(callbacks, c.stops ? 0 : 1);
+        EXPECT_EQ(completes, c.stops ? 0 : 1);
+        if (!c.stops) EXPECT_EQ(value, 1);
+        EXPECT_EQ(engine.tweens().ActiveCount(), 0u);
+    }
+}
+
 TEST_F(TweenTest, CallbacksMayKillTheirOwnTweenOrOthers) {
     GameObject* g = Make("G");
     int completes = 0;
