@@ -6,7 +6,7 @@
 
 namespace hv {
 
-GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene), transform_(this) {}
+GameObject::GameObject(Scene* scene, std::string n) : transform_(this), name(std::move(n)), scene_(scene) {}
 
 GameObject::~GameObject() {
     // Children go first so that their parent pointer stays valid while they are freed.

@@ -18,6 +18,12 @@ namespace hv {
 class Scene;
 
 class GameObject final : public Object {
+    // First, beside the object's header and its shared count: a move reads the liveness,
+    // the transform and the parent link together, and tweens and views move thousands of
+    // objects a frame.
+    Transform transform_;
+    GameObject* parent_ = nullptr;
+
 public:
     GameObject(Scene* scene, std::string name);
     ~GameObject() override;
@@ -109,8 +115,6 @@ private:
     void DetachFromParent();
 
     Scene* scene_;
-    Transform transform_;
-    GameObject* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
     bool activeSelf_ = true;

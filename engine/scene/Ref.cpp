@@ -12,7 +12,10 @@ void CopyContext::Fix() {
         auto sp = r->ptr_.lock();
         if (!sp) continue;
         auto it = map_.find(sp.get());
-        if (it != map_.end()) r->ptr_ = it->second;
+        if (it != map_.end()) {
+            r->ptr_ = it->second;
+            r->raw_ = it->second.lock().get();
+        }
     }
     refs_.clear();
 }

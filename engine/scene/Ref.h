@@ -29,19 +29,33 @@ private:
 class RefBase {
 public:
     RefBase() = default;
-    RefBase(const RefBase& o) : ptr_(o.ptr_) {
+    RefBase(const RefBase& o) : ptr_(o.ptr_), raw_(o.raw_) {
         if (auto* c = CopyContext::Active()) c->Track(this);
     }
     RefBase& operator=(const RefBase& o) {
         ptr_ = o.ptr_;
+        raw_ = o.raw_;
         return *this;
     }
     bool alive() const { return !ptr_.expired(); }
-    void reset() { ptr_.reset(); }
+    void reset() {
+        ptr_.reset();
+        raw_ = nullptr;
+    }
 
 protected:
     friend class CopyContext;
+    void Set(Object* target) {
+        if (target) ptr_ = target->weak_from_this();
+        raw_ = ptr_.expired() ? nullptr : target;
+    }
+    // The scene is single-threaded and frees objects only at the end of a frame, so while
+    // the weak reference has not expired the plain pointer beside it is valid. Reading the
+    // pointer that way, instead of locking the weak reference, keeps a check to one load:
+    // tweens check their target every frame.
+    Object* live() const { return ptr_.expired() ? nullptr : raw_; }
     std::weak_ptr<Object> ptr_;
+    Object* raw_ = nullptr;
 };
 
 template <class T>
@@ -49,20 +63,12 @@ class Ref : public RefBase {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) {
-        if (target) ptr_ = target->weak_from_this();
-    }
+    Ref(T* target) { Set(target); }
     Ref(T& target) : Ref(&target) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : Ref(o.get()) {}
 
-    T* get() const {
-        if (ptr_.expired()) return nullptr;
-        // The scene is single-threaded and frees objects only at the end of a frame, so a
-        // non-expired pointer stays valid for the current call.
-        auto sp = ptr_.lock();
-        return sp ? static_cast<T*>(sp.get()) : nullptr;
-    }
+    T* get() const { return static_cast<T*>(live()); }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
