@@ -29,9 +29,7 @@ float OutBounce(float t) {
 
 }  // namespace
 
-float Evaluate(Ease ease, float t) {
-    if (t <= 0) return 0;
-    if (t >= 1) return 1;
+float detail::EvaluateCurve(Ease ease, float t) {
     switch (ease) {
         case Ease::Linear:
             return t;

@@ -18,8 +18,19 @@ enum class Ease {
 
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 
+namespace detail {
+float EvaluateCurve(Ease ease, float t);
+}
+
 // Eased progress for linear progress t. t outside 0..1 is clamped, so a curve is never
-// asked to extrapolate.
-float Evaluate(Ease ease, float t);
+// asked to extrapolate. Inline for the two curves most tweens use, as every tween calls
+// this every frame.
+inline float Evaluate(Ease ease, float t) {
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    if (ease == Ease::OutQuad) return t * (2 - t);
+    if (ease == Ease::Linear) return t;
+    return detail::EvaluateCurve(ease, t);
+}
 
 }  // namespace hv

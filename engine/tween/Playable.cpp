@@ -13,6 +13,16 @@ namespace {
 constexpr double kSnap = 1e-6;
 }  // namespace
 
+Playable::Extras& Playable::Extra() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
+const std::string& Playable::id() const {
+    static const std::string kNone;
+    return extras_ ? extras_->id : kNone;
+}
+
 void Playable::SetDelay(double seconds) {
     if (nested_) return;
     delay_ = std::max(0.0, seconds);
@@ -23,6 +33,7 @@ void Playable::SetLoops(int loops, LoopType type) {
     if (nested_) return;
     loops_ = loops == 0 ? 1 : std::max(loops, -1);
     loopType_ = type;
+    steadyEnd_ = -1;
 }
 
 void Playable::SetTarget(const Object* target) {
@@ -65,6 +76,7 @@ void Playable::Rewind() {
     }
     if (begun_) Goto(0, false);
     if (killed_) return;
+    steadyEnd_ = -1;
     OnRewound();
     loop_ = 0;
     elapsed_ = 0;
@@ -126,7 +138,7 @@ void Playable::Tick(double seconds) {
         seconds = std::max(0.0, -delayLeft_);
         delayLeft_ = 0;
     }
-    Goto(begun_ ? elapsed_ + seconds : seconds, true);
+    Advance(begun_ ? elapsed_ + seconds : seconds, true);
     if (complete_ && autoKill_) killed_ = true;
 }
 
@@ -136,6 +148,10 @@ void Playable::Goto(double t, bool fire) {
         killed_ = true;
         return;
     }
+    Advance(t, fire);
+}
+
+void Playable::Advance(double t, bool fire) {
     const double total = totalDuration();
     const bool finite = !std::isinf(total);
     t = std::max(t, 0.0);
@@ -146,7 +162,7 @@ void Playable::Goto(double t, bool fire) {
     if (!begun_) {
         begun_ = true;
         Begin();
-        if (fire && onStart_ && !killed_) onStart_();
+        if (fire && extras_ && extras_->onStart && !killed_) extras_->onStart();
     }
     if (!killed_) {
         const int lastLoop = loops_ < 0 ? INT_MAX : loops_ - 1;
@@ -165,18 +181,27 @@ void Playable::Goto(double t, bool fire) {
         }
         if (!killed_) {
             loop_ = target;
-            const double local = std::clamp(t - target * duration_, 0.0, duration_);
+            loopStart_ = target * duration_;
+            const double local = std::clamp(t - loopStart_, 0.0, duration_);
             Render(loop_, local, fire);
             rendered_ = true;
             elapsed_ = t;
+            // Until the next loop boundary or the end (with room to spare for rounding) a
+            // tick only moves the time: the loop and every flag stay as they are.
+            steadyEnd_ = -1;
+            if (duration_ > 0 && !WalksLoops()) {
+                invDuration_ = 1 / duration_;
+                steadyEnd_ = (loop_ + 1 - 2 * kSnap) * duration_;
+                if (finite) steadyEnd_ = std::min(steadyEnd_, total - 2 * kSnap);
+            }
         }
     }
-    if (!killed_ && fire && onUpdate_) onUpdate_();
+    if (!killed_ && fire && extras_ && extras_->onUpdate) extras_->onUpdate();
     if (!killed_) {
         if (finite && t >= total) {
             if (!complete_) {
                 complete_ = true;
-                if (fire && onComplete_) onComplete_();
+                if (fire && extras_ && extras_->onComplete) extras_->onComplete();
             }
         } else {
             complete_ = false;
@@ -188,6 +213,7 @@ void Playable::Goto(double t, bool fire) {
 void Playable::GotoEnd(bool fire) {
     if (killed_ || complete_) return;
     delayLeft_ = 0;
+    steadyEnd_ = -1;
     if (!std::isinf(totalDuration())) {
         Goto(totalDuration(), fire);
         return;
@@ -202,7 +228,7 @@ void Playable::GotoEnd(bool fire) {
     if (!begun_) {
         begun_ = true;
         Begin();
-        if (fire && onStart_ && !killed_) onStart_();
+        if (fire && extras_ && extras_->onStart && !killed_) extras_->onStart();
     }
     if (!killed_) {
         if (backwards(loop_)) ++loop_;
@@ -211,7 +237,7 @@ void Playable::GotoEnd(bool fire) {
     }
     if (!killed_) {
         complete_ = true;
-        if (fire && onComplete_) onComplete_();
+        if (fire && extras_ && extras_->onComplete) extras_->onComplete();
     }
     if (--busy_ == 0) RunPending();
 }

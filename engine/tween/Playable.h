@@ -37,10 +37,10 @@ public:
     void SetUnscaled(bool unscaled) { unscaled_ = unscaled; }
     void SetAutoKill(bool autoKill) { autoKill_ = autoKill; }
     void SetTarget(const Object* target);
-    void SetId(std::string id) { id_ = std::move(id); }
-    void SetOnStart(std::function<void()> fn) { onStart_ = std::move(fn); }
-    void SetOnUpdate(std::function<void()> fn) { onUpdate_ = std::move(fn); }
-    void SetOnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); }
+    void SetId(std::string id) { Extra().id = std::move(id); }
+    void SetOnStart(std::function<void()> fn) { Extra().onStart = std::move(fn); }
+    void SetOnUpdate(std::function<void()> fn) { Extra().onUpdate = std::move(fn); }
+    void SetOnComplete(std::function<void()> fn) { Extra().onComplete = std::move(fn); }
 
     double delay() const { return delay_; }
     double duration() const { return duration_; }  // one loop
@@ -51,7 +51,7 @@ public:
     bool unscaled() const { return unscaled_; }
     bool hasTarget() const { return targetId_ != 0; }
     std::uint64_t targetId() const { return targetId_; }
-    const std::string& id() const { return id_; }
+    const std::string& id() const;
     bool nested() const { return nested_; }
 
     bool IsActive() const { return !killed_; }
@@ -75,7 +75,7 @@ public:
     virtual bool Animates(std::uint64_t targetId) const;
 
     // Frame step of a top-level playable: the delay, then playback.
-    void Tick(double seconds);
+    virtual void Tick(double seconds);
 
 protected:
     Playable() = default;
@@ -92,6 +92,26 @@ protected:
     // sequence), so loops must be walked one by one instead of jumped over.
     virtual bool WalksLoops() const { return false; }
 
+    // The frame step of a playable in the middle of a loop with nothing else to do: no
+    // delay left, no loop boundary or end reached, no update callback. Advances the time
+    // and gives the eased progress to show, or returns false (nothing changed) when the
+    // full Tick is needed.
+    bool SteadyStep(double seconds, float& eased) {
+        if (killed_ || paused_ || complete_ || nested_ || busy_ || delayLeft_ > 0 || seconds <= 0) return false;
+        if (extras_ && extras_->onUpdate) return false;
+        const double t = elapsed_ + seconds;
+        if (!(t < steadyEnd_)) return false;
+        elapsed_ = t;
+        // The same arithmetic as Advance and Render, so both give the same picture.
+        // Never at a loop's end (steadyEnd_ stops short of it), so the reciprocal may round
+        // differently from Render's division without a tween ever missing its end value.
+        const double local = t - loopStart_;
+        float p = static_cast<float>((local < duration_ ? local : duration_) * invDuration_);
+        if (backwards(loop_)) p = 1 - p;
+        eased = Evaluate(ease_, p);
+        return true;
+    }
+
     bool TargetLost() const;
     // Whether this has nothing left to play for: its own target is gone, or (a sequence)
     // everything it animates is.
@@ -99,6 +119,7 @@ protected:
     bool backwards(int loop) const { return loopType_ == LoopType::Yoyo && loop % 2 == 1; }
     void MarkKilled() { killed_ = true; }
 
+    // What every tick reads comes first and together, so a tick touches few cache lines.
     double duration_ = 0;
     Ease ease_ = kDefaultEase;
 
@@ -108,29 +129,41 @@ private:
     // Moves playback to `t` seconds after the start (loops included), rendering on the
     // way; with `fire`, callbacks run as they are reached.
     void Goto(double t, bool fire);
+    // Goto for a playable already checked against Lost in this call.
+    void Advance(double t, bool fire);
     void GotoEnd(bool fire);
     void RunPending();
     bool begun() const { return begun_; }
 
-    double delay_ = 0;
-    double delayLeft_ = 0;
-    int loops_ = 1;
-    LoopType loopType_ = LoopType::Restart;
-    bool unscaled_ = false;
-    bool autoKill_ = true;
-    Ref<Object> target_;
-    std::uint64_t targetId_ = 0;
-    std::string id_;
-    std::function<void()> onStart_, onUpdate_, onComplete_;
-
-    double elapsed_ = 0;
-    int loop_ = 0;
+    bool killed_ = false;
+    bool paused_ = false;
+    bool complete_ = false;
+    bool nested_ = false;
     bool begun_ = false;
     bool rendered_ = false;
-    bool complete_ = false;
-    bool paused_ = false;
-    bool killed_ = false;
-    bool nested_ = false;
+    bool unscaled_ = false;
+    bool autoKill_ = true;
+    LoopType loopType_ = LoopType::Restart;
+    int loops_ = 1;
+    int loop_ = 0;
+    double elapsed_ = 0;
+    double delayLeft_ = 0;
+    // SteadyStep may advance up to (not including) steadyEnd_ within the loop that began
+    // at loopStart_; below zero, it may not.
+    double steadyEnd_ = -1;
+    double loopStart_ = 0;
+    double invDuration_ = 0;
+    double delay_ = 0;
+    Ref<Object> target_;
+    std::uint64_t targetId_ = 0;
+
+    // Settings most tweens never use, kept apart so they cost nothing when unset.
+    struct Extras {
+        std::string id;
+        std::function<void()> onStart, onUpdate, onComplete;
+    };
+    Extras& Extra();
+    std::unique_ptr<Extras> extras_;
     std::weak_ptr<Playable> parent_;
 
     // Re-entry from the playable's own callbacks: requests wait until it is done.

@@ -1,16 +1,27 @@
 #pragma once
 // One animated value: a position, a scale, an alpha, a fill amount, or anything reached
-// through a setter. It knows nothing about what it animates; its starter reads the start
-// values when playback first reaches the start (after the delay, not when the tween is
-// made, so a move queued behind another one starts where the first one ended) and returns
-// the function that shows a given eased progress.
+// through a setter. Its start values are read when playback first reaches the start (after
+// the delay, not when the tween is made, so a move queued behind another one starts where
+// the first one ended).
+//
+// Moves and scales of a game object's transform, by far the most common tweens, are built
+// in: the tween keeps the object and both end values and writes the transform itself.
+// Everything else has a starter, which reads the start values and returns the function
+// that shows a given eased progress.
 //
 // Made by the factories in Tweens; run by the TweenManager or by a Sequence.
 #include <functional>
 
+#include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
 #include "engine/tween/Playable.h"
 
 namespace hv {
+
+class GameObject;
+
+// The transform value a built-in tween animates.
+enum class TransformValue { Position, LocalPosition, LocalScale };
 
 class Tween final : public Playable {
 public:
@@ -23,17 +34,28 @@ public:
     using Starter = std::function<Applier(bool relative)>;
 
     Tween(double duration, Starter starter);
+    // A built-in tween of one transform value of `object` towards `to`.
+    Tween(double duration, GameObject* object, TransformValue value, Vector3 to);
 
     void SetRelative(bool relative) { relative_ = relative; }
+    void Tick(double seconds) override;
 
 protected:
     void Begin() override;
     void Render(int loop, double local, bool fire) override;
 
 private:
+    // The animated object while it still is one (not freed, not being destroyed).
+    GameObject* LiveObject() const;
+
+    bool builtIn_ = false;
+    bool relative_ = false;
+    TransformValue value_ = TransformValue::Position;
+    Ref<GameObject> object_;
+    std::uint64_t objectId_ = 0;
+    Vector3 to_{}, from_{}, end_{};
     Starter starter_;
     Applier apply_;
-    bool relative_ = false;
 };
 
 }  // namespace hv

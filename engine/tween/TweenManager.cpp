@@ -19,12 +19,17 @@ void TweenManager::Update(double dt, double udt) {
     // Raw pointers stay valid even if a callback grows the vector: nothing is removed
     // until the walk ends.
     const std::size_t n = playables_.size();
+    bool anyGone = false;
     for (std::size_t i = 0; i < n; ++i) {
         Playable* p = playables_[i].get();
         p->Tick(p->unscaled() ? udt : dt);
+        anyGone |= !p->IsActive() || p->nested();
     }
     --walking_;
-    Compact();
+    // A walk that saw nothing end skips the pass over the list. Something a callback ended
+    // behind the walk is dropped by a later one; until then it is inactive and ticks as a
+    // no-op.
+    if (anyGone || playables_.size() != n) Compact();
 }
 
 int TweenManager::Kill(const Object* target, bool complete) {

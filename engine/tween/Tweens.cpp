@@ -44,23 +44,15 @@ TweenHandle Start(const Object* target, float duration, Tween::Starter starter) 
     return TweenHandle(std::move(t));
 }
 
-// A tween of one Vector3 of a game object, read and written through get/set.
-template <class Get, class Set>
-TweenHandle VectorTween(GameObject* obj, Vector3 to, float duration, Get get, Set set) {
+// A built-in tween of one transform value of a game object.
+TweenHandle TransformTween(GameObject* obj, TransformValue value, Vector3 to, float duration) {
     if (!obj) return {};
-    Ref<GameObject> ref(obj);
-    return Start(obj, duration, [ref, to, get, set](bool relative) -> Tween::Applier {
-        GameObject* g = Live(ref);
-        if (!g) return nullptr;
-        const Vector3 from = get(*g);
-        const Vector3 end = relative ? from + to : to;
-        return [ref, from, end, set](float p) {
-            GameObject* g = Live(ref);
-            if (!g) return false;
-            set(*g, Vector3::Lerp(from, end, p));
-            return true;
-        };
-    });
+    TweenManager* m = Manager();
+    if (!m) return {};
+    auto t = std::make_shared<Tween>(duration, obj, value, to);
+    t->SetTarget(obj);
+    m->Add(t);
+    return TweenHandle(std::move(t));
 }
 
 // A tween of one float field of a component.
@@ -86,21 +78,15 @@ TweenHandle FieldTween(C* c, float to, float duration, Field field, bool clamp) 
 }  // namespace
 
 TweenHandle Move(GameObject* obj, Vector3 to, float duration) {
-    return VectorTween(
-        obj, to, duration, [](GameObject& g) { return g.transform().position(); },
-        [](GameObject& g, Vector3 v) { g.transform().SetPosition(v); });
+    return TransformTween(obj, TransformValue::Position, to, duration);
 }
 
 TweenHandle LocalMove(GameObject* obj, Vector3 to, float duration) {
-    return VectorTween(
-        obj, to, duration, [](GameObject& g) { return g.transform().localPosition(); },
-        [](GameObject& g, Vector3 v) { g.transform().SetLocalPosition(v); });
+    return TransformTween(obj, TransformValue::LocalPosition, to, duration);
 }
 
 TweenHandle Scale(GameObject* obj, Vector3 to, float duration) {
-    return VectorTween(
-        obj, to, duration, [](GameObject& g) { return g.transform().localScale(); },
-        [](GameObject& g, Vector3 v) { g.transform().SetLocalScale(v); });
+    return TransformTween(obj, TransformValue::LocalScale, to, duration);
 }
 
 TweenHandle Scale(GameObject* obj, float to, float duration) { return Scale(obj, Vector3{to, to, to}, duration); }
