@@ -8,6 +8,7 @@ namespace hv {
 
 class ParticleSystem : public ComponentOf<ParticleSystem> {
 public:
+    static constexpr ComponentKind kKind = ComponentKind::ParticleSystem;
     float duration = 1;
     bool loop = false;
     bool playOnAwake = false;

@@ -1,5 +1,8 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -32,11 +35,36 @@ Vector2 Camera::WorldToScreenPoint(Vector3 world) const {
     return {(world.x - r.xMin) / (r.xMax - r.xMin) * w, (world.y - r.yMin) / (r.yMax - r.yMin) * h};
 }
 
+namespace {
+// Every camera between its OnEnable and its OnDisable, in any scene of any engine.
+std::vector<Camera*>& Shown() {
+    static std::vector<Camera*> shown;
+    return shown;
+}
+}  // namespace
+
+void Camera::OnEnable() { Shown().push_back(this); }
+
+void Camera::OnDisable() {
+    auto& shown = Shown();
+    shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
+}
+
 Camera* Camera::main() {
     Engine* e = Engine::Current();
     if (!e || !e->hasScene()) return nullptr;
+    Scene* scene = &e->scene();
+    Camera* found = nullptr;
+    int candidates = 0;
+    for (Camera* c : Shown())
+        if (c->isMain && c->scene() == scene && c->isActiveAndEnabled()) {
+            found = c;
+            ++candidates;
+        }
+    if (candidates <= 1) return found;
+    // Several: the first in tree order, as a designer reads the scene.
     std::vector<Camera*> cams;
-    for (auto& r : e->scene().roots()) r->GetComponentsInChildren(cams);
+    for (auto& r : scene->roots()) r->GetComponentsInChildren(cams);
     for (auto* c : cams)
         if (c->isMain && c->isActiveAndEnabled()) return c;
     return nullptr;

@@ -9,6 +9,7 @@ namespace hv {
 
 class Camera : public ComponentOf<Camera> {
 public:
+    static constexpr ComponentKind kKind = ComponentKind::Camera;
     float orthographicSize = 5;
     Color backgroundColor{0.2f, 0.25f, 0.3f, 1};
     bool isMain = true;
@@ -21,8 +22,13 @@ public:
     // The world rectangle in view.
     Rect ViewRect() const;
 
-    // The first shown main camera of the current engine's scene.
+    // The first shown main camera of the current engine's scene. Cheap: shown cameras are
+    // listed as they are shown and hidden, and the tree is searched only when the current
+    // scene has more than one of them marked main.
     static Camera* main();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Keeps the camera `worldWidth` units across on every screen shape (10 by default), so the

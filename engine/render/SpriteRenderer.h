@@ -10,6 +10,7 @@ namespace hv {
 
 class SpriteRenderer : public ComponentOf<SpriteRenderer> {
 public:
+    static constexpr ComponentKind kKind = ComponentKind::SpriteRenderer;
     std::string sprite;
     Color color = Color::White();
     Vector2 size{1, 1};

@@ -6,7 +6,7 @@
 namespace hv {
 
 // A copy belongs to no object yet and has run no call-in.
-Component::Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+Component::Component(const Component& o) : Object(o), kind_(o.kind_), enabled_(o.enabled_) {}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 Scene* Component::scene() const { return gameObject_ ? gameObject_->scene() : nullptr; }

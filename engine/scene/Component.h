@@ -18,6 +18,12 @@ class Transform;
 class Scene;
 class BoxCollider2D;
 
+// What a component is, for the few kinds that code outside the frame loop looks for among
+// many components every frame (drawing, the picture's change check, the main camera):
+// reading a field is far cheaper than trying a cast on each. A component class declares
+// its kind with `static constexpr ComponentKind kKind`; every other one is Other.
+enum class ComponentKind : unsigned char { Other, Image, SpriteRenderer, Text, ParticleSystem, CanvasGroup, Camera };
+
 class Component : public Object {
 public:
     Component() = default;
@@ -28,6 +34,7 @@ public:
     Transform& transform() const;
     Scene* scene() const;
 
+    ComponentKind kind() const { return kind_; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     // Enabled, and its object active in the hierarchy.
@@ -37,9 +44,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The empty frame call-ins note that they are not overridden, so the frame loop stops
+    // calling them: most components have no Update, and hardly any a FixedUpdate.
+    virtual void Update() { skips_ |= kSkipsUpdate; }
+    virtual void FixedUpdate() { skips_ |= kSkipsFixedUpdate; }
+    virtual void LateUpdate() { skips_ |= kSkipsLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
@@ -59,6 +68,9 @@ public:
 
     virtual std::shared_ptr<Component> Clone() const = 0;
 
+protected:
+    ComponentKind kind_ = ComponentKind::Other;
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -68,12 +80,18 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool registered_ = false;
+    enum : unsigned char { kSkipsUpdate = 1, kSkipsFixedUpdate = 2, kSkipsLateUpdate = 4 };
+    unsigned char skips_ = 0;
 };
 
 // Derive from ComponentOf<MyComponent> to get template copying by copy construction.
 template <class Derived>
 class ComponentOf : public Component {
 public:
+    ComponentOf() {
+        if constexpr (requires { Derived::kKind; }) kind_ = Derived::kKind;
+    }
+    ComponentOf(const ComponentOf&) = default;
     std::shared_ptr<Component> Clone() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }

@@ -75,15 +75,23 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+            if (auto* t = As<T>(c.get()); t && !c->IsDestroying()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
         return out;
+    }
+    // The component as a T, or null. A type with a declared kind rejects the others by
+    // their kind before any cast.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (requires { T::kKind; })
+            if (c->kind() != T::kKind) return nullptr;
+        return dynamic_cast<T*>(c);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

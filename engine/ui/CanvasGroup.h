@@ -7,6 +7,7 @@ namespace hv {
 
 class CanvasGroup : public ComponentOf<CanvasGroup> {
 public:
+    static constexpr ComponentKind kKind = ComponentKind::CanvasGroup;
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

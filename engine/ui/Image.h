@@ -14,6 +14,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public ComponentOf<Image> {
 public:
+    static constexpr ComponentKind kKind = ComponentKind::Image;
     std::string sprite;
     Color color = Color::White();
     Vector2 size{100, 100};

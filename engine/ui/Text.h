@@ -11,6 +11,7 @@ enum class TextAlign { Left, Center, Right };
 
 class Text : public ComponentOf<Text> {
 public:
+    static constexpr ComponentKind kKind = ComponentKind::Text;
     std::string text;
     float fontSize = 36;
     Color color = Color::Black();
