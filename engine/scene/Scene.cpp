@@ -175,6 +175,7 @@ void Scene::Register(Component* c) {
     if (c->registered_) return;
     c->registered_ = true;
     registry_.push_back(c);
+    if (!c->started_) waiting_.push_back(c);
 }
 
 void Scene::Unregister(Component* c) {
@@ -185,6 +186,7 @@ void Scene::Unregister(Component* c) {
         *it = nullptr;
         registryHoles_ = true;
     }
+    if (!c->started_) std::replace(waiting_.begin(), waiting_.end(), c, static_cast<Component*>(nullptr));
 }
 
 void Scene::Wake(Component* c) {
@@ -234,45 +236,54 @@ void Scene::Deactivate(GameObject* obj) {
     }
 }
 
-void Scene::ForEachComponent(const std::function<void(Component*)>& fn) {
+template <class F>
+void Scene::ForEachComponent(unsigned char skip, F&& fn) {
     const std::size_t n = registry_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = registry_[i];
-        if (c && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_) fn(c);
+        // The component's own flags first: they share its first cache line, and a skipped
+        // component then costs no look at its object.
+        if (c && !(c->skips_ & skip) && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_) fn(c);
     }
 }
 
 void Scene::RunFixedUpdate() {
-    ForEachComponent([](Component* c) { c->FixedUpdate(); });
+    ForEachComponent(Component::kSkipsFixedUpdate, [](Component* c) { c->FixedUpdate(); });
     physics_.Step();
 }
 
 void Scene::RunStartsAndUpdate() {
-    ForEachComponent([](Component* c) {
-        if (!c->started_) {
-            c->started_ = true;
-            c->Start();
-        }
-    });
-    ForEachComponent([](Component* c) {
+    // Only components still waiting for their Start are looked at, in registration order;
+    // those registered meanwhile wait for the next frame.
+    const std::size_t n = waiting_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = waiting_[i];
+        if (!c || c->started_ || !c->enabled_ || c->destroying_ || !c->gameObject_->activeInHierarchy_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    if (n > 0)
+        waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [](Component* c) { return !c || c->started_; }),
+                       waiting_.end());
+    ForEachComponent(Component::kSkipsUpdate, [](Component* c) {
         if (c->started_) c->Update();
     });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachComponent([](Component* c) {
+    ForEachComponent(Component::kSkipsLateUpdate, [](Component* c) {
         if (c->started_) c->LateUpdate();
     });
 }
 
 void Scene::SendApplicationPause(bool paused) {
-    ForEachComponent([paused](Component* c) { c->OnApplicationPause(paused); });
+    ForEachComponent(0, [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 void Scene::SendApplicationFocus(bool focused) {
-    ForEachComponent([focused](Component* c) { c->OnApplicationFocus(focused); });
+    ForEachComponent(0, [focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 void Scene::SendApplicationQuit() {
-    ForEachComponent([](Component* c) { c->OnApplicationQuit(); });
+    ForEachComponent(0, [](Component* c) { c->OnApplicationQuit(); });
 }
 
 void Scene::DestroyNow(GameObject* obj) {

@@ -90,7 +90,10 @@ private:
     // Re-derives the destroying marks of a subtree that moved: an object is being destroyed
     // when it or an ancestor was asked to be, a component when it or its object is.
     void RemarkDestroying(GameObject* obj, bool parentDestroying);
-    void ForEachComponent(const std::function<void(Component*)>& fn);
+    // Every enabled, shown component registered when the walk began, in registration order,
+    // except those that noted they skip the call-in `skip` (0: none).
+    template <class F>
+    void ForEachComponent(unsigned char skip, F&& fn);
     std::shared_ptr<GameObject> CopyTree(const GameObject& src, CopyContext& ctx,
                                          std::vector<std::pair<const Component*, GameObject*>>& comps);
 
@@ -99,11 +102,13 @@ private:
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<std::shared_ptr<GameObject>> prefabs_;
     std::vector<Component*> registry_;
+    std::vector<Component*> waiting_;  // registered, not yet started
     std::vector<std::weak_ptr<Object>> destroyQueue_;
     RoutineScheduler routines_;
     Physics2D physics_;
     int building_ = 0;
     bool registryHoles_ = false;
+
     bool tearingDown_ = false;
 };
 
