@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/core/Engine.h"
 #include "engine/fx/ParticleSystem.h"
@@ -94,10 +96,13 @@ void SceneRenderer::Draw(Engine& engine, const SDL_Rect& viewport) {
         if (alpha <= 0) continue;
         for (const auto& c : g->components()) {
             if (!c->enabled()) continue;
-            if (auto* img = dynamic_cast<const Image*>(c.get())) DrawImage(*img, g, alpha);
-            else if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) DrawSprite(*sr, g, alpha);
-            else if (auto* t = dynamic_cast<const Text*>(c.get())) DrawText(*t, g, alpha);
-            else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) DrawBurst(*ps, g, alpha);
+            switch (c->kind()) {
+                case ComponentKind::Image: DrawImage(static_cast<const Image&>(*c), g, alpha); break;
+                case ComponentKind::SpriteRenderer: DrawSprite(static_cast<const SpriteRenderer&>(*c), g, alpha); break;
+                case ComponentKind::Text: DrawText(static_cast<const Text&>(*c), g, alpha); break;
+                case ComponentKind::ParticleSystem: DrawBurst(static_cast<const ParticleSystem&>(*c), g, alpha); break;
+                default: break;
+            }
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -107,21 +112,134 @@ void SceneRenderer::Draw(Engine& engine, const SDL_Rect& viewport) {
 
 namespace {
 
+// A 64-bit digest fed a word at a time (a multiply and a rotation per word), several times
+// faster than hashing byte by byte over the thousands of values a frame shows.
 struct Digest {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    std::uint64_t h = 0x9e3779b97f4a7c15ull;
+    void Word(std::uint64_t w) {
+        h = (h ^ w) * 0xff51afd7ed558ccdull;
+        h = (h << 29) | (h >> 35);
+    }
     void Bytes(const void* p, std::size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        for (; n >= 8; b += 8, n -= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b, 8);
+            Word(w);
+        }
+        if (n > 0) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, b, n);
+            Word(w ^ (static_cast<std::uint64_t>(n) << 56));
+        }
     }
     template <class T>
     void Add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
         Bytes(&v, sizeof v);
     }
     void Add(const std::string& s) {
-        Add(s.size());
+        Word(s.size());
         Bytes(s.data(), s.size());
     }
 };
+
+// An object's placement in the world, carried down the tree so that each object's world
+// values cost one step from its parent's instead of a walk up to the root.
+struct World {
+    float m00 = 1, m01 = 0, m10 = 0, m11 = 1;  // turn and scale in the plane
+    Vector3 origin{};
+    float zScale = 1;
+    float rotation = 0;
+    Vector3 scale{1, 1, 1};
+
+    World Child(const Transform& t) const {
+        World w;
+        const Vector3 p = t.localPosition(), s = t.localScale();
+        const float r = t.localRotation();
+        w.origin = {m00 * p.x + m01 * p.y + origin.x, m10 * p.x + m11 * p.y + origin.y, zScale * p.z + origin.z};
+        float c = 1, sn = 0;
+        if (r != 0) {
+            c = std::cos(r * kDeg2Rad);
+            sn = std::sin(r * kDeg2Rad);
+        }
+        w.m00 = (m00 * c + m01 * sn) * s.x;
+        w.m01 = (m01 * c - m00 * sn) * s.y;
+        w.m10 = (m10 * c + m11 * sn) * s.x;
+        w.m11 = (m11 * c - m10 * sn) * s.y;
+        w.zScale = zScale * s.z;
+        w.rotation = rotation + r;
+        w.scale = s.Scale(scale);
+        return w;
+    }
+};
+
+// Everything about one shown object and its subtree that Draw would show, in tree order.
+// Draw's order is the tree order sorted by the sorting values, so the tree order with each
+// object's sorting value fixes it; a CanvasGroup's alpha is taken where the group sits,
+// which fixes every alpha below it.
+void Sign(Digest& d, GameObject* g, int order, const World& parent) {
+    if (!g->activeInHierarchy()) return;
+    const World world = parent.Child(g->transform());
+    if (g->overrideSorting) order = g->sortingOrder;
+    bool draws = false;
+    for (const auto& c : g->components()) {
+        if (!c->enabled()) continue;
+        switch (c->kind()) {
+            case ComponentKind::Image: {
+                const auto& img = static_cast<const Image&>(*c);
+                d.Add(img.sprite);
+                d.Add(img.color);
+                d.Add(img.size);
+                d.Add(img.type);
+                d.Add(img.fillMethod);
+                d.Add(img.fillAmount);
+                d.Add(img.preserveAspect);
+                break;
+            }
+            case ComponentKind::SpriteRenderer: {
+                const auto& sr = static_cast<const SpriteRenderer&>(*c);
+                d.Add(sr.sprite);
+                d.Add(sr.color);
+                d.Add(sr.size);
+                d.Add(sr.flipX);
+                break;
+            }
+            case ComponentKind::Text: {
+                const auto& t = static_cast<const Text&>(*c);
+                d.Add(t.text);
+                d.Add(t.color);
+                d.Add(t.size);
+                d.Add(t.fontSize);
+                d.Add(t.alignment);
+                break;
+            }
+            case ComponentKind::ParticleSystem: {
+                const auto& ps = static_cast<const ParticleSystem&>(*c);
+                d.Add(ps.isPlaying());
+                if (ps.isPlaying()) d.Add(ps.progress());
+                d.Add(ps.color);
+                break;
+            }
+            case ComponentKind::CanvasGroup:
+                d.Word(0xC6);
+                d.Add(static_cast<const CanvasGroup&>(*c).alpha);
+                continue;  // fades what is below; draws nothing itself
+            default:
+                continue;
+        }
+        draws = true;
+    }
+    if (draws) {
+        d.Add(g);
+        d.Add(order);
+        d.Add(world.origin);
+        d.Add(world.rotation);
+        d.Add(world.scale);
+    }
+    for (const auto& ch : g->children()) Sign(d, ch.get(), order, world);
+    d.Word(0xE0);  // the end of a subtree, so a changed nesting changes the digest
+}
 
 }  // namespace
 
@@ -139,47 +257,8 @@ std::uint64_t SceneRenderer::Signature(Engine& engine, const SDL_Rect& viewport)
     d.Add(view.xMax);
     d.Add(view.yMax);
     d.Add(cam->backgroundColor);
-    groupAlpha_.clear();
-    for (GameObject* g : engine.scene().DrawOrder()) {
-        bool draws = false;
-        for (const auto& c : g->components()) {
-            if (!c->enabled()) continue;
-            if (auto* img = dynamic_cast<const Image*>(c.get())) {
-                d.Add(img->sprite);
-                d.Add(img->color);
-                d.Add(img->size);
-                d.Add(img->type);
-                d.Add(img->fillMethod);
-                d.Add(img->fillAmount);
-                d.Add(img->preserveAspect);
-            } else if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                d.Add(sr->sprite);
-                d.Add(sr->color);
-                d.Add(sr->size);
-                d.Add(sr->flipX);
-            } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
-                d.Add(t->text);
-                d.Add(t->color);
-                d.Add(t->size);
-                d.Add(t->fontSize);
-                d.Add(t->alignment);
-            } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
-                d.Add(ps->isPlaying());
-                if (ps->isPlaying()) d.Add(ps->progress());
-                d.Add(ps->color);
-            } else {
-                continue;
-            }
-            draws = true;
-        }
-        if (!draws) continue;
-        const Transform& tr = g->transform();
-        d.Add(g);
-        d.Add(tr.position());
-        d.Add(tr.rotation());
-        d.Add(tr.lossyScale());
-        d.Add(GroupAlpha(g));
-    }
+    const World root;
+    for (const auto& r : engine.scene().roots()) Sign(d, r.get(), 0, root);
     return d.h;
 }
 
