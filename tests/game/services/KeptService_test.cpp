@@ -127,12 +127,14 @@ TEST_F(KeptServiceTest, TheGameSceneAfterAStartSceneWithTheServicesKeepsItsContr
 TEST_F(KeptServiceTest, TheGameSceneLoadedAgainKeepsItsControllers) {
     Load("Gameplay");
     ExpectOneOfEach(engine->scene(), "first load");
-    MergeManager* first = MergeManager::Instance;
+    // By instance id: a new controller may well be built at the freed one's address.
+    const std::uint64_t first = MergeManager::Instance->InstanceId();
     Load("Gameplay");
     ExpectOneOfEach(engine->scene(), "second load");
     Load("Gameplay");
     ExpectOneOfEach(engine->scene(), "third load");
-    EXPECT_NE(MergeManager::Instance, first);
+    ASSERT_NE(MergeManager::Instance, nullptr);
+    EXPECT_NE(MergeManager::Instance->InstanceId(), first);
     // The reminders of the app's start stay scheduled: a later scene's notification
     // components must not clear them.
     int reminders = static_cast<int>(LocalNotificationService::Instance->schedule().scheduled.size());
