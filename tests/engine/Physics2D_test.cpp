@@ -91,8 +91,8 @@ TEST_F(PhysicsTest, PartnerHiddenInsideAnotherTriggerCallInGetsItsExitAndNothing
     // they begin (before c has had any enter).
     for (int hideOn : {1, 0}) {
         SCOPED_TRACE(hideOn ? "pairs going on, hidden in a stay" : "pairs beginning, hidden in an enter");
+        std::vector<std::string> j;  // outlives the engine
         TestEngine t;
-        std::vector<std::string> j;
         auto box = [&](const char* name) {
             GameObject* g = t.scene().CreateObject(name);
             g->AddComponent<BoxCollider2D>();

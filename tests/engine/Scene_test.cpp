@@ -246,8 +246,8 @@ TEST(Destroy, ChildMovedOutOfAParentDestroyedInTheSameFrameLivesOn) {
     // is being destroyed at the end of the frame.
     for (bool byOnDisable : {false, true}) {
         SCOPED_TRACE(byOnDisable ? "moved out by the parent's OnDisable" : "moved out after the Destroy");
+        std::vector<std::string> j;  // outlives the engine, whose teardown still writes to it
         TestEngine t;
-        std::vector<std::string> j;
         GameObject* parent = t.scene().CreateObject("board");
         GameObject* item = t.scene().CreateObject("item", parent);
         item->AddComponent<Recorder>(&j, "item");
