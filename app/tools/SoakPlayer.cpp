@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "game/board/MergeAreaState.h"
 #include "game/board/BoardQueries.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
@@ -338,7 +339,7 @@ private:
             }
             // Without a thrower controller the board's own placement stands in for a throw.
             const Merge m = c->MergeItemStore->merge;
-            MM().SecondItemThrower(m.MainItemIndex, m.ThrowerIndex, 0, m.MergeLevelIndex, nullptr, MM().openGridID);
+            MM().SecondItemThrower(m.MainItemIndex, m.ThrowerIndex, 0, m.MergeLevelIndex, nullptr, MergeAreaState::OpenGrid());
             ++boardThrows_;
             Settle();
             return where + " (placed by the board)";

@@ -12,6 +12,11 @@
 #include "game/board/MergeMaxLevelScript.h"
 #include "game/board/SetOfItemManager.h"
 #include "game/board/WalletEnergy.h"
+#include "game/board/MergeAreaState.h"
+#include "game/board/MergePanelScript.h"
+#include "game/board/TutorialSteps.h"
+#include "game/board/SimpleItemUseButtonScript.h"
+#include "game/board/UseItemButtonScript.h"
 
 namespace hv {
 
@@ -187,12 +192,12 @@ void MergeManager::OnApplicationQuit() {
 }
 
 bool MergeManager::LessEnergyCheck() const {
-    if (const WalletEnergy* wallet = Port<WalletEnergy>::Get()) return wallet->EnergyOf(openGridID) > 0;
+    if (const WalletEnergy* wallet = Port<WalletEnergy>::Get()) return wallet->EnergyOf(MergeAreaState::OpenGrid()) > 0;
     auto* keys = GameKeys::instance;
     if (!keys) return false;
     std::vector<int> energy = keys->GetEnergy();
-    return openGridID >= 0 && static_cast<std::size_t>(openGridID) < energy.size() &&
-           energy[static_cast<std::size_t>(openGridID)] > 0;
+    return MergeAreaState::OpenGrid() >= 0 && static_cast<std::size_t>(MergeAreaState::OpenGrid()) < energy.size() &&
+           energy[static_cast<std::size_t>(MergeAreaState::OpenGrid())] > 0;
 }
 
 Routine MergeManager::LessEnergyRoutine() {
@@ -386,9 +391,44 @@ void MergeManager::ItemStore(int main, int thrower, int type, int level, int gri
     gridItemStore[static_cast<std::size_t>(gridID)].allItemStore[static_cast<std::size_t>(list)].itemstore.emplace_back(
         main, thrower, type, level, gridID);
     SaveRewardQueue();
-    if (gridID == openGridID) {
-        if (queueChanged) queueChanged(gridID, list);
+    if (gridID == MergeAreaState::OpenGrid()) ShowQueueButton(gridID, list);
+}
+
+void MergeManager::ShowQueueButton(int gridID, int list) {
+    MergePanelScript* panel = MergePanelScript::Instance;
+    if (!panel || gridID < 0 || static_cast<std::size_t>(gridID) >= gridItemStore.size()) return;
+    const auto& lists = gridItemStore[static_cast<std::size_t>(gridID)].allItemStore;
+    if (list < 0 || static_cast<std::size_t>(list) >= lists.size()) return;
+    const auto& queue = lists[static_cast<std::size_t>(list)].itemstore;
+    auto picture = [&](const hv::ItemStore& e) {
+        const ProductIDsData* p = Product({e.MainItemIndex, e.ThrowerIndex, e.ItemTypeIndex, e.MergeLevelIndex});
+        return p ? p->ProductSprite : std::string();
+    };
+    if (list == 0) {
+        UseItemButtonScript* button = panel->useItemButtonScript.get();
+        if (!button) return;
+        if (queue.empty()) button->gameObject()->SetActive(false);
+        else button->SetData(picture(queue.front()), gridID);
+    } else {
+        SimpleItemUseButtonScript* button = panel->simpleItemUseButtonScript.get();
+        if (!button) return;
+        if (queue.empty()) button->IconDisable();
+        else button->SetData(picture(queue.front()), static_cast<int>(queue.size()), gridID);
     }
+}
+
+void MergeManager::ShowItemUseData(int gridID) {
+    MergePanelScript* panel = MergePanelScript::Instance;
+    if (!panel) return;
+    const bool hasLists = gridID >= 0 && static_cast<std::size_t>(gridID) < gridItemStore.size() &&
+                          gridItemStore[static_cast<std::size_t>(gridID)].allItemStore.size() >= 2;
+    if (!hasLists) {
+        if (UseItemButtonScript* b = panel->useItemButtonScript.get()) b->gameObject()->SetActive(false);
+        if (SimpleItemUseButtonScript* b = panel->simpleItemUseButtonScript.get()) b->IconDisable();
+        return;
+    }
+    ShowQueueButton(gridID, 0);
+    ShowQueueButton(gridID, 1);
 }
 
 void MergeManager::NewItemThrow(int StorageIndex, GameObject* spawnposition, int gridID) {
@@ -414,11 +454,12 @@ void MergeManager::NewItemThrow(int StorageIndex, GameObject* spawnposition, int
     list.erase(list.begin());
     // The entry leaves the queue and its item takes a cell in one commit.
     CommitBoard();
-    if (queueChanged) queueChanged(gridID, StorageIndex);
+    ShowQueueButton(gridID, StorageIndex);
+    if (TutorialSteps* t = Port<TutorialSteps>::Get()) t->QueuedItemUsed();
 }
 
 bool MergeManager::StoreItemCheck(int main, int thrower, int type, int level, int gridid) const {
-    if (gridid < 0 || static_cast<std::size_t>(gridid) >= gridItemStore.size() || gridid != openGridID) return false;
+    if (gridid < 0 || static_cast<std::size_t>(gridid) >= gridItemStore.size() || gridid != MergeAreaState::OpenGrid()) return false;
     const auto& lists = gridItemStore[static_cast<std::size_t>(gridid)].allItemStore;
     if (lists.empty() || lists[0].itemstore.empty()) return false;
     const hv::ItemStore& f = lists[0].itemstore.front();

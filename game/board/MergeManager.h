@@ -46,10 +46,6 @@ public:
     // Run time.
     Ref<MergeInfo> CurrentSelectedItem;
     bool AgainClickCheck = true;
-    // The grid whose board is open; the UI manager sets it when it opens a board.
-    int openGridID = 0;
-    // A merge may have changed what tasks count; the task bar reads and clears it.
-    bool TaskCountAlreadyExist = false;
     // Opens the out-of-energy panel, once that panel is part of the scene.
     std::function<void()> openLessEnergyPanel;
 
@@ -98,8 +94,8 @@ public:
     // Raised by every change of a storage stack count, so a release can tell whether it
     // touched storage.
     unsigned storageChanges = 0;
-    // Called when the queue's first entries change, so the item-use buttons can follow.
-    std::function<void(int gridID, int list)> queueChanged;
+    // Sets both item-use buttons of the merge panel for the grid's queue lists.
+    void ShowItemUseData(int gridID);
     // Board queries used by tasks and the tutorial.
     int HowManyItmeAvaliable(const std::string& ItemName, int gridID) const;
     void RemoveItemOnGrip(const std::string& ItemName, int howmanyRemove, int gridID);
@@ -119,6 +115,8 @@ public:
 
 private:
     void HintItemReadyToMerge(std::vector<MergeInfo*>& items);
+    // Shows the first entry of one queue list of a grid on its item-use button.
+    void ShowQueueButton(int gridID, int list);
     Routine StartRoutine();
     Routine LessEnergyRoutine();
     std::vector<Ref<MergeInfo>> FreeItemsList;

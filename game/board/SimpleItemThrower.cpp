@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "game/board/MergeInfo.h"
+#include "game/board/MergeAreaState.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MergeMaxLevelScript.h"
 #include "game/board/SoundPlayer.h"
@@ -22,7 +23,7 @@ bool SimpleItemThrower::SimpleItemMergeMe(MergeInfo* MI, int id, bool onmerging)
     if (onmerging) {
         MergeMaxLevelScript::MergeMaxLevelStore(m.MainItemIndex, m.ThrowerIndex, m.ItemTypeIndex, id);
         if (id > 3) mm->SecondItemThrower(2, 1, 0, 0, MI->gameObject(), m.GridID);
-        mm->TaskCountAlreadyExist = true;
+        MergeAreaState::MergeMadeItem();
         Engine::Current()->haptics().Vibrate("medium");
         MI->MergePop();
         SoundPlayer::PlaySound("PlayMergeSound");

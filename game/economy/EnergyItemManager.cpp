@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/board/MergeAreaState.h"
 #include "game/board/GameKeys.h"
 #include "game/board/MergeManager.h"
 #include "game/economy/CurrencyHeaderScript.h"
@@ -157,7 +158,7 @@ bool EnergyItemManager::EnergyItemMergeMe(MergeInfo* MI, int id, bool onmerging)
 
 void EnergyItemManager::Collect(MergeInfo* MI) {
     // Energy goes to the board that is open, which may be the side-task board.
-    EnergyOnTap(MI, MergeManager::Instance ? MergeManager::Instance->openGridID : 0);
+    EnergyOnTap(MI, MergeAreaState::OpenGrid());
 }
 
 void EnergyItemManager::EnergyOnTap(MergeInfo* MI, int gridid) {

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/board/MergeAreaState.h"
 #include "game/board/GameKeys.h"
 #include "game/board/MergeManager.h"
 #include "game/content/AmountTables.h"
@@ -88,7 +89,7 @@ int GameCurrencyHandler::EnergyOf(int gridid) const {
     return Energy[static_cast<std::size_t>(gridid)];
 }
 
-int GameCurrencyHandler::OpenGridID() { return MergeManager::Instance ? MergeManager::Instance->openGridID : 0; }
+int GameCurrencyHandler::OpenGridID() { return MergeAreaState::OpenGrid(); }
 
 int GameCurrencyHandler::LevelNumber() const {
     GameKeys* gk = GK.get();

@@ -27,11 +27,18 @@ public:
     void OnDestroy() override {
         if (instance == this) instance = nullptr;
     }
+    void SetMergingState() { gamestate = GameState::MergingState; }
+    void SetDialogueState() { gamestate = GameState::DialogueState; }
+    void SetEnvironmentState() { gamestate = GameState::EnvironmentState; }
+    bool IsMergingState() const { return gamestate == GameState::MergingState; }
+    bool IsDialogueState() const { return gamestate == GameState::DialogueState; }
+    bool IsEnvironmentState() const { return gamestate == GameState::EnvironmentState; }
+
     // True when board items may take the pointer; with no holder in the scene they may.
     static bool Merging() { return BoardInputGate::Open(); }
 
 private:
-    bool BoardTakesInput() const override { return gamestate == GameState::MergingState; }
+    bool BoardTakesInput() const override { return IsMergingState(); }
     Port<BoardInputGate>::Token port_;
 };
 

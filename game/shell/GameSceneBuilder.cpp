@@ -14,8 +14,8 @@
 #include "game/board/SetOfItemManager.h"
 #include "game/content/GameContent.h"
 #include "game/shell/EconomySceneBuilder.h"
+#include "game/shell/FaceSceneBuilder.h"
 #include "game/shell/GameHookup.h"
-#include "game/shell/HideOnStart.h"
 #include "game/shell/SceneParts.h"
 #include "game/shell/ServiceSceneBuilder.h"
 #include "game/shell/ThrowerSceneBuilder.h"
@@ -102,21 +102,23 @@ void GameSceneBuilder::Build(Scene& scene) {
     const UiBuilder::Nodes board = BuildLayout(scene, c, "board", nullptr);
     templates_ = {board.Get("Cell"), board.Get("StorageCell"), board.Get("BuyButton")};
 
-    GameObject* mergePanel = frame.Get("Canvas/MergePanel");
-    mm->MergeSlotsParent = mergePanel;
+    // The map is the home screen; the boards wait off to its side in the merge panel.
+    GameObject* map = BuildMapFace(scene, canvas);
+    MergeFaceParts faces = BuildMergePanel(scene, canvas);
+    mm->MergeSlotsParent = canvas->Find("MergePanel");
     for (std::size_t g = 0; g < c.board.gridSlot.size(); ++g) {
-        GameObject* gridObject = scene.CreateObject("Grid" + std::to_string(g), mergePanel);
+        GameObject* gridObject =
+            scene.CreateObject("Grid" + std::to_string(g), g == 0 ? faces.mainGridPanel : faces.sideGridPanel);
         GridSlot grid;
         for (const auto& setData : c.board.gridSlot[g].SetOfItemManagers)
             grid.SetOfItemManagers.emplace_back(BuildSlotSet(scene, gridObject, setData));
         mm->gridSlot.push_back(std::move(grid));
-        // Only the main board is open at start; the side-task board loads with it.
-        if (g != 0) gridObject->AddComponent<HideOnStart>();
     }
-    GameObject* storage = scene.CreateObject("Storage", mergePanel);
+    GameObject* storage = scene.CreateObject("Storage", faces.storagePanel);
     mm->SetOfItemManagerStore = BuildSlotSet(scene, storage, c.board.SetOfItemManagerStore);
     BuildEconomy(scene, managers, canvas, c);
     BuildServices(scene, services, canvas, c);
+    BuildUIManager(scene, managers, canvas, map);
 }
 
 }  // namespace hv

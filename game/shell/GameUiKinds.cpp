@@ -104,7 +104,6 @@ std::vector<UiNeed> MakeNeeds() {
     return {
         {"scene", "Main Camera", "Camera", "the game manager keeps the camera"},
         {"scene", "Canvas/ItemStore", "", "items are pooled under it"},
-        {"scene", "Canvas/MergePanel", "", "the boards and the storage are built under it"},
         {"item", "Item", "MergeInfo", "every item on the boards is a copy of it"},
         {"board", "Cell", "Image", "every board cell is a copy of it"},
         {"board", "StorageCell", "Image", "every storage cell is a copy of it"},

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
+#include "game/board/MergeAreaState.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MergeMaxLevelScript.h"
 #include "game/board/SoundPlayer.h"
@@ -67,7 +68,7 @@ void ItemThrowerManager::ThrowFrom(MergeInfo* MI) {
     MergeManager* mm = MergeManager::Instance;
     if (!MI || !mm) return;
     const Merge& m = MI->merge;
-    ThrowItem(MI, m.MainItemIndex, m.ThrowerIndex, m.ItemTypeIndex, m.MergeLevelIndex, mm->openGridID);
+    ThrowItem(MI, m.MainItemIndex, m.ThrowerIndex, m.ItemTypeIndex, m.MergeLevelIndex, MergeAreaState::OpenGrid());
 }
 
 // ---- Throwing ------------------------------------------------------------------------------
@@ -185,7 +186,7 @@ bool ItemThrowerManager::ItemThrowerMergeMe(MergeInfo* MI, int id, bool onmergin
     MI->ApplyPicture();
     if (onmerging) {
         MergeMaxLevelScript::MergeMaxLevelStore(r.MainItemIndex, r.ThrowerIndex, r.ItemTypeIndex, id);
-        mm->TaskCountAlreadyExist = true;
+        MergeAreaState::MergeMadeItem();
         if (r.StartThrowItem) MI->SetIdlePulse(true);
         SoundPlayer::PlaySound("PlayMergeSound");
         const SpriteData* lvl = cat->ThrowerLevel(r.MainItemIndex, r.ThrowerIndex, id);

@@ -72,7 +72,8 @@ TEST_F(ScreenshotTest, AfterAMergeTheCellShowsTheMergedItemsPicture) {
     // The shipped board opens with two equal level-2 throwers side by side in its fourth
     // row (cells 3 and 5); dragging one onto the other makes the level-3 thrower in cell 5.
     ASSERT_EQ(runner->Run("start\n"
-                          "wait 1\n"
+                          "tap-object MergeAreaButton\n"
+                          "wait 1.5\n"
                           "drag-cell 0 3 3 0 3 5\n"
                           "wait 1\n"
                           "screenshot shots/merged.png\n"

@@ -1,3 +1,4 @@
+#include "game/shell/UIManagerScript.h"
 #include "game/economy/EnergyItemManager.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ TEST_F(EnergyTest, RewardsGoBeyondOneHundredButRegenerationDoesNot) {
     // The open grid is above 100, so its countdown is not shown although grid 1 regenerates.
     EXPECT_TRUE(Energy().Allow);
     EXPECT_FALSE(TimerShown());
-    MergeManager::Instance->openGridID = 1;
+    UIManagerScript::Instance->GridID = 1;
     game.Frames(1);
     EXPECT_TRUE(TimerShown());
 }
@@ -69,7 +70,7 @@ TEST_F(EnergyTest, ThrowsAreRefusedOnlyWhenTheOpenGridIsEmpty) {
     EXPECT_FALSE(MergeManager::Instance->LessEnergyCheck());
     Energy().ConsumeEnergy(0);  // the wallet stops at 0
     EXPECT_EQ(Wallet().Energy[0], 0);
-    MergeManager::Instance->openGridID = 1;
+    UIManagerScript::Instance->GridID = 1;
     EXPECT_TRUE(MergeManager::Instance->LessEnergyCheck());
 }
 

@@ -1,3 +1,4 @@
+#include "game/shell/UIManagerScript.h"
 #include "game/economy/GameCurrencyHandler.h"
 
 #include <gtest/gtest.h>
@@ -108,11 +109,11 @@ TEST_F(WalletTest, HeaderShowsAndRewardsGoToTheOpenGrid) {
     GameFixture game;
     game.Start();
     SetEnergy(1, 40);
-    MergeManager::Instance->openGridID = 1;
+    UIManagerScript::Instance->GridID = 1;
     CurrencyManagerScript::Instance->CurrencyAddFunction(RewardName::Energy, 15);
     EXPECT_EQ(Wallet().Energy, (std::vector<int>{100, 55}));
     EXPECT_EQ(HeaderText(Header().EnergyText), "55");
-    MergeManager::Instance->openGridID = 0;
+    UIManagerScript::Instance->GridID = 0;
     Wallet().UpdateUI();
     EXPECT_EQ(HeaderText(Header().EnergyText), "100");
 }
@@ -237,7 +238,7 @@ TEST_F(WalletTest, ProductCheckCountsEveryEntryOnTheOpenGrid) {
     EXPECT_FALSE(router->ProductRequiredCheck(tooMany));
     std::vector<ProductRequiredData> unknown{need({9, 9, 9, 9}, 1)};
     EXPECT_FALSE(router->ProductIsGreater(unknown));
-    MergeManager::Instance->openGridID = 1;
+    UIManagerScript::Instance->GridID = 1;
     router->ProductIsGreater(enough);
     EXPECT_EQ(asked.back(), (std::pair<std::string, int>{"Rusty Bolt", 1}));
 }

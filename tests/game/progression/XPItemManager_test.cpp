@@ -1,3 +1,4 @@
+#include "game/shell/UIManagerScript.h"
 #include "game/progression/XPItemManager.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST_F(LevelTest, ItemRewardsGoIntoGridZerosQueueOneAtATimeAndCurrenciesAreLeftT
     game.Start();
     game.Frames(7);
     SetProgress(1, 100, 120);
-    MergeManager::Instance->openGridID = 1;  // the side board is open; rewards still go to grid 0
+    UIManagerScript::Instance->GridID = 1;  // the side board is open; rewards still go to grid 0
     XPItemManager::instance->ClaimXPReward();
     ASSERT_EQ(queued.size(), 3u);
     for (const QueuedItem& q : queued) {

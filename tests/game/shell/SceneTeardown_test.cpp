@@ -95,7 +95,8 @@ TEST(SceneTeardown, EveryPortIsBoundWhileTheSceneLivesAndNoneAfter) {
         "SoundPlayer",        "CurrencySoundPlayer",      "AnalyticsSink",     "ProductCounter",
         "RewardQueueSink",    "BoardInputGate",           "WalletEnergy",      "ThrowerController",
         "AutomaticThrowerController", "CollectibleController[3]", "CollectibleController[4]",
-        "CollectibleController[5]",   "CollectibleController[6]", "LevelProgression"};
+        "CollectibleController[5]",   "CollectibleController[6]", "LevelProgression",
+        "MergeAreaState",             "MainViewControl"};
     ASSERT_TRUE(PortRegistry::BoundNames().empty());
     for (int round = 0; round < 2; ++round) {
         {

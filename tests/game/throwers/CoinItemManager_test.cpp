@@ -1,4 +1,5 @@
 // The four collectible kinds share their rules; one table covers coins, gems, XP and energy.
+#include "game/shell/UIManagerScript.h"
 #include "game/throwers/CoinItemManager.h"
 
 #include <gtest/gtest.h>
@@ -92,11 +93,9 @@ TEST_F(Collectibles, EqualItemsMergeUpTheirChainAndTheTopRefuses) {
 TEST_F(Collectibles, EnergyGoesToTheOpenBoardAndMayPassAHundred) {
     // The side-task board opens over the main one.
     MergeManager* mm = MergeManager::Instance;
-    GameObject* main = mm->gridSlot[0].SetOfItemManagers[0]->gameObject()->parent();
-    GameObject* side = mm->gridSlot[1].SetOfItemManagers[0]->gameObject()->parent();
-    main->SetActive(false);
-    side->SetActive(true);
-    mm->openGridID = 1;
+    UIManagerScript::Instance->MergeAreaOpen(1);
+    game.Frames(90);
+    ASSERT_EQ(UIManagerScript::Instance->GridID, 1);
     SetEnergy(100, 1);
     const int mainEnergy = Energy(0);
     MergeInfo* item = Place(2, 1, 3, 3, 1);
