@@ -14,6 +14,7 @@
 #include "game/board/BuyInventoryBox.h"
 #include "game/board/GameKeys.h"
 #include "game/board/MergeManager.h"
+#include "game/board/MergePanelScript.h"
 #include "game/board/SimpleItemThrower.h"
 #include "game/economy/CurrencyAnimationHandler.h"
 #include "game/economy/CurrencyAnimations.h"
@@ -31,6 +32,7 @@
 #include "game/services/NotificationManager.h"
 #include "game/services/RemoteValues.h"
 #include "game/shell/GameManager.h"
+#include "game/shell/UIManagerScript.h"
 #include "game/throwers/AutomaticItemThrowerManager.h"
 #include "game/throwers/CoinItemManager.h"
 #include "game/throwers/GemItemManager.h"
@@ -71,6 +73,8 @@ Named Instances() {
         HV_NAMED(LocalNotificationService::Instance),
         HV_NAMED(RemoteValues::_instance),
         HV_NAMED(CustomAnaltyics::instance),
+        HV_NAMED(UIManagerScript::Instance),
+        HV_NAMED(MergePanelScript::Instance),
         {"Engine::Current()", Engine::Current() != nullptr},
     };
 }
@@ -96,6 +100,7 @@ TEST(SceneTeardown, EveryPortIsBoundWhileTheSceneLivesAndNoneAfter) {
         "RewardQueueSink",    "BoardInputGate",           "WalletEnergy",      "ThrowerController",
         "AutomaticThrowerController", "CollectibleController[3]", "CollectibleController[4]",
         "CollectibleController[5]",   "CollectibleController[6]", "LevelProgression",
+        "MergeAreaState",             "MainViewControl",
         "MergeAreaState",             "MainViewControl"};
     ASSERT_TRUE(PortRegistry::BoundNames().empty());
     for (int round = 0; round < 2; ++round) {

@@ -15,6 +15,7 @@
 #include "game/shell/GameSceneBuilder.h"
 #include "game/shell/GameUiKinds.h"
 #include "tests/game/content/ContentTestSupport.h"
+#include "game/shell/UIManagerScript.h"
 
 namespace hv::test {
 
@@ -81,6 +82,12 @@ public:
         Close();
         resumeClock_ = std::make_pair(utc, offset);
     }
+    // The app starts on the map; this opens the merge area on a board the way the map's
+    // button does and waits until the board has slid in.
+    void OpenMergeArea(int grid = 0);
+    void CloseMergeArea();
+    // The save as it is on disk now, as a stop at this instant would leave it.
+    std::unique_ptr<PrefStore> StoreOnDisk() const { return std::make_unique<PrefStore>(folder_); }
     Engine& engine() { return *engine_; }
     const GameContent& content() const { return *content_; }
     void Frames(int n) {
@@ -93,5 +100,15 @@ private:
     std::unique_ptr<Engine> engine_;
     std::optional<std::pair<std::int64_t, int>> resumeClock_;
 };
+
+inline void GameFixture::OpenMergeArea(int grid) {
+    UIManagerScript::Instance->MergeAreaOpen(grid);
+    Frames(90);  // the fade's half second, the slide's delay and the slide
+}
+
+inline void GameFixture::CloseMergeArea() {
+    UIManagerScript::Instance->MergeAreaClose();
+    Frames(70);
+}
 
 }  // namespace hv::test
