@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/board/BoardQueries.h"
 #include "game/economy/EconomyQueries.h"
+#include "game/shell/ShellQueries.h"
 
 namespace hv {
 
@@ -84,6 +85,9 @@ Json StateDump::Build(Session& session, const std::vector<std::string>& sections
             if (auto storage = DumpStorage(); !storage.is_null()) out["storage"] = std::move(storage);
         } else if (name == "queue" && session.started()) {
             if (auto queue = DumpQueue(); !queue.is_null()) out["queue"] = std::move(queue);
+        }
+        else if (name == "panels" && session.started()) {
+            if (auto panels = DumpPanels(); !panels.is_null()) out["panels"] = std::move(panels);
         }
         else if (name == "log") out["log"] = Log::LinesSince(logPosition_, &logPosition_);
     }

@@ -112,6 +112,7 @@ Routine UIManagerScript::CloseRoutine(int gridID) {
 void UIManagerScript::CameraMovementStop() {
     StopCoroutine(unlock_);
     unlock_ = {};
+    cameraLocked_ = true;
     Enable(touchInputControl, false);
     Enable(mobileTouchCamera, false);
 }
@@ -126,13 +127,9 @@ Routine UIManagerScript::UnlockRoutine() {
     // after the map was released) cancels this and wins.
     co_await NextFrame();
     unlock_ = {};
+    cameraLocked_ = false;
     Enable(mobileTouchCamera, true);
     Enable(touchInputControl, true);
-}
-
-bool UIManagerScript::CameraUnlocked() const {
-    auto on = [](const Ref<Component>& c) { return !c || c->enabled(); };
-    return on(mobileTouchCamera) && on(touchInputControl);
 }
 
 void UIManagerScript::ShowMainCanvas() { Show(MainCanvas, true); }

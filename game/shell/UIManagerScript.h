@@ -64,8 +64,8 @@ public:
     void CameraMovementStop() override;
     void CameraMovementStart() override;
     void AllPanelDisable();
-    // Whether the map may move now (both of its controls are on).
-    bool CameraUnlocked() const;
+    // Whether the map may move now: no lock, or its unlock has come through.
+    bool CameraUnlocked() const { return !cameraLocked_; }
 
 private:
     Routine OpenRoutine();
@@ -77,6 +77,7 @@ private:
     void CloseMergeArea() override { MergeAreaClose(); }
 
     RoutineHandle unlock_;
+    bool cameraLocked_ = false;
     Port<MergeAreaState>::Token areaPort_;
     Port<MainViewControl>::Token viewPort_;
 };

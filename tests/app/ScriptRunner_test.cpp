@@ -278,3 +278,43 @@ TEST_F(DriverTest, EachSlotSetShowsTheIndexCellAddressesTakeAndAnEmptyCellWarns)
 
 }  // namespace
 }  // namespace hv
+
+namespace hv {
+namespace {
+
+TEST_F(DriverTest, TheMapButtonOpensTheBoardAndItsBackButtonReturns) {
+    std::vector<nlohmann::json> d;
+    ScriptError err;
+    ASSERT_EQ(Run("start\ndump panels\n"
+                  "tap-object MergeAreaButton\nwait 1.5\ndump panels\n"
+                  "tap-object MergePanelCloseButton\nwait 1.5\ndump panels\n",
+                  &d, &err),
+              0)
+        << err.message;
+    ASSERT_EQ(d.size(), 3u);
+    auto shown = [&](int i, const char* name) {
+        for (const auto& n : d[static_cast<std::size_t>(i)]["panels"]["shown"])
+            if (n == name) return true;
+        return false;
+    };
+    EXPECT_EQ(d[0]["panels"]["face"], "Map");
+    EXPECT_TRUE(shown(0, "MapUI"));
+    EXPECT_FALSE(shown(0, "MergeBG"));
+    EXPECT_EQ(d[1]["panels"]["face"], "MergeArea");
+    EXPECT_EQ(d[1]["panels"]["grid"], 0);
+    EXPECT_EQ(d[1]["panels"]["cameraLocked"], true);
+    EXPECT_TRUE(shown(1, "MergeBG"));
+    EXPECT_TRUE(shown(1, "MergeGridPanel"));
+    EXPECT_EQ(d[2]["panels"]["face"], "Map");
+    EXPECT_FALSE(shown(2, "MergeGridPanel"));
+    EXPECT_EQ(d[2]["panels"]["cameraLocked"], false);
+}
+
+TEST_F(DriverTest, TheBoardsButtonsAreOutOfReachWhileTheMapIsUp) {
+    ScriptError err;
+    EXPECT_EQ(Run("start\ntap-object MergePanelCloseButton\n", nullptr, &err), 2);
+    EXPECT_NE(err.message.find("not shown"), std::string::npos) << err.message;
+}
+
+}  // namespace
+}  // namespace hv

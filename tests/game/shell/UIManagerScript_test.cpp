@@ -176,6 +176,8 @@ TEST_F(FaceTest, ALockAfterAnUnlockInTheSameFrameWins) {
         EXPECT_FALSE(ui->CameraUnlocked()) << c.order << ": an unlock waits for the next frame";
         game.Frames(1);
         EXPECT_EQ(ui->CameraUnlocked(), !c.lockLast) << c.order;
+        EXPECT_EQ(ui->mobileTouchCamera->enabled(), !c.lockLast) << c.order;
+        EXPECT_EQ(ui->touchInputControl->enabled(), !c.lockLast) << c.order;
         game.Frames(5);
         EXPECT_EQ(ui->CameraUnlocked(), !c.lockLast) << c.order;
     }
