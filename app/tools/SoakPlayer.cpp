@@ -191,6 +191,7 @@ public:
             return Fail("the game does not start: " + (errors.empty() ? std::string("?") : errors[0]));
         ++report_.games;
         Step(5);
+        OpenBoard();
         return Check(TakeCensus(), TakeCensus(), {});
     }
 
@@ -289,9 +290,10 @@ private:
     // ---- Actions ----------------------------------------------------------------------------
 
     std::string PlayOne(Allowance& allow) {
-        static const std::array<std::pair<const char*, int>, 12> kWeights{{
+        static const std::array<std::pair<const char*, int>, 14> kWeights{{
             {"tap", 8}, {"use", 14}, {"throw", 20}, {"merge", 25}, {"drag", 8}, {"store", 5},
             {"unstore", 5}, {"wait", 6}, {"background", 3}, {"reopen", 2}, {"clock", 2}, {"timezone", 2},
+            {"face", 2}, {"queue", 4},
         }};
         int total = 0;
         for (auto& w : kWeights) total += w.second;
@@ -310,7 +312,38 @@ private:
         return kind + " " + what;
     }
 
+    // A named button of the scene, tapped where a finger would land on it; false when it
+    // is not shown or something covers it.
+    bool TapButton(const std::string& name) {
+        GameObject* g = E().scene().Find(name);
+        if (!g || !g->activeInHierarchy()) return false;
+        const Vector2 at = g->transform().position().xy();
+        GameObject* hit = Input::HitTest(E().scene(), at);
+        if (hit != g && (!hit || hit->parent() != g)) return false;
+        Tap(at);
+        return true;
+    }
+    // The game starts on the map; the player goes to the board as a person would.
+    void OpenBoard() {
+        if (TapButton("MergeAreaButton")) Step(90);
+    }
+
     std::string Act(const std::string& kind, Allowance& allow) {
+        if (kind == "face") {
+            // Back to the map and in again: the board must come back just as it went.
+            if (!TapButton("MergePanelCloseButton")) return "no back button shown";
+            Step(90);
+            OpenBoard();
+            return "map and back";
+        }
+        if (kind == "queue") {
+            for (const char* name : {"UseItemButton", "SimpleItemUseButton"})
+                if (Pick(2) == 0 && TapButton(name)) {
+                    Settle();
+                    return name;
+                }
+            return "no queued item to place";
+        }
         if (kind == "tap" || kind == "use") {
             std::vector<ItemSlotInfo*> cells = Reachable(true, false);
             for (ItemSlotInfo* c : Reachable(true, true)) cells.push_back(c);
@@ -436,6 +469,7 @@ private:
             if (reopened != saved) Fail("the reopened board differs from the saved one: " + FirstDifference(saved, reopened));
             else ++report_.reopenChecks;
             Settle();
+            OpenBoard();
             return "after " + std::to_string(jump) + " s";
         }
         if (kind == "clock") {

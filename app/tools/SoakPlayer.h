@@ -1,7 +1,8 @@
 #pragma once
 // A seeded, random but legal player for long unattended runs. It plays the real game
-// scene through a headless session the way a person would: taps and double taps on
-// items and throwers, drags between cells (merges, moves, storage moves), waits, trips to
+// scene through a headless session the way a person would: goes from the map to the board
+// and back, taps and double taps on items and throwers, places queued rewards with the
+// item-use buttons, drags between cells (merges, moves, storage moves), waits, trips to
 // the background, quits and reopens after the clock moved forward or back, and time-zone
 // changes. After every step it checks the board's bookkeeping:
 //   - every item view is in exactly one place: one cell (landed or in flight) or the pool;
