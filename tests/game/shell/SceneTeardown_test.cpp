@@ -100,7 +100,6 @@ TEST(SceneTeardown, EveryPortIsBoundWhileTheSceneLivesAndNoneAfter) {
         "RewardQueueSink",    "BoardInputGate",           "WalletEnergy",      "ThrowerController",
         "AutomaticThrowerController", "CollectibleController[3]", "CollectibleController[4]",
         "CollectibleController[5]",   "CollectibleController[6]", "LevelProgression",
-        "MergeAreaState",             "MainViewControl",
         "MergeAreaState",             "MainViewControl"};
     ASSERT_TRUE(PortRegistry::BoundNames().empty());
     for (int round = 0; round < 2; ++round) {
