@@ -8,7 +8,7 @@ namespace hv {
 
 class DisableScript : public ComponentOf<DisableScript> {
 public:
-    double delay = 2;
+    float delay = 2;  // seconds
     void OnEnable() override;
 
 private:

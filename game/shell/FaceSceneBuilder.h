@@ -1,24 +1,25 @@
 #pragma once
-// Builds the two faces of the game scene: the world map (the home screen, with the button
-// that opens the merge area) and the merge panel that slides the boards in over it, with
-// its item-use buttons and back button; then the UI manager with the fade panel and the
-// story panels' templates. The boards' own cells are built by the game scene builder into
-// the panels made here.
+// Builds the two faces of the game scene from the content's layouts: the world map (the
+// home screen, with the button that opens the merge area) and the merge panel that slides
+// the boards in over it, with its item-use buttons and back button (ui/faces.json); then
+// the UI manager with the story panels, their templates and the fade (ui/overlays.json).
+// What they look like and where they sit is data; these functions only wire buttons and
+// the fade, and point the UI manager at nodes of other layouts. The boards' own cells are
+// built by the game scene builder into the panels made here.
+#include "engine/ui/UiBuilder.h"
+
 namespace hv {
 
 class GameObject;
 class Scene;
+struct GameContent;
 
-struct MergeFaceParts {
-    GameObject* mainGridPanel = nullptr;  // the main board's grid goes in here
-    GameObject* sideGridPanel = nullptr;  // the side-task board's grid
-    GameObject* storagePanel = nullptr;   // the storage row
-};
-
-// The map face; call first, so it is drawn under everything else.
-GameObject* BuildMapFace(Scene& scene, GameObject* canvas);
-MergeFaceParts BuildMergePanel(Scene& scene, GameObject* canvas);
-// Call last: the fade panel covers everything drawn before it.
-void BuildUIManager(Scene& scene, GameObject* managers, GameObject* canvas, GameObject* map);
+// The map face and the merge panel; call before the boards are built and before the
+// rest of the canvas, so both are drawn under it.
+UiBuilder::Nodes BuildFaces(Scene& scene, const GameContent& content, GameObject* canvas);
+// Call last: the fade panel covers everything drawn before it. `faces` is what
+// BuildFaces returned.
+void BuildUIManager(Scene& scene, const GameContent& content, GameObject* managers, GameObject* canvas,
+                    const UiBuilder::Nodes& faces);
 
 }  // namespace hv

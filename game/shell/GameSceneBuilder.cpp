@@ -103,22 +103,22 @@ void GameSceneBuilder::Build(Scene& scene) {
     templates_ = {board.Get("Cell"), board.Get("StorageCell"), board.Get("BuyButton")};
 
     // The map is the home screen; the boards wait off to its side in the merge panel.
-    GameObject* map = BuildMapFace(scene, canvas);
-    MergeFaceParts faces = BuildMergePanel(scene, canvas);
-    mm->MergeSlotsParent = canvas->Find("MergePanel");
+    const UiBuilder::Nodes faces = BuildFaces(scene, c, canvas);
+    mm->MergeSlotsParent = faces.Get("MergePanel");
+    GameObject* mainGridPanel = faces.Get("MergePanel/MergeGridPanel");
+    GameObject* sideGridPanel = faces.Get("MergePanel/SideTaskMergeGridPanel");
     for (std::size_t g = 0; g < c.board.gridSlot.size(); ++g) {
-        GameObject* gridObject =
-            scene.CreateObject("Grid" + std::to_string(g), g == 0 ? faces.mainGridPanel : faces.sideGridPanel);
+        GameObject* gridObject = scene.CreateObject("Grid" + std::to_string(g), g == 0 ? mainGridPanel : sideGridPanel);
         GridSlot grid;
         for (const auto& setData : c.board.gridSlot[g].SetOfItemManagers)
             grid.SetOfItemManagers.emplace_back(BuildSlotSet(scene, gridObject, setData));
         mm->gridSlot.push_back(std::move(grid));
     }
-    GameObject* storage = scene.CreateObject("Storage", faces.storagePanel);
+    GameObject* storage = scene.CreateObject("Storage", faces.Get("MergePanel/MergeStoragePanel"));
     mm->SetOfItemManagerStore = BuildSlotSet(scene, storage, c.board.SetOfItemManagerStore);
     BuildEconomy(scene, managers, canvas, c);
     BuildServices(scene, services, canvas, c);
-    BuildUIManager(scene, managers, canvas, map);
+    BuildUIManager(scene, c, managers, canvas, faces);
 }
 
 }  // namespace hv

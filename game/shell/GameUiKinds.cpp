@@ -6,13 +6,19 @@
 #include "game/board/AmountShowScript.h"
 #include "game/board/BuyInventoryBox.h"
 #include "game/board/MergeInfo.h"
+#include "game/board/MergePanelScript.h"
+#include "game/board/OnEnableDisable.h"
+#include "game/board/SimpleItemUseButtonScript.h"
+#include "game/board/UseItemButtonScript.h"
 #include "game/economy/CurrencyAnimationHandler.h"
 #include "game/economy/CurrencyAnimations.h"
 #include "game/economy/CurrencyHeaderScript.h"
 #include "game/progression/PopUpPanelScript.h"
 #include "game/progression/XPPopUp.h"
 #include "game/services/RewardedInterPanel.h"
+#include "game/shell/DisableScript.h"
 #include "game/shell/HideOnStart.h"
+#include "game/story/ChoiceButtonScript.h"
 
 namespace hv {
 
@@ -22,6 +28,45 @@ UiKinds MakeKinds() {
     UiKinds k;
     k.AddEngineKinds();
     k.Add<HideOnStart>("HideOnStart");
+    k.Add<DisableScript>("DisableScript").Number("delay", &DisableScript::delay);
+    // Its two events are wired by the scene builder (the fade's tween).
+    k.Add<OnEnableDisable>("OnEnableDisable");
+    k.Add<MergePanelScript>("MergePanelScript")
+        .Node("TaskShowPanel", &MergePanelScript::TaskShowPanel)
+        .Node("MainTaskPanelPosition", &MergePanelScript::MainTaskPanelPosition)
+        .Node("SideTaskPanelPosition", &MergePanelScript::SideTaskPanelPosition)
+        .Number("Y_Value", &MergePanelScript::Y_Value)
+        .Node("SideTaskMergeBG", &MergePanelScript::SideTaskMergeBG)
+        .Node("SideTaskMergeGridPanel", &MergePanelScript::SideTaskMergeGridPanel)
+        .Node("MergeBG", &MergePanelScript::MergeBG)
+        .Node("MergeGridPanel", &MergePanelScript::MergeGridPanel)
+        .Node("MergeStoragePanel", &MergePanelScript::MergeStoragePanel)
+        .Node("MergeTutorialPanel", &MergePanelScript::MergeTutorialPanel)
+        .Node("useItemButtonScript", &MergePanelScript::useItemButtonScript)
+        .Node("simpleItemUseButtonScript", &MergePanelScript::simpleItemUseButtonScript)
+        .Node("Confetti", &MergePanelScript::Confetti)
+        .Number("GridPanelY", &MergePanelScript::GridPanelY)
+        .Number("OutX", &MergePanelScript::OutX)
+        .Number("StorageOutX", &MergePanelScript::StorageOutX)
+        .Number("SlideDelay", &MergePanelScript::SlideDelay)
+        .Number("SlideTime", &MergePanelScript::SlideTime)
+        .Number("StorageSlideTime", &MergePanelScript::StorageSlideTime);
+    k.Add<UseItemButtonScript>("UseItemButtonScript")
+        .Node("Icon", &UseItemButtonScript::Icon)
+        .Int("GridID", &UseItemButtonScript::GridID);
+    k.Add<SimpleItemUseButtonScript>("SimpleItemUseButtonScript")
+        .Node("TutorialHand", &SimpleItemUseButtonScript::TutorialHand)
+        .Node("ProductIconShow", &SimpleItemUseButtonScript::ProductIconShow)
+        .Node("AmountShowObject", &SimpleItemUseButtonScript::AmountShowObject)
+        .Node("AmountShowText", &SimpleItemUseButtonScript::AmountShowText)
+        .Node("Icon", &SimpleItemUseButtonScript::Icon)
+        .Int("GridID", &SimpleItemUseButtonScript::GridID);
+    k.Add<ChoiceButtonScript>("ChoiceButtonScript")
+        .Int("ButtonID", &ChoiceButtonScript::ButtonID)
+        .Node("ChoiceButton", &ChoiceButtonScript::ChoiceButton)
+        .Node("QuestionText", &ChoiceButtonScript::QuestionText)
+        .Node("ProductSpawnParent", &ChoiceButtonScript::ProductSpawnParent)
+        .Node("TutorialHandPosition", &ChoiceButtonScript::TutorialHandPosition);
     k.Add<MergeInfo>("MergeInfo")
         .Node("mergeinfo", &MergeInfo::mergeinfo)
         .Node("spriterenderer", &MergeInfo::spriterenderer)
@@ -121,6 +166,26 @@ std::vector<UiNeed> MakeNeeds() {
         {"popups", "PopUps/XPPopUp/XPCompleteButton", "Button", "it takes the level-up"},
         {"popups", "PopUps/XPPopUp/XPPopUpClose", "Button", "it closes the XP pop-up"},
         {"ad_panels", "RewardedInterPanel", "RewardedInterPanel", "the ads facade shows it before an offer"},
+        {"faces", "Map", "", "the UI manager shows and hides the map face"},
+        {"faces", "Map/MapUI", "", "the UI manager hides the map's buttons while a board is in"},
+        {"faces", "Map/MapUI/MergeAreaButton", "Button", "it opens the merge area"},
+        {"faces", "MergePanel", "MergePanelScript", "the boards slide in and out with it"},
+        {"faces", "MergePanel/MergeGridPanel", "", "the main board's grid is built in it"},
+        {"faces", "MergePanel/SideTaskMergeGridPanel", "", "the side-task board's grid is built in it"},
+        {"faces", "MergePanel/MergeStoragePanel", "", "the storage row is built in it"},
+        {"faces", "MergePanel/MergeBG/MergePanelCloseButton", "Button", "it goes back to the map"},
+        {"faces", "MergePanel/MergeBG/UseItemButton", "UseItemButtonScript", wiring},
+        {"faces", "MergePanel/MergeBG/UseItemButton", "Button", "it places the next queued reward"},
+        {"faces", "MergePanel/MergeBG/SimpleItemUseButton", "SimpleItemUseButtonScript", wiring},
+        {"faces", "MergePanel/MergeBG/SimpleItemUseButton", "Button", "it places the next queued item"},
+        {"overlays", "DialogPanel", "", "the UI manager shows the story's dialog in it"},
+        {"overlays", "DialogPanel/DialogObjectSpawnParent", "", "dialog cards are made under it"},
+        {"overlays", "DialogObject", "", "every dialog card is a copy of it"},
+        {"overlays", "ChoicePanel", "", "the UI manager shows the story's choices in it"},
+        {"overlays", "ChoicePanel/ChoiceButtonParent", "", "choice buttons are made under it"},
+        {"overlays", "ChoiceButton", "ChoiceButtonScript", "every choice button is a copy of it"},
+        {"overlays", "FadeInFadeOutPanel", "Image", "it fades between the faces"},
+        {"overlays", "FadeInFadeOutPanel", "OnEnableDisable", "its tween starts when it is shown"},
     };
 }
 
