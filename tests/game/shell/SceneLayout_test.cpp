@@ -4,6 +4,7 @@
 
 #include "../support/GameFixture.h"
 #include "engine/ui/Button.h"
+#include "game/board/MergePanelScript.h"
 #include "game/shell/GameUiKinds.h"
 
 namespace hv::test {
@@ -36,6 +37,38 @@ TEST(SceneLayout, NodesMovedInTheLayoutFilesMoveInTheBuiltScene) {
     game.Frames(2);
     EXPECT_TRUE(popup->activeInHierarchy());
     EXPECT_EQ(popup->transform().localPosition().y, -250);
+}
+
+// The merge panel's slide numbers are designer fields of the faces layout, and the map's
+// play button and the board's back button still drive the slide after a change there.
+TEST(SceneLayout, TheMergePanelSlidesToThePlacesItsLayoutGives) {
+    ContentCopy copy;
+    copy.Patch("ui/faces.json", nlohmann::json::parse(R"([
+        {"op": "replace", "path": "/nodes/1/components/0/OutX", "value": 1700},
+        {"op": "replace", "path": "/nodes/1/components/0/GridPanelY", "value": 120}])"));
+    GameContent changed;
+    std::vector<ContentError> errors;
+    ContentLoadOptions options = GameContentOptions();
+    options.assetsDir = ShippedAssetsDir();
+    ASSERT_TRUE(LoadContent(copy.dir(), options, changed, errors)) << errors.front().ToString();
+
+    GameFixture game([&](GameContent& c) { c = changed; });
+    Scene& scene = game.Start().scene();
+    GameObject* play = scene.Find("Canvas/Map/MapUI/MergeAreaButton");
+    GameObject* back = scene.Find("Canvas/MergePanel/MergeBG/MergePanelCloseButton");
+    GameObject* grid = scene.Find("Canvas/MergePanel/MergeGridPanel");
+    ASSERT_TRUE(play && back && grid);
+    EXPECT_FLOAT_EQ(MergePanelScript::Instance->OutX, 1700);
+
+    play->GetComponent<Button>()->Click();
+    game.Frames(120);
+    EXPECT_NEAR(grid->transform().localPosition().x, 0, 1e-3);
+    EXPECT_NEAR(grid->transform().localPosition().y, 120, 1e-3);
+
+    back->GetComponent<Button>()->Click();
+    game.Frames(120);
+    EXPECT_NEAR(grid->transform().localPosition().x, 1700, 1e-3) << "rests where the layout says once closed";
+    EXPECT_TRUE(play->activeInHierarchy()) << "back on the map";
 }
 
 }  // namespace
