@@ -43,7 +43,8 @@ SDL_Rect LetterboxViewport(int outW, int outH, int shapeW, int shapeH) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir)
     : renderer_(renderer),
       textures_(renderer, assetsDir / "sprites"),
-      texts_(renderer, assetsDir / "fonts" / "DejaVuSans-Bold.ttf") {}
+      texts_(renderer, assetsDir / "fonts" / "DejaVuSans-Bold.ttf"),
+      shapes_(renderer) {}
 
 SDL_FPoint SceneRenderer::WorldToPixel(Vector2 w) const {
     float sx = (w.x - view_.xMin) / (view_.xMax - view_.xMin);
@@ -108,6 +109,7 @@ void SceneRenderer::Draw(Engine& engine, const SDL_Rect& viewport) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_.EndFrame();
     textures_.EndFrame();
+    shapes_.EndFrame();
 }
 
 namespace {
@@ -195,6 +197,19 @@ void Sign(Digest& d, GameObject* g, int order, const World& parent) {
                 d.Add(img.fillMethod);
                 d.Add(img.fillAmount);
                 d.Add(img.preserveAspect);
+                // Drawn shapes: what they look like is all in these fields.
+                d.Add(img.shape);
+                d.Add(img.cornerRadius);
+                d.Add(img.fillColor);
+                d.Add(img.gradient);
+                d.Add(img.gradientColor);
+                d.Add(img.outlineColor);
+                d.Add(img.outlineWidth);
+                d.Add(img.outlineDashed);
+                d.Add(img.shadowColor);
+                d.Add(img.shadowBlur);
+                d.Add(img.shadowOffset);
+                d.Add(img.pictureScale);
                 break;
             }
             case ComponentKind::SpriteRenderer: {
@@ -281,6 +296,14 @@ void SceneRenderer::DrawImage(const Image& img, GameObject* g, float alpha) {
             else q.half.y = q.half.x / want;
         }
     }
+    if (img.drawsShape()) {
+        // A bar drawn as a shape fills by growing (a pill stays round at its end).
+        float amount = img.type == ImageType::Filled && img.fillMethod != FillMethod::Radial360
+                           ? std::clamp(img.fillAmount, 0.0f, 1.0f) : 1.0f;
+        if (amount <= 0) return;
+        DrawShape(img, q, c, amount);
+        return;
+    }
     if (img.type != ImageType::Filled) {
         DrawQuadPart(tex, q, c, 0, 0, 1, 1);
         return;
@@ -291,6 +314,71 @@ void SceneRenderer::DrawImage(const Image& img, GameObject* g, float alpha) {
         case FillMethod::Horizontal: DrawQuadPart(tex, q, c, 0, 0, amount, 1); break;      // from the left
         case FillMethod::Vertical: DrawQuadPart(tex, q, c, 0, 1 - amount, 1, 1); break;    // from the bottom
         case FillMethod::Radial360: DrawRadial(tex, q, c, amount); break;
+    }
+}
+
+void SceneRenderer::DrawShape(const Image& img, const Quad& body, Color tint, float fill) {
+    Quad q = body;
+    // A horizontal bar keeps its left end, a vertical one its bottom.
+    if (fill < 1) {
+        float r = q.degrees * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
+        if (img.fillMethod == FillMethod::Horizontal) {
+            float cut = q.half.x * (1 - fill);
+            q.half.x -= cut;
+            q.centre = {q.centre.x - cut * cs, q.centre.y - cut * sn};
+        } else {
+            float cut = q.half.y * (1 - fill);
+            q.half.y -= cut;
+            q.centre = {q.centre.x + cut * sn, q.centre.y - cut * cs};
+        }
+    }
+    const float ppu = pixelsPerUnit_;
+    // Local units to pixels: the object's scale, taken from the quad against the image's size.
+    const float sx = img.size.x != 0 ? 2 * body.half.x / std::fabs(img.size.x) * ppu : 0;
+    const float sy = img.size.y != 0 ? 2 * body.half.y / std::fabs(img.size.y) * ppu : 0;
+    const float k = std::min(sx, sy);
+    ShapeSpec spec;
+    spec.kind = static_cast<ShapeSpec::Kind>(img.shape);
+    spec.width = static_cast<int>(std::lround(2 * q.half.x * ppu));
+    spec.height = static_cast<int>(std::lround(2 * q.half.y * ppu));
+    if (spec.width <= 0 || spec.height <= 0) return;
+    spec.radius = img.cornerRadius * k;
+    spec.fillTop = ToSdl(img.fillColor);
+    spec.fillBottom = ToSdl(img.gradient ? img.gradientColor : img.fillColor);
+    spec.outline = ToSdl(img.outlineColor);
+    spec.outlineWidth = img.outlineColor.a > 0 ? img.outlineWidth * k : 0;
+    spec.dashed = img.outlineDashed;
+    spec.shadow = ToSdl(img.shadowColor);
+    spec.shadowBlur = img.shadowBlur * k;
+    spec.shadowX = img.shadowOffset.x * sx;
+    spec.shadowY = -img.shadowOffset.y * sy;
+    const float margin = static_cast<float>(spec.Margin());
+    const float reach = std::hypot(q.half.x, q.half.y) + margin / ppu;
+    if (q.centre.x + reach < view_.xMin || q.centre.x - reach > view_.xMax || q.centre.y + reach < view_.yMin ||
+        q.centre.y - reach > view_.yMax)
+        return;
+    if (SDL_Texture* tex = shapes_.Get(spec)) {
+        SDL_Color col = ToSdl(tint);
+        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(tex, col.a);
+        if (!Turned(q.degrees)) {
+            // Pixel-exact: the texture was made at this very size.
+            SDL_FPoint at = WorldToPixel(q.centre);
+            const int w = spec.width + 2 * spec.Margin(), h = spec.height + 2 * spec.Margin();
+            SDL_Rect dst{static_cast<int>(std::lround(at.x - spec.width / 2.0f)) - spec.Margin(),
+                         static_cast<int>(std::lround(at.y - spec.height / 2.0f)) - spec.Margin(), w, h};
+            SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+        } else {
+            Quad around = q;
+            around.half = {q.half.x + margin / ppu, q.half.y + margin / ppu};
+            around.flipX = around.flipY = false;
+            DrawQuadPart(tex, around, tint, 0, 0, 1, 1);
+        }
+    }
+    if (!img.sprite.empty() && img.pictureScale > 0) {
+        Quad pic = body;
+        pic.half = {body.half.x * img.pictureScale, body.half.y * img.pictureScale};
+        DrawQuadPart(textures_.Get(img.sprite), pic, tint, 0, 0, 1, 1);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the engine's current scene with an SDL_Renderer: what the camera sees, mapped onto
 // a viewport of the target. Objects are drawn back to front in the scene's draw order;
-// per object its UI images (sprite, tint and alpha, horizontal, vertical and radial fill),
+// per object its UI images (sprite, tint and alpha, horizontal, vertical and radial fill;
+// drawn shapes with gradients, outlines and soft shadows, rasterised at their pixel size),
 // world sprites, text labels and particle stand-ins, with every CanvasGroup above it
 // fading it. The same code draws the desktop window and the driver's screenshots, so a
 // screenshot shows what a player sees.
@@ -15,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/render/ShapeCache.h"
 #include "app/render/TextCache.h"
 #include "app/render/TextureCache.h"
 #include "engine/core/Math.h"
@@ -60,6 +62,7 @@ private:
     };
     float GroupAlpha(GameObject* g);
     void DrawImage(const Image& img, GameObject* g, float alpha);
+    void DrawShape(const Image& img, const Quad& q, Color tint, float fill);
     void DrawSprite(const SpriteRenderer& sr, GameObject* g, float alpha);
     void DrawText(const Text& t, GameObject* g, float alpha);
     void DrawBurst(const ParticleSystem& ps, GameObject* g, float alpha);
@@ -71,6 +74,7 @@ private:
     SDL_Renderer* renderer_;
     TextureCache textures_;
     TextCache texts_;
+    ShapeCache shapes_;
     Rect view_{};
     SDL_Rect viewport_{};
     float pixelsPerUnit_ = 1;
