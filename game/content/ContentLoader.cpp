@@ -7,6 +7,7 @@
 
 #include "game/content/ContentParse.h"
 #include "game/content/ContentRules.h"
+#include "game/content/Theme.h"
 #include "game/content/UiLayoutParse.h"
 
 namespace hv {
@@ -123,10 +124,13 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
 
     if (ReadJsonFile(dir, kMapFile, errors, doc)) content_parse::ParseMap(ctx, FileErrors(kMapFile, errors), doc.root());
 
+    if (ReadJsonFile(dir, kThemeFile, errors, doc)) ParseTheme(FileErrors(kThemeFile, errors), doc.root(), out.theme);
+
     // Layouts: one file each, named by its stem.
     const std::vector<std::string> uiFiles = JsonFilesIn(dir, kUiFolder);
     if (uiFiles.empty()) errors.push_back(ContentError{std::string(kUiFolder) + "/", "/", "no layout files (ui/*.json) found"});
     for (const std::string& file : uiFiles) {
+        if (file == kThemeFile) continue;  // the style the layouts are drawn in, not a layout
         if (!ReadJsonFile(dir, file, errors, doc)) continue;
         const std::string name = std::filesystem::path(file).stem().string();
         content_ui::ParseUiLayout(ctx, FileErrors(file, errors), doc.root(), out.ui[name]);

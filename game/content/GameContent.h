@@ -18,6 +18,7 @@
 #include "game/content/RemoteDefaults.h"
 #include "game/content/SideTaskData.h"
 #include "game/content/TaskData.h"
+#include "game/content/Theme.h"
 
 namespace hv {
 
@@ -34,6 +35,7 @@ struct GameContent {
     std::vector<SideTaskData> sideTasks;  // position = SideTaskID
     EXPRewardDataScriptable levelRewards;
     std::map<std::string, UiLayout> ui;  // scene and panel layouts by file stem ("header")
+    Theme theme;
 
     std::filesystem::path contentDir;
     std::filesystem::path assetsDir;
