@@ -244,10 +244,10 @@ DesktopRun RunDesktop(const std::vector<std::string>& args, std::ostream& out, s
         int ww = 0, wh = 0, ow = 0, oh = 0;
         SDL_GetWindowSize(sdl.window, &ww, &wh);
         SDL_GetRendererOutputSize(sdl.renderer, &ow, &oh);
-        viewport = LetterboxViewport(ow, oh, kCanvasW, kCanvasH);
-        // The engine's screen is the letterboxed viewport, so the camera always sees the
-        // canvas's shape whatever the window's.
-        engine->SetScreenSize(std::max(viewport.w, 1), std::max(viewport.h, 1));
+        // The whole window is the screen: the camera keeps the layout's width (or its height
+        // on a wide window) and the background fills the rest, as on a phone of that shape.
+        viewport = {0, 0, std::max(ow, 1), std::max(oh, 1)};
+        engine->SetScreenSize(viewport.w, viewport.h);
         input.SetView(viewport, ww, wh, ow, oh);
     };
     layout();

@@ -83,8 +83,11 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::Commands() {
         {"clock-shift", "S", 1, 1, N::Anything, true, "move the wall clock by S seconds (negative: back)",
          &ScriptRunner::ClockShift},
         {"timezone", "+HH:MM", 1, 1, N::Anything, true, "change the time zone", &ScriptRunner::TimeZone},
+        {"screen", "W H", 2, 2, N::Anything, true,
+         "the phone's screen size in pixels (default 1080 1920); the layout follows its shape", &ScriptRunner::Screen},
         {"screenshot", "FILE.png", 1, 1, N::RunningGame, true,
-         "draw the frame off-screen into the save or --out folder (a relative path)", &ScriptRunner::Screenshot},
+         "draw the frame off-screen, 1080 pixels wide in the screen's shape, into the save or --out folder (a relative path)",
+         &ScriptRunner::Screenshot},
         {"dump", "[SECTION...]", 0, 64, N::Anything, true, "print the game state as one line of JSON", &ScriptRunner::Dump},
     };
     return commands;
@@ -286,6 +289,17 @@ bool ScriptRunner::TimeZone(const Call& c) {
     int off;
     if (!ParseOffset(c.words[1], &off)) return Fail(c.line, "'timezone': '" + c.words[1] + "' is not an offset like +01:00");
     session_.SetTimeZone(off);
+    return true;
+}
+
+bool ScriptRunner::Screen(const Call& c) {
+    long long w, h;
+    if (!ParseInt(c.words[1], &w, 90, 8192) || !ParseInt(c.words[2], &h, 90, 8192))
+        return Fail(c.line, "'screen' takes a width and a height in pixels, each from 90 to 8192");
+    if (h * 4 < w || w * 4 < h)
+        return Fail(c.line, "'screen': " + c.words[1] + " x " + c.words[2] + " is no phone or tablet shape");
+    session_.SetScreen(static_cast<int>(w), static_cast<int>(h));
+    if (session_.started()) session_.Frames(1);  // the layout follows the new shape at once
     return true;
 }
 

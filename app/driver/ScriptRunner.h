@@ -86,6 +86,7 @@ private:
     bool Reopen(const Call& c);
     bool ClockShift(const Call& c);
     bool TimeZone(const Call& c);
+    bool Screen(const Call& c);
     bool Screenshot(const Call& c);
     bool Dump(const Call& c);
 

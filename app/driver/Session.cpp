@@ -43,6 +43,8 @@ bool Session::Start(std::vector<std::string>* errors) {
     auto prefs = std::make_unique<PrefStore>(options_.saveDir);
     EngineOptions eo;
     eo.seed = options_.seed;
+    eo.screenWidth = options_.screenWidth;
+    eo.screenHeight = options_.screenHeight;
     engine_ = std::make_unique<Engine>(std::move(clock), std::move(prefs), eo);
     engine_->SetHaptics(std::make_unique<LogHaptics>());
     if (!RegisterGameScenes(*engine_, GameSetup{ContentDirOr(options_.contentDir), assetsDir()}, errors)) {
@@ -54,6 +56,12 @@ bool Session::Start(std::vector<std::string>* errors) {
     background_ = false;
     engine_->Step(kFrame);
     return true;
+}
+
+void Session::SetScreen(int width, int height) {
+    options_.screenWidth = width;
+    options_.screenHeight = height;
+    if (engine_) engine_->SetScreenSize(width, height);
 }
 
 void Session::Frames(int n) {

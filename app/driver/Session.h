@@ -20,6 +20,8 @@ struct SessionOptions {
     std::uint64_t seed = 1;
     std::int64_t utcMillis = 1'800'000'000'000;  // 2027-01-15T08:00:00Z
     int offsetSeconds = 0;
+    int screenWidth = 1080;  // the phone's screen in pixels; its shape is what matters
+    int screenHeight = 1920;
     std::filesystem::path assetsDir;  // empty: the assets that go with the content
 };
 
@@ -46,6 +48,8 @@ public:
     // Builds the engine and the game scene and runs one frame. False (with the reasons in
     // `errors`) when the content does not load.
     bool Start(std::vector<std::string>* errors = nullptr);
+    // The screen's size from now on, kept across reopens (a phone turned or swapped).
+    void SetScreen(int width, int height);
     void Frames(int n);
     // Game time at the fixed frame step; while in the background only the clock moves.
     void Wait(double seconds);

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "app/render/SceneRenderer.h"
@@ -73,7 +75,10 @@ SDL_RWops* StringSink(std::string* bytes) {
 }  // namespace
 
 bool ScreenshotPng(Engine& engine, const std::filesystem::path& assetsDir, std::string* png, std::string* error) {
-    SDL_Surface* s = RenderFrameToSurface(engine, assetsDir, kScreenshotWidth, kScreenshotHeight, error);
+    int height = kScreenshotHeight;
+    if (engine.screenWidth() > 0 && engine.screenHeight() > 0)
+        height = static_cast<int>(std::lround(static_cast<double>(kScreenshotWidth) * engine.screenHeight() / engine.screenWidth()));
+    SDL_Surface* s = RenderFrameToSurface(engine, assetsDir, kScreenshotWidth, std::clamp(height, 16, 8192), error);
     if (!s) return false;
     png->clear();
     SDL_RWops* sink = StringSink(png);

@@ -16,8 +16,8 @@ constexpr int kScreenshotWidth = 1080, kScreenshotHeight = 1920;
 // The frame as an RGBA32 surface the caller frees, or null with the reason in `error`.
 SDL_Surface* RenderFrameToSurface(Engine& engine, const std::filesystem::path& assetsDir, int width, int height,
                                   std::string* error);
-// Draws the frame at 1080 x 1920 and encodes it as PNG bytes; where they are written is
-// the caller's business.
+// Draws the frame 1080 pixels wide, as tall as the engine's screen shape asks (1920 for
+// 9:16), and encodes it as PNG bytes; where they are written is the caller's business.
 bool ScreenshotPng(Engine& engine, const std::filesystem::path& assetsDir, std::string* png, std::string* error);
 
 }  // namespace hv

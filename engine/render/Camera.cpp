@@ -73,7 +73,7 @@ Camera* Camera::main() {
 void CameraWidthKeeper::Apply() {
     if (auto* cam = gameObject()->GetComponent<Camera>()) {
         float a = cam->aspect();
-        if (a > 0) cam->orthographicSize = worldWidth / a / 2;
+        if (a > 0) cam->orthographicSize = std::max(worldWidth / a, minWorldHeight) / 2;
     }
 }
 

@@ -32,10 +32,14 @@ public:
 };
 
 // Keeps the camera `worldWidth` units across on every screen shape (10 by default), so the
-// board always fits a phone's width.
+// board always fits a phone's width. On a screen wider than the layout (a tablet's 3:4)
+// keeping the width would cut the top and bottom off, so it shows at least
+// `minWorldHeight` units from top to bottom instead (0: no such floor) and the screen's
+// sides show more of the background.
 class CameraWidthKeeper : public ComponentOf<CameraWidthKeeper> {
 public:
     float worldWidth = 10;
+    float minWorldHeight = 0;
     void Awake() override { Apply(); }
     void LateUpdate() override { Apply(); }
     void Apply();

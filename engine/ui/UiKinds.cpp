@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScreenAnchor.h"
 #include "engine/ui/Text.h"
 
 namespace hv {
@@ -206,7 +207,14 @@ void UiKinds::AddEngineKinds() {
         .Number("orthographicSize", &Camera::orthographicSize)
         .Colour("backgroundColor", &Camera::backgroundColor)
         .Bool("isMain", &Camera::isMain);
-    Add<CameraWidthKeeper>("CameraWidthKeeper").Number("worldWidth", &CameraWidthKeeper::worldWidth);
+    Add<CameraWidthKeeper>("CameraWidthKeeper")
+        .Number("worldWidth", &CameraWidthKeeper::worldWidth)
+        .Number("minWorldHeight", &CameraWidthKeeper::minWorldHeight);
+    Add<ScreenAnchor>("ScreenAnchor")
+        .Enum("edge", &ScreenAnchor::edge, {"Top", "Bottom", "Fill"})
+        .Number("offset", &ScreenAnchor::offset)
+        .Number("notchMargin", &ScreenAnchor::notchMargin)
+        .Number("notchAspect", &ScreenAnchor::notchAspect);
 }
 
 }  // namespace hv

@@ -83,7 +83,7 @@ public:
     const std::deque<UiKind>& all() const { return kinds_; }
 
     // The engine's own components: Image, Text, Button, BoxCollider2D, ParticleSystem,
-    // CanvasGroup, Camera and CameraWidthKeeper.
+    // CanvasGroup, Camera, CameraWidthKeeper and ScreenAnchor.
     void AddEngineKinds();
 
 private:
