@@ -4,6 +4,8 @@
 
 #include "engine/ui/UiKinds.h"
 #include "game/content/ContentLoader.h"
+#include "game/content/GameContent.h"
+#include "game/content/Theme.h"
 
 namespace hv::content_ui {
 
@@ -64,6 +66,61 @@ bool ReadValue(const FileErrors& e, const json& v, const std::string& path, UiVa
     return false;
 }
 
+std::vector<double> Channels(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+// "@palette.ink", "@type.counter", "@spacing.frame" or "@radii.plate": a value of the
+// theme, written into the layout where a colour or a number goes, so a layout and the
+// contrast check read the same colours. False (with an error) when the theme has no such
+// entry.
+bool ResolveThemeValue(const FileErrors& e, const Theme& theme, const std::string& path, UiValue& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    if (!text || text->empty() || (*text)[0] != '@') return true;
+    const std::size_t dot = text->find('.');
+    const std::string table = text->substr(1, dot == std::string::npos ? std::string::npos : dot - 1);
+    const std::string name = dot == std::string::npos ? "" : text->substr(dot + 1);
+    auto lookUp = [&](const auto& map, auto&& to) {
+        auto it = map.find(name);
+        if (it == map.end()) {
+            e.Add(path, "no " + table + " entry \"" + name + "\" in " + kThemeFile);
+            return false;
+        }
+        value = to(it->second);
+        return true;
+    };
+    if (table == "palette") return lookUp(theme.palette, [](Color c) { return UiValue(Channels(c)); });
+    if (table == "type") return lookUp(theme.type, [](const ThemeType& t) { return UiValue(double{t.size}); });
+    if (table == "spacing") return lookUp(theme.spacing, [](float f) { return UiValue(double{f}); });
+    if (table == "radii") return lookUp(theme.radii, [](float f) { return UiValue(double{f}); });
+    e.Add(path, "a theme value is written @palette.NAME, @type.NAME, @spacing.NAME or @radii.NAME");
+    return false;
+}
+
+// An Image's "style": the theme's named shape style, as the Image fields it sets.
+bool StyleFields(const FileErrors& e, const Theme& theme, const std::string& path, const UiValue& value,
+                 std::vector<std::pair<std::string, UiValue>>& out) {
+    const auto* name = std::get_if<std::string>(&value);
+    const auto it = name ? theme.styles.find(*name) : theme.styles.end();
+    if (it == theme.styles.end()) {
+        e.Add(path, name ? "no style \"" + *name + "\" in " + std::string(kThemeFile) : "must name a style of the theme");
+        return false;
+    }
+    static const char* const kShapes[] = {"Rectangle", "RoundedRectangle", "Pill", "Ellipse"};
+    const ThemeStyle& s = it->second;
+    out.emplace_back("shape", std::string(kShapes[static_cast<int>(s.shape)]));
+    out.emplace_back("cornerRadius", double{s.radius});
+    out.emplace_back("fillColor", Channels(s.fill));
+    out.emplace_back("gradient", s.gradient);
+    out.emplace_back("gradientColor", Channels(s.fillBottom));
+    out.emplace_back("outlineColor", Channels(s.outline));
+    out.emplace_back("outlineWidth", double{s.outlineWidth});
+    out.emplace_back("outlineDashed", s.dashed);
+    out.emplace_back("shadowColor", Channels(s.shadow.color));
+    out.emplace_back("shadowBlur", double{s.shadow.blur});
+    out.emplace_back("shadowOffset", std::vector<double>{0, -s.shadow.offsetY});
+    out.emplace_back("pictureScale", double{s.pictureScale});
+    return true;
+}
+
 bool ReadVector(ObjectReader& r, std::string_view key, Vector3& out, bool allowThree) {
     const json* v = r.Get(key, Need::Optional);
     if (!v) return false;
@@ -80,7 +137,8 @@ bool ReadVector(ObjectReader& r, std::string_view key, Vector3& out, bool allowT
     return false;
 }
 
-void ReadNode(const FileErrors& e, const json& v, const std::string& path, bool topLevel, int depth, UiNode& out) {
+void ReadNode(const FileErrors& e, const Theme& theme, const json& v, const std::string& path, bool topLevel, int depth,
+              UiNode& out) {
     ObjectReader r(e, v, path);
     if (!r.ok()) return;
     if (r.String("name", out.name, Need::Required, false) && out.name.find('/') != std::string::npos)
@@ -111,10 +169,17 @@ void ReadNode(const FileErrors& e, const json& v, const std::string& path, bool 
                 continue;
             }
             comp.kind = std::string(kind->text());
+            // A style's fields come first, so the component's own fields override them.
+            if (const json* style = c.Find("style")) {
+                UiValue name;
+                if (ReadValue(e, *style, Child(cpath, "style"), name)) StyleFields(e, theme, Child(cpath, "style"), name, comp.fields);
+            }
             for (const content_json::Member& m : c) {
-                if (m.key == "kind") continue;
+                if (m.key == "kind" || m.key == "style") continue;
                 UiValue field;
-                if (ReadValue(e, *m.value, Child(cpath, m.key), field)) comp.fields.emplace_back(std::string(m.key), std::move(field));
+                const std::string fpath = Child(cpath, m.key);
+                if (ReadValue(e, *m.value, fpath, field) && ResolveThemeValue(e, theme, fpath, field))
+                    comp.fields.emplace_back(std::string(m.key), std::move(field));
             }
             out.components.push_back(std::move(comp));
         }
@@ -127,7 +192,7 @@ void ReadNode(const FileErrors& e, const json& v, const std::string& path, bool 
         std::set<std::string> names;
         for (std::size_t i = 0; i < children->size(); ++i) {
             UiNode child;
-            ReadNode(e, (*children)[i], Child(r.PathOf("children"), i), false, depth + 1, child);
+            ReadNode(e, theme, (*children)[i], Child(r.PathOf("children"), i), false, depth + 1, child);
             if (!child.name.empty() && !names.insert(child.name).second)
                 e.Add(Child(Child(r.PathOf("children"), i), "name"),
                       "\"" + child.name + "\" is already the name of a sibling: node paths must be unique");
@@ -194,14 +259,14 @@ void CheckNode(ParseContext& ctx, const FileErrors& e, const UiKinds& kinds, con
 
 std::string UiFileOf(const std::string& layoutName) { return std::string(kUiFolder) + "/" + layoutName + ".json"; }
 
-void ParseUiLayout(ParseContext&, const FileErrors& e, const json& root, UiLayout& out) {
+void ParseUiLayout(ParseContext& ctx, const FileErrors& e, const json& root, UiLayout& out) {
     ObjectReader r(e, root, "");
     const json* nodes = r.Array("nodes", Need::Required);
     if (!nodes) return;
     std::set<std::string> names;
     for (std::size_t i = 0; i < nodes->size(); ++i) {
         UiNode node;
-        ReadNode(e, (*nodes)[i], Child("/nodes", i), true, 0, node);
+        ReadNode(e, ctx.content.theme, (*nodes)[i], Child("/nodes", i), true, 0, node);
         if (!node.name.empty() && !names.insert(node.name).second)
             e.Add(Child(Child("/nodes", i), "name"),
                   "\"" + node.name + "\" is already the name of a top-level node: node paths must be unique");

@@ -17,7 +17,9 @@ struct UiNeed;
 
 namespace hv::content_ui {
 
-// Reads one layout file (`e` names it) into `out`.
+// Reads one layout file (`e` names it) into `out`. The theme is read first: an Image's
+// "style" becomes the style's shape fields, and a value "@palette.NAME" (or @type,
+// @spacing, @radii) becomes the theme's value, so a built layout holds plain values.
 void ParseUiLayout(content_parse::ParseContext& ctx, const content_json::FileErrors& e, const content_json::json& root,
                    UiLayout& out);
 

@@ -1,10 +1,13 @@
 #include "game/shell/GameSceneBuilder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "game/board/BuyInventoryBox.h"
 #include "game/board/GameKeys.h"
 #include "game/board/SimpleItemThrower.h"
@@ -30,9 +33,15 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
     set->isStorage = data.isStorage;
     set->StartItems = data.StartItems;
     set->cellSpacing = content_->board.cellSpacing;
+    const float step = content_->board.cellSpacing;
     for (std::size_t i = 0; i < data.itemPositionData.size(); ++i) {
         const auto& pos = data.itemPositionData[i];
-        GameObject* cell = scene.Instantiate(*(data.isStorage ? templates_.storageCell : templates_.cell), setObject);
+        // Board cells alternate between the two tones of a checkerboard.
+        GameObject* tile = templates_.cell;
+        if (!data.isStorage && templates_.cellB && step > 0 &&
+            (std::lround(pos.ItemsPositions.x / step) + std::lround(pos.ItemsPositions.y / step)) % 2 != 0)
+            tile = templates_.cellB;
+        GameObject* cell = scene.Instantiate(*(data.isStorage ? templates_.storageCell : tile), setObject);
         cell->name = "Cell" + std::to_string(i);
         cell->transform().SetLocalPosition({pos.ItemsPositions.x, pos.ItemsPositions.y, 0});
         set->itemPositionData.push_back({pos.ItemAvaliable, Ref<GameObject>(cell)});
@@ -42,7 +51,8 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
         for (std::size_t i = 0; i < data.buyInventoryBox.size(); ++i) {
             GameObject* b = scene.Instantiate(*templates_.buyButton, setObject);
             b->name = "BuyButton" + std::to_string(i);
-            b->transform().SetLocalPosition({data.buyButtonPosition.x, data.buyButtonPosition.y, 0});
+            // One slot per purchase, in the row after the cells they add.
+            b->transform().SetLocalPosition({data.buyButtonPosition.x + step * static_cast<float>(i), data.buyButtonPosition.y, 0});
             auto* box = b->GetComponent<BuyInventoryBox>();
             box->prices_Scriptable = data.buyInventoryBox[i].prices_Scriptable;
             box->storageSetOfItemManager = set;
@@ -57,6 +67,32 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
         FromJsonValue(OrderedJson::parse(data.myitems.merge[i].dump()), set->myitems.merge[i]);
     for (const auto& s : data.myitems.Slot) set->myitems.Slot.push_back({s.Empty});
     return set;
+}
+
+void GameSceneBuilder::BuildBoardFrame(Scene& scene, GameObject* parent, const GridSlotData& grid) {
+    if (!templates_.boardFrame) return;
+    // The board's extent from its cells, so the frame follows the designer's grid.
+    const float step = content_->board.cellSpacing;
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool any = false;
+    for (const auto& set : grid.SetOfItemManagers)
+        for (const auto& pos : set.itemPositionData) {
+            const float x = pos.ItemsPositions.x, y = pos.ItemsPositions.y;
+            x0 = any ? std::min(x0, x) : x;
+            x1 = any ? std::max(x1, x) : x;
+            y0 = any ? std::min(y0, y) : y;
+            y1 = any ? std::max(y1, y) : y;
+            any = true;
+        }
+    if (!any) return;
+    GameObject* frame = scene.Instantiate(*templates_.boardFrame, parent);
+    frame->name = "BoardFrame";
+    frame->transform().SetLocalPosition({(x0 + x1) / 2, (y0 + y1) / 2, 0});
+    // The template's pictures give how far each reaches beyond the outermost cells.
+    const Vector2 cells{x1 - x0 + step, y1 - y0 + step};
+    if (auto* img = frame->GetComponent<Image>()) img->size = {cells.x + img->size.x, cells.y + img->size.y};
+    for (const auto& child : frame->children())
+        if (auto* img = child->GetComponent<Image>()) img->size = {cells.x + img->size.x, cells.y + img->size.y};
 }
 
 void GameSceneBuilder::Build(Scene& scene) {
@@ -100,7 +136,8 @@ void GameSceneBuilder::Build(Scene& scene) {
     mm->ItemStoreParent = frame.Get("Canvas/ItemStore");
     mm->ItemPrefab = BuildLayout(scene, c, "item", nullptr).Get("Item");
     const UiBuilder::Nodes board = BuildLayout(scene, c, "board", nullptr);
-    templates_ = {board.Get("Cell"), board.Get("StorageCell"), board.Get("BuyButton")};
+    templates_ = {board.Get("Cell"), board.Get("CellB"), board.Get("StorageCell"), board.Get("BuyButton"),
+                  board.Get("BoardFrame")};
 
     // The map is the home screen; the boards wait off to its side in the merge panel.
     const UiBuilder::Nodes faces = BuildFaces(scene, c, canvas);
@@ -109,12 +146,17 @@ void GameSceneBuilder::Build(Scene& scene) {
     GameObject* sideGridPanel = faces.Get("MergePanel/SideTaskMergeGridPanel");
     for (std::size_t g = 0; g < c.board.gridSlot.size(); ++g) {
         GameObject* gridObject = scene.CreateObject("Grid" + std::to_string(g), g == 0 ? mainGridPanel : sideGridPanel);
+        BuildBoardFrame(scene, gridObject, c.board.gridSlot[g]);
         GridSlot grid;
         for (const auto& setData : c.board.gridSlot[g].SetOfItemManagers)
             grid.SetOfItemManagers.emplace_back(BuildSlotSet(scene, gridObject, setData));
         mm->gridSlot.push_back(std::move(grid));
     }
-    GameObject* storage = scene.CreateObject("Storage", faces.Get("MergePanel/MergeStoragePanel"));
+    // The storage row with its labelled panel, held to the screen's bottom.
+    GameObject* storagePanel = faces.Get("MergePanel/MergeStoragePanel");
+    GameObject* storage = board.Get("Storage") ? scene.Instantiate(*board.Get("Storage"), storagePanel)
+                                               : scene.CreateObject("Storage", storagePanel);
+    storage->name = "Storage";
     mm->SetOfItemManagerStore = BuildSlotSet(scene, storage, c.board.SetOfItemManagerStore);
     BuildEconomy(scene, managers, canvas, c);
     BuildServices(scene, services, canvas, c);

@@ -12,6 +12,7 @@ class GameObject;
 class Scene;
 struct GameContent;
 struct SlotSetData;
+struct GridSlotData;
 class SetOfItemManager;
 
 class GameSceneBuilder {
@@ -22,9 +23,13 @@ public:
 private:
     struct CellTemplates {
         GameObject* cell = nullptr;
+        GameObject* cellB = nullptr;  // the checkerboard's other tone; every cell is `cell` without it
         GameObject* storageCell = nullptr;  // its first child is the stack label
         GameObject* buyButton = nullptr;
+        GameObject* boardFrame = nullptr;  // optional: the frame and cell area under a board
     };
+    // The framed cell area under a board's cells, sized from them.
+    void BuildBoardFrame(Scene& scene, GameObject* parent, const GridSlotData& grid);
     SetOfItemManager* BuildSlotSet(Scene& scene, GameObject* parent, const SlotSetData& data);
     std::shared_ptr<const GameContent> content_;
     CellTemplates templates_;

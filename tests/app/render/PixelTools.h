@@ -45,12 +45,13 @@ struct Box {
     int width() const { return x1 - x0 + 1; }
 };
 
-// Bounds of the bright pixels inside [x0, x1) x [y0, y1).
-inline Box BrightBounds(const SDL_Surface* s, int x0, int y0, int x1, int y1) {
+// Bounds of the pixels inside [x0, x1) x [y0, y1) that `is` picks (bright ones by default).
+template <class Pick = bool (*)(Rgba)>
+inline Box BrightBounds(const SDL_Surface* s, int x0, int y0, int x1, int y1, Pick is = Bright) {
     Box b;
     for (int y = std::max(y0, 0); y < std::min(y1, s->h); ++y)
         for (int x = std::max(x0, 0); x < std::min(x1, s->w); ++x)
-            if (Bright(At(s, x, y))) {
+            if (is(At(s, x, y))) {
                 b.x0 = std::min(b.x0, x);
                 b.x1 = std::max(b.x1, x);
                 b.y0 = std::min(b.y0, y);

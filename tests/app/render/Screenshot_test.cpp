@@ -115,6 +115,9 @@ TEST_F(ScreenshotTest, AfterAMergeTheCellShowsTheMergedItemsPicture) {
     PixelRect cell = ToPixels(CellWorldPosition(*merged), {0, 0});
     EXPECT_NEAR(r.left + r.w / 2, cell.left, 1.0);
     EXPECT_NEAR(r.top + r.h / 2, cell.top, 1.0);
+    // The picture sits on its plate, at the plate's picture share of the item's size.
+    const float k = view->spriterenderer.get()->pictureScale;
+    r = {r.left + r.w * (1 - k) / 2, r.top + r.h * (1 - k) / 2, r.w * k, r.h * k};
     double match = test::SpriteDifference(picture.get(), r.left, r.top, r.w, r.h, want.get());
     double stale = test::SpriteDifference(picture.get(), r.left, r.top, r.w, r.h, old.get());
     EXPECT_LT(match, 12.0) << product->ProductSprite;
@@ -131,8 +134,10 @@ TEST_F(ScreenshotTest, AfterAMergeTheCellShowsTheMergedItemsPicture) {
     EXPECT_EQ(text->text, energy);
     Vector3 s = energyLabel->transform().lossyScale();
     PixelRect box = ToPixels(energyLabel->transform().position().xy(), {text->size.x * s.x, text->size.y * s.y});
+    // Dark ink on the light pill (the green plus beside it is not ink).
+    auto inked = [](test::Rgba c) { return c.r < 120 && c.g < 90 && c.b < 60 && c.r > c.g + 15; };
     test::Box ink = test::BrightBounds(picture.get(), static_cast<int>(box.left), static_cast<int>(box.top),
-                                       static_cast<int>(box.left + box.w), static_cast<int>(box.top + box.h));
+                                       static_cast<int>(box.left + box.w), static_cast<int>(box.top + box.h), inked);
     ASSERT_FALSE(ink.empty()) << "the energy label is drawn";
     ASSERT_EQ(TTF_Init(), 0);
     int px = static_cast<int>(std::lround(text->fontSize * s.y * 1080.0 / (Camera::main()->ViewRect().xMax -

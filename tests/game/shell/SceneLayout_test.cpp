@@ -4,6 +4,10 @@
 
 #include "../support/GameFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/MergeInfo.h"
+#include "game/content/Theme.h"
 #include "game/board/MergePanelScript.h"
 #include "game/shell/GameUiKinds.h"
 
@@ -13,7 +17,7 @@ namespace {
 TEST(SceneLayout, NodesMovedInTheLayoutFilesMoveInTheBuiltScene) {
     ContentCopy copy;
     // The XP button in the header, and the XP pop-up it opens.
-    copy.Patch("ui/header.json", nlohmann::json::parse(R"([{"op": "replace", "path": "/nodes/0/children/13/position", "value": [-300, -700]}])"));
+    copy.Patch("ui/header.json", nlohmann::json::parse(R"([{"op": "replace", "path": "/nodes/0/children/19/position", "value": [-300, -700]}])"));
     copy.Patch("ui/popups.json", nlohmann::json::parse(R"([{"op": "replace", "path": "/nodes/0/children/0/position", "value": [0, -250]}])"));
     GameContent moved;
     std::vector<ContentError> errors;
@@ -27,8 +31,10 @@ TEST(SceneLayout, NodesMovedInTheLayoutFilesMoveInTheBuiltScene) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->transform().localPosition().x, -300);
     EXPECT_EQ(button->transform().localPosition().y, -700);
-    // Canvas units under the header (y 880), scaled onto the 10-unit-wide view.
-    EXPECT_NEAR(button->transform().position().y, (880 - 700) * 10.0f / 1080, 1e-4);
+    // Canvas units under the header, scaled onto the 10-unit-wide view.
+    GameObject* header = scene.Find("Canvas/Header");
+    ASSERT_NE(header, nullptr);
+    EXPECT_NEAR(button->transform().position().y, header->transform().position().y - 700 * 10.0f / 1080, 1e-4);
 
     GameObject* popup = scene.Find("Canvas/PopUps/XPPopUp");
     ASSERT_NE(popup, nullptr);
@@ -69,6 +75,34 @@ TEST(SceneLayout, TheMergePanelSlidesToThePlacesItsLayoutGives) {
     game.Frames(120);
     EXPECT_NEAR(grid->transform().localPosition().x, 1700, 1e-3) << "rests where the layout says once closed";
     EXPECT_TRUE(play->activeInHierarchy()) << "back on the map";
+}
+
+// A layout names the theme's styles and colours; the built objects carry the theme's
+// values, and a field written beside a style wins over the style's own.
+TEST(SceneLayout, ThemeStylesAndColoursLandOnTheBuiltObjects) {
+    GameFixture game;
+    Scene& scene = game.Start().scene();
+    const Theme& theme = game.content().theme;
+    auto* pill = scene.Find("Canvas/Header/CoinPill")->GetComponent<Image>();
+    const ThemeStyle& pillStyle = theme.styles.at("pill");
+    EXPECT_EQ(pill->shape, ImageShape::Pill);
+    EXPECT_EQ(pill->fillColor, pillStyle.fill);
+    EXPECT_EQ(pill->gradientColor, pillStyle.fillBottom);
+    EXPECT_FLOAT_EQ(pill->outlineWidth, pillStyle.outlineWidth);
+    EXPECT_EQ(pill->shadowColor, pillStyle.shadow.color);
+    EXPECT_FLOAT_EQ(pill->shadowOffset.y, -pillStyle.shadow.offsetY);
+    auto* coins = scene.Find("Canvas/Header/CoinsText")->GetComponent<Text>();
+    EXPECT_EQ(coins->color, theme.palette.at("ink"));
+    EXPECT_FLOAT_EQ(coins->fontSize, theme.type.at("counter").size);
+
+    // The item's plate takes the plate style, with the picture share the layout sets.
+    auto* view = scene.FindObjectOfType<MergeInfo>();
+    ASSERT_NE(view, nullptr);
+    auto* plate = view->gameObject()->GetComponent<Image>();
+    EXPECT_EQ(plate->shape, ImageShape::RoundedRectangle);
+    EXPECT_FLOAT_EQ(plate->cornerRadius, theme.styles.at("plate").radius);
+    EXPECT_FLOAT_EQ(plate->pictureScale, theme.spacing.at("pictureOnPlate"));
+    EXPECT_NE(plate->pictureScale, theme.styles.at("plate").pictureScale);
 }
 
 }  // namespace
