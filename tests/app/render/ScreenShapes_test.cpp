@@ -37,7 +37,7 @@ TEST(ScreenShapes, EveryShapeFillsTheScreenAndCutsNothingOff) {
         Session session(o);
         std::ostringstream out;
         ScriptRunner runner(session, out, dir);
-        ASSERT_EQ(runner.Run("screen " + std::to_string(sh.w) + " " + std::to_string(sh.h) + "\nstart\nwait 1\n"), 0)
+        ASSERT_EQ(runner.Run("screen " + std::to_string(sh.w) + " " + std::to_string(sh.h) + "\nstart\ntap-object MergeAreaButton\nwait 2\n"), 0)
             << runner.error().message;
         Scene& scene = session.engine().scene();
         const Rect view = Camera::main()->ViewRect();
@@ -51,7 +51,7 @@ TEST(ScreenShapes, EveryShapeFillsTheScreenAndCutsNothingOff) {
         EXPECT_LE(bg.yMin, view.yMin + 1e-3) << shape;
         EXPECT_GE(bg.yMax, view.yMax - 1e-3) << shape;
 
-        for (const char* path : {"Canvas/MergePanel/Grid0/BoardFrame", "Canvas/MergePanel/Storage/StoragePanel"}) {
+        for (const char* path : {"Canvas/MergePanel/MergeGridPanel/Grid0/BoardFrame", "Canvas/MergePanel/MergeStoragePanel/Storage/StoragePanel"}) {
             GameObject* g = scene.Find(path);
             ASSERT_TRUE(g) << path;
             Rect r = WorldRect(g);
@@ -59,8 +59,8 @@ TEST(ScreenShapes, EveryShapeFillsTheScreenAndCutsNothingOff) {
                 << shape << ": " << path << " is cut off";
         }
         // Nothing overlaps: header pills above the board, the storage panel below it.
-        const Rect board = WorldRect(scene.Find("Canvas/MergePanel/Grid0/BoardFrame"));
-        EXPECT_LT(WorldRect(scene.Find("Canvas/MergePanel/Storage/StoragePanel")).yMax, board.yMin) << shape;
+        const Rect board = WorldRect(scene.Find("Canvas/MergePanel/MergeGridPanel/Grid0/BoardFrame"));
+        EXPECT_LT(WorldRect(scene.Find("Canvas/MergePanel/MergeStoragePanel/Storage/StoragePanel")).yMax, board.yMin) << shape;
         EXPECT_GT(WorldRect(scene.Find("Canvas/Header/CoinPill")).yMin, board.yMax) << shape;
         // The header's top edge keeps the safe margin: larger on a phone with a notch.
         const float canvasUnit = 10.0f / 1080;

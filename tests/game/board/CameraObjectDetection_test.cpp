@@ -1,6 +1,10 @@
 // The camera keeps the game's 10 units across on every phone shape, so the board and the
-// map's button fit the width whether the screen is tall, very tall or nearly square.
+// map's button fit the width whether the screen is tall or very tall; on a screen wider
+// than the 1080 x 1920 canvas (a tablet's 3:4) it shows the canvas's whole height instead,
+// and so a little more than 10 units across.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "../support/GameFixture.h"
 #include "engine/render/Camera.h"
@@ -22,8 +26,10 @@ TEST(CameraWidthKeeper, TenUnitsAcrossOnEveryScreenShape) {
         game.Frames(1);
         Camera* cam = Camera::main();
         ASSERT_TRUE(cam);
-        EXPECT_NEAR(cam->worldWidth(), 10.0f, 1e-4f) << s.name;
-        EXPECT_NEAR(cam->orthographicSize, 5.0f * s.h / s.w, 1e-4f) << s.name;
+        const float canvasHeight = 10.0f * 1920 / 1080;
+        const float width = std::max(10.0f, canvasHeight * s.w / s.h);
+        EXPECT_NEAR(cam->worldWidth(), width, 1e-3f) << s.name;
+        EXPECT_NEAR(cam->orthographicSize, 0.5f * width * s.h / s.w, 1e-3f) << s.name;
         Rect view = cam->ViewRect();
         GameObject* button = game.engine().scene().Find("Canvas/Map/MapUI/MergeAreaButton");
         ASSERT_TRUE(button);
