@@ -23,20 +23,28 @@ bool SafeClipName(const std::string& clip) {
 
 }  // namespace
 
-MixerAudio::MixerAudio(std::filesystem::path soundsDir) : dir_(std::move(soundsDir)) {
+MixerAudio::MixerAudio(std::filesystem::path soundsDir) : dir_(std::move(soundsDir)) {}
+
+bool MixerAudio::Open() {
+    if (open_) return true;
+    if (tried_) return false;
+    // Opened on the first sound, not at start: an open device keeps a mixing thread waking
+    // every buffer even in silence, which a window nobody plays in should not pay for.
+    tried_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Write(std::string("Sound: off, no audio device (") + SDL_GetError() + ")");
-        return;
+        return false;
     }
     subsystem_ = true;
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Write(std::string("Sound: off, the mixer did not open (") + Mix_GetError() + ")");
-        return;
+        return false;
     }
     open_ = true;
     Mix_AllocateChannels(kChannels);
     channelOwner_.assign(kChannels, nullptr);
+    return true;
 }
 
 MixerAudio::~MixerAudio() {
@@ -80,22 +88,25 @@ Mix_Chunk* MixerAudio::Chunk(const std::string& clip) {
 }
 
 void MixerAudio::RegisterLengths(AudioOutput& output) {
-    if (!open_) return;
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    if (!Mix_QuerySpec(&freq, &format, &channels) || freq <= 0) return;
-    const double bytesPerSecond = static_cast<double>(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    // Read from the files' own headers, so the lengths are known before the device opens.
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
         // Effects are small WAV files; the music is streamed and loops, so it has no length.
         if (entry.path().extension() != ".wav") continue;
         std::string clip = entry.path().stem().string();
-        if (Mix_Chunk* c = Chunk(clip)) output.SetClipLength(clip, c->alen / bytesPerSecond);
+        if (!SafeClipName(clip)) continue;
+        SDL_AudioSpec spec{};
+        Uint8* buffer = nullptr;
+        Uint32 bytes = 0;
+        if (!SDL_LoadWAV(entry.path().string().c_str(), &spec, &buffer, &bytes)) continue;
+        SDL_FreeWAV(buffer);
+        const double bytesPerSecond = static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+        if (bytesPerSecond > 0) output.SetClipLength(clip, bytes / bytesPerSecond);
     }
 }
 
 void MixerAudio::Play(const std::string& clip, bool loop, float volume, const void* source) {
-    if (!open_) return;
+    if (!Open()) return;
     if (loop) {
         if (musicOwner_ == source && musicClip_ == clip && Mix_PlayingMusic()) {
             Mix_VolumeMusic(MixVolume(volume));

@@ -7,7 +7,8 @@
 // .wav); a clip without a file is reported once and stays silent.
 //
 // Lifecycle: made before the engine it is attached to and destroyed after it (the scene's
-// teardown still stops sources). Without a sound card it stays closed and does nothing.
+// teardown still stops sources). The sound device is opened when the first sound plays;
+// without a sound card it stays closed and does nothing.
 #include <SDL_mixer.h>
 
 #include <filesystem>
@@ -27,6 +28,7 @@ public:
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
 
+    // Whether the sound device is open (it opens on the first play).
     bool open() const { return open_; }
     // Tells the engine how long each effect lasts, so a one-shot source stops being
     // "playing" when its sound ends.
@@ -42,9 +44,11 @@ private:
     std::filesystem::path FileFor(const std::string& clip) const;
     Mix_Chunk* Chunk(const std::string& clip);
     void Missing(const std::string& clip);
+    // Opens the sound device once; false when there is none.
+    bool Open();
 
     std::filesystem::path dir_;
-    bool open_ = false, subsystem_ = false;
+    bool open_ = false, tried_ = false, subsystem_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::set<std::string> missing_;
     std::map<const void*, int> sourceChannel_;

@@ -16,17 +16,22 @@ struct MixerAudioTest : ::testing::Test {
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         audio = std::make_unique<MixerAudio>(kSounds);
-        ASSERT_TRUE(audio->open());
     }
     std::unique_ptr<MixerAudio> audio;
     const int a = 0, b = 0, music = 0;  // sources are told apart by address
 };
 
-TEST_F(MixerAudioTest, EffectsAreLoadedWithTheirLengths) {
+TEST_F(MixerAudioTest, LengthsAreKnownBeforeTheDeviceOpensOnTheFirstSound) {
     AudioOutput out;
     audio->RegisterLengths(out);
     EXPECT_NEAR(out.ClipLength("click"), 0.035, 0.005);
     EXPECT_NEAR(out.ClipLength("level_up"), 0.72, 0.01);
+    audio->PauseAll(true);  // nothing to pause yet, and no device opened for it
+    audio->Stop(&a);
+    EXPECT_FALSE(audio->open());
+    audio->Play("click", false, 1, &a);
+    ASSERT_TRUE(audio->open());
+    EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
 TEST_F(MixerAudioTest, SourcesRestartAndStopOnlyTheirOwnSound) {
