@@ -29,13 +29,16 @@ bool Physics2D::InMask(const BoxCollider2D* c, int mask) {
 }
 
 void Physics2D::Add(BoxCollider2D* c) {
-    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+    if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
+    colliders_.push_back(c);
+    swept_ = false;
 }
 
 void Physics2D::Remove(BoxCollider2D* c) {
     auto it = std::find(colliders_.begin(), colliders_.end(), c);
     if (it == colliders_.end()) return;
     colliders_.erase(it);
+    swept_ = false;
     std::vector<Pair> ended;
     std::uint64_t id = c->InstanceId();
     auto keep = std::stable_partition(pairs_.begin(), pairs_.end(), [id](const Pair& p) { return p.a != id && p.b != id; });
@@ -70,14 +73,30 @@ void Physics2D::SendWhileLive(const Pair& key, bool sideA, int kind) {
     }
 }
 
-void Physics2D::Step() {
+bool Physics2D::SameAsLastSweep() const {
+    if (!swept_ || sweptMoves_ != moves_ || sweptShapes_.size() != colliders_.size()) return false;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        const BoxCollider2D* c = colliders_[i];
+        const Shape& s = sweptShapes_[i];
+        if (!(c->size == s.size) || !(c->offset == s.offset) || c->isTrigger != s.isTrigger) return false;
+    }
+    return true;
+}
+
+std::vector<Physics2D::Pair> Physics2D::Sweep() {
     struct Item {
         Rect r;
         BoxCollider2D* c;
     };
     std::vector<Item> items;
     items.reserve(colliders_.size());
-    for (auto* c : colliders_) items.push_back({c->WorldRect(), c});
+    sweptShapes_.clear();
+    for (auto* c : colliders_) {
+        items.push_back({c->WorldRect(), c});
+        sweptShapes_.push_back({c->size, c->offset, c->isTrigger});
+    }
+    sweptMoves_ = moves_;
+    swept_ = true;
     std::sort(items.begin(), items.end(), [](const Item& x, const Item& y) { return x.r.xMin < y.r.xMin; });
     std::vector<Pair> now;
     // Sweep along x: only boxes whose x ranges meet are tested.
@@ -93,6 +112,13 @@ void Physics2D::Step() {
         }
     }
     std::sort(now.begin(), now.end());
+    return now;
+}
+
+void Physics2D::Step() {
+    // Unchanged boxes overlap as they did: the current pairs are the sweep's answer (a pair
+    // ended since would have come with a Remove, which forces a new sweep).
+    std::vector<Pair> now = SameAsLastSweep() ? pairs_ : Sweep();
     std::vector<Pair> previous = std::move(pairs_);
     // Pairs that go on keep what they were told.
     for (std::size_t i = 0, j = 0; i < previous.size() && j < now.size();) {

@@ -5,6 +5,10 @@
 // A pair ends at once when either box is hidden, disabled or destroyed, also from inside
 // another trigger call-in of the same step: each side that had its enter gets its exit
 // then, and nothing of that pair reaches it after its exit in that step.
+//
+// A step in which no box was added or removed, no box's size, offset or trigger flag
+// changed and nothing in the scene moved keeps the pairs it had (an idle board's boxes
+// are not measured again every step); the stay call-ins go out all the same.
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +51,9 @@ public:
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance = 1e30f,
                  int layerMask = kAllLayers) const;
 
+    // The scene's move counter: every transform of the scene counts its changes here.
+    std::uint64_t* moveCounter() { return &moves_; }
+
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t pairCount() const { return pairs_.size(); }
 
@@ -63,8 +70,20 @@ private:
     // Enter or stay to one side of a current pair, component by component, as long as the
     // pair lasts.
     void SendWhileLive(const Pair& key, bool sideA, int kind);
+    // The overlapping pairs of the boxes as they are now, sorted.
+    std::vector<Pair> Sweep();
+    // Whether the boxes are as the last sweep saw them.
+    bool SameAsLastSweep() const;
+    struct Shape {  // what a box's world rectangle depends on besides the transforms
+        Vector2 size, offset;
+        bool isTrigger;
+    };
     std::vector<BoxCollider2D*> colliders_;
     std::vector<Pair> pairs_;
+    std::uint64_t moves_ = 0;
+    bool swept_ = false;              // the shapes and the count below are the last sweep's
+    std::uint64_t sweptMoves_ = 0;
+    std::vector<Shape> sweptShapes_;  // one per collider, in order
 };
 
 }  // namespace hv

@@ -6,7 +6,8 @@
 
 namespace hv {
 
-GameObject::GameObject(Scene* scene, std::string n) : transform_(this), name(std::move(n)), scene_(scene) {}
+GameObject::GameObject(Scene* scene, std::string n)
+    : transform_(this, scene ? scene->physics().moveCounter() : nullptr), name(std::move(n)), scene_(scene) {}
 
 GameObject::~GameObject() {
     // Children go first so that their parent pointer stays valid while they are freed.
@@ -63,6 +64,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     auto self = std::static_pointer_cast<GameObject>(shared_from_this());
     DetachFromParent();
     parent_ = newParent;
+    transform_.Moved();  // the same local values now place it somewhere else
     (newParent ? newParent->children_ : scene_->roots_).push_back(self);
     // Moved out of a parent that is being destroyed, this one lives on (unless it was asked
     // to go itself); moved under one, it goes with it.
@@ -71,7 +73,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         Vector3 ps = newParent ? newParent->transform_.lossyScale() : Vector3::One();
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-        transform_.localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        transform_.SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
         transform_.SetRotation(wr);
         transform_.SetPosition(wp);
     }

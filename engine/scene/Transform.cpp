@@ -61,7 +61,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
     Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 float Transform::rotation() const {
@@ -71,7 +71,7 @@ float Transform::rotation() const {
 
 void Transform::SetRotation(float worldDegrees) {
     Transform* p = parent();
-    localRotation_ = worldDegrees - (p ? p->rotation() : 0.0f);
+    SetLocalRotation(worldDegrees - (p ? p->rotation() : 0.0f));
 }
 
 Vector3 Transform::lossyScale() const {

@@ -1,7 +1,11 @@
 #pragma once
 // Position, rotation about z and scale of a game object, local to its parent. World
 // values are derived from the parent chain on demand, so moving a parent moves its
-// children without any bookkeeping.
+// children without any bookkeeping. Every change of a local value (and of the parent)
+// counts on the scene's move counter, so whoever caches world values can tell that
+// nothing in the scene moved without walking it.
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace hv {
@@ -10,14 +14,28 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject* owner) : owner_(owner) {}
+    // `moves` is the scene's move counter (none for an object outside a scene).
+    // A new object counts as a move: it may stand where a destroyed one stood elsewhere.
+    explicit Transform(GameObject* owner, std::uint64_t* moves = nullptr) : owner_(owner), moves_(moves) { Moved(); }
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        Moved();
+    }
     float localRotation() const { return localRotation_; }  // degrees about z
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        if (degrees == localRotation_) return;
+        localRotation_ = degrees;
+        Moved();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        Moved();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -35,7 +53,11 @@ public:
 
 private:
     friend class GameObject;
+    void Moved() {
+        if (moves_) ++*moves_;
+    }
     GameObject* owner_;
+    std::uint64_t* moves_;
     Vector3 localPosition_{};
     float localRotation_ = 0;
     Vector3 localScale_{1, 1, 1};

@@ -52,6 +52,49 @@ TEST_F(PhysicsTest, StayEveryFixedStepAndExitWhenApartHiddenOrDisabled) {
     EXPECT_EQ(la->stays, stays);
 }
 
+// Boxes that stay where they are keep their pair from step to step without being measured
+// again; each of these changes, most of them away from the box's own transform, must still
+// end the pair at the next step.
+TEST(PhysicsChanges, EveryChangeThatMovesABoxIsSeenByTheNextStep) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject* a, GameObject* parent, GameObject* b, GameObject* far);
+    };
+    const Case cases[] = {
+        {"parent moved", [](GameObject*, GameObject* p, GameObject*, GameObject*) { p->transform().SetLocalPosition({5, 0, 0}); }},
+        {"parent scaled", [](GameObject*, GameObject* p, GameObject*, GameObject*) { p->transform().SetLocalScale({4, 4, 1}); }},
+        {"parent turned", [](GameObject*, GameObject* p, GameObject*, GameObject*) { p->transform().SetLocalRotation(90); }},
+        {"box resized", [](GameObject*, GameObject*, GameObject* b, GameObject*) { b->GetComponent<BoxCollider2D>()->size = {0.1f, 0.1f}; }},
+        {"box offset", [](GameObject*, GameObject*, GameObject* b, GameObject*) { b->GetComponent<BoxCollider2D>()->offset = {3, 0}; }},
+        {"both solid", [](GameObject* a, GameObject*, GameObject* b, GameObject*) {
+             a->GetComponent<BoxCollider2D>()->isTrigger = false;
+             b->GetComponent<BoxCollider2D>()->isTrigger = false;
+         }},
+        {"reparented", [](GameObject*, GameObject*, GameObject* b, GameObject* f) { b->SetParent(f, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEngine t;
+        GameObject* a = t.scene().CreateObject("a");
+        auto* ca = a->AddComponent<BoxCollider2D>();
+        ca->size = {1, 0.2f};  // thin, so that a turned parent carries b clear of it
+        auto* la = a->AddComponent<TriggerLog>();
+        GameObject* parent = t.scene().CreateObject("parent");
+        GameObject* far = t.scene().CreateObject("far");
+        far->transform().SetLocalPosition({20, 0, 0});
+        GameObject* b = t.scene().CreateObject("b", parent);
+        b->transform().SetLocalPosition({0.6f, 0, 0});
+        b->AddComponent<BoxCollider2D>()->size = {0.5f, 0.5f};
+        for (int i = 0; i < 3; ++i) t.engine.Step(0.02);
+        ASSERT_EQ(la->enters, 1);
+        ASSERT_EQ(la->stays, 3);  // a still pair hears its stay every step
+        c.change(a, parent, b, far);
+        t.engine.Step(0.02);
+        EXPECT_EQ(la->exits, 1);
+        EXPECT_EQ(la->stays, 3);
+    }
+}
+
 TEST_F(PhysicsTest, DestroyedPartnerEndsPairSafely) {
     GameObject* a = Box("a", {0, 0, 0});
     GameObject* b = Box("b", {0.2f, 0, 0});
