@@ -175,6 +175,7 @@ void Scene::Register(Component* c) {
     if (c->registered_) return;
     c->registered_ = true;
     registry_.push_back(c);
+    for (auto& k : callees_) k.stale = true;
     if (!c->started_) waiting_.push_back(c);
 }
 
@@ -186,6 +187,7 @@ void Scene::Unregister(Component* c) {
         *it = nullptr;
         registryHoles_ = true;
     }
+    for (auto& k : callees_) std::replace(k.list.begin(), k.list.end(), c, static_cast<Component*>(nullptr));
     if (!c->started_) std::replace(waiting_.begin(), waiting_.end(), c, static_cast<Component*>(nullptr));
 }
 
@@ -247,8 +249,34 @@ void Scene::ForEachComponent(unsigned char skip, F&& fn) {
     }
 }
 
+template <class F>
+void Scene::ForEachCallee(int call, F&& fn) {
+    Callees& k = callees_[call];
+    const unsigned char skip = call == 0   ? Component::kSkipsUpdate
+                               : call == 1 ? Component::kSkipsFixedUpdate
+                                           : Component::kSkipsLateUpdate;
+    if (k.stale && k.walking == 0) {
+        k.list.clear();
+        for (Component* c : registry_)
+            if (c && !(c->skips_ & skip)) k.list.push_back(c);
+        k.stale = false;
+    }
+    ++k.walking;
+    const std::size_t n = k.list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = k.list[i];
+        if (!c) continue;
+        if (c->skips_ & skip) {
+            k.stale = true;  // it noted it skips this call-in: the next walk leaves it out
+            continue;
+        }
+        if (c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_) fn(c);
+    }
+    --k.walking;
+}
+
 void Scene::RunFixedUpdate() {
-    ForEachComponent(Component::kSkipsFixedUpdate, [](Component* c) { c->FixedUpdate(); });
+    ForEachCallee(1, [](Component* c) { c->FixedUpdate(); });
     physics_.Step();
 }
 
@@ -265,13 +293,13 @@ void Scene::RunStartsAndUpdate() {
     if (n > 0)
         waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [](Component* c) { return !c || c->started_; }),
                        waiting_.end());
-    ForEachComponent(Component::kSkipsUpdate, [](Component* c) {
+    ForEachCallee(0, [](Component* c) {
         if (c->started_) c->Update();
     });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachComponent(Component::kSkipsLateUpdate, [](Component* c) {
+    ForEachCallee(2, [](Component* c) {
         if (c->started_) c->LateUpdate();
     });
 }

@@ -94,6 +94,11 @@ private:
     // except those that noted they skip the call-in `skip` (0: none).
     template <class F>
     void ForEachComponent(unsigned char skip, F&& fn);
+    // The same walk for one of the per-frame call-ins, over a list that keeps only the
+    // components that have not noted they skip it: an idle scene whose components mostly
+    // have no Update is not visited component by component every frame.
+    template <class F>
+    void ForEachCallee(int call, F&& fn);
     std::shared_ptr<GameObject> CopyTree(const GameObject& src, CopyContext& ctx,
                                          std::vector<std::pair<const Component*, GameObject*>>& comps);
 
@@ -103,6 +108,12 @@ private:
     std::vector<std::shared_ptr<GameObject>> prefabs_;
     std::vector<Component*> registry_;
     std::vector<Component*> waiting_;  // registered, not yet started
+    struct Callees {  // the registry, in order, without the components that skip one call-in
+        std::vector<Component*> list;
+        bool stale = true;  // rebuilt from the registry before the next walk
+        int walking = 0;    // walks under way, during which the list is only ever nulled
+    };
+    Callees callees_[3];  // Update, FixedUpdate, LateUpdate
     std::vector<std::weak_ptr<Object>> destroyQueue_;
     RoutineScheduler routines_;
     Physics2D physics_;
