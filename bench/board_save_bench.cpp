@@ -59,4 +59,27 @@ void BM_SaveFullBoardsWithFlush(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFullBoardsWithFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The commit that runs before every flush, on full boards that did not change since they
+// were written: what a flush asked for by anything else adds for the board.
+void BM_CommitUnchangedFullBoards(benchmark::State& state) {
+    auto content = std::make_shared<hv::GameContent>();
+    std::vector<hv::ContentError> errors;
+    if (!hv::LoadContent(std::filesystem::path(HV_SOURCE_DIR) / "content", *content, errors)) {
+        state.SkipWithError("shipped content does not load");
+        return;
+    }
+    hv::Engine engine(std::make_unique<hv::FakeClock>(), std::make_unique<hv::PrefStore>());
+    std::shared_ptr<const hv::GameContent> shared = content;
+    engine.RegisterScene("Gameplay", [shared](hv::Scene& s) { hv::GameSceneBuilder(shared).Build(s); });
+    engine.LoadScene("Gameplay");
+    engine.Step(kFrameBudget);
+    auto* mm = hv::MergeManager::Instance;
+    for (int grid = 0; grid < 2; ++grid)
+        while (mm->checkEmptySlotAvailable(grid)) mm->SecondItemThrower(0, 0, 0, 1, nullptr, grid);
+    for (int i = 0; i < 60; ++i) engine.Step(kFrameBudget);
+    mm->OnCommit();
+    for (auto _ : state) mm->OnCommit();
+}
+BENCHMARK(BM_CommitUnchangedFullBoards)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

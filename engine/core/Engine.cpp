@@ -65,6 +65,9 @@ void Engine::SwitchTo(const std::string& name) {
     auto build = builders_.at(name);
     // Objects marked to survive scene loads stay, with their components and routines;
     // everything else (templates included) goes. Tweens of destroyed objects end quietly.
+    // What the outgoing scene holds in memory is committed first: the store keeps values it
+    // wrote already (a spent balance), and the next flush must find their counterparts.
+    scene_->SendCommit();
     scene_->Clear(true);
     scene_->ClearPrefabs();
     scene_->SetName(name);
@@ -120,7 +123,9 @@ void Engine::Step(double seconds) {
         pendingScene_.clear();
         SwitchTo(name);
     }
-    // Every flush asked for during the frame, as one: the disk sees the frame's end state.
+    // Every flush asked for during the frame, as one: the disk sees the frame's end state,
+    // with everything the scene holds in memory committed into it first.
+    if (prefs_->flushRequested()) scene_->SendCommit();
     prefs_->FlushIfRequested();
 }
 
@@ -129,7 +134,10 @@ void Engine::Pause(bool paused) {
     paused_ = paused;
     scene_->SendApplicationPause(paused);
     scene_->FlushDestroyed();
-    if (paused) prefs_->Flush();
+    if (paused) {
+        scene_->SendCommit();
+        prefs_->Flush();
+    }
 }
 
 void Engine::Focus(bool focused) {
@@ -140,6 +148,7 @@ void Engine::Focus(bool focused) {
 void Engine::Quit() {
     scene_->SendApplicationQuit();
     scene_->FlushDestroyed();
+    scene_->SendCommit();
     prefs_->Flush();
 }
 

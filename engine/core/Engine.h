@@ -73,7 +73,8 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
 
     // One frame of `seconds` real time. Ends with one flush of the store when anything in
-    // the frame asked for one (PrefStore::RequestFlush).
+    // the frame asked for one (PrefStore::RequestFlush). Every flush (and every scene
+    // switch) is preceded by the scene's commit call-ins (Component::OnCommit).
     void Step(double seconds);
     // The app went to the background (true) or came back (false). Going to the
     // background flushes the preference store.

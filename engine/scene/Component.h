@@ -54,6 +54,13 @@ public:
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationFocus(bool focused) {}
     virtual void OnApplicationQuit() {}
+    // Right before the preference store is flushed (at the end of a frame that asked for a
+    // flush, on going to the background, on quitting) and before the scene is replaced: a
+    // component that keeps saved state in memory writes it to the store here, so every
+    // flush carries one consistent picture of the game. Sent to every live component,
+    // hidden or disabled ones too: their state is saved state all the same. Writing a value
+    // the store already holds costs no disk write.
+    virtual void OnCommit() {}
     // Trigger call-ins, sent to every component of both objects of an overlapping pair.
     virtual void OnTriggerEnter2D(BoxCollider2D* other) {}
     virtual void OnTriggerStay2D(BoxCollider2D* other) {}

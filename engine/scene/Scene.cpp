@@ -314,6 +314,14 @@ void Scene::SendApplicationQuit() {
     ForEachComponent(0, [](Component* c) { c->OnApplicationQuit(); });
 }
 
+void Scene::SendCommit() {
+    const std::size_t n = registry_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = registry_[i];
+        if (c && c->awoken_ && !c->destroying_) c->OnCommit();
+    }
+}
+
 void Scene::DestroyNow(GameObject* obj) {
     if (obj->gone_) return;
     obj->destroying_ = true;

@@ -62,6 +62,7 @@ public:
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
     void SendApplicationQuit();
+    void SendCommit();
 
     // Every active object in draw order, back to front.
     std::vector<GameObject*> DrawOrder() const;

@@ -41,6 +41,8 @@ struct Merge {
     ProductRef Identity() const { return {MainItemIndex, ThrowerIndex, ItemTypeIndex, MergeLevelIndex}; }
     // Two items merge only when all four indices are equal.
     bool SameIdentity(const Merge& o) const { return Identity() == o.Identity(); }
+
+    friend bool operator==(const Merge&, const Merge&) = default;
 };
 
 HV_JSON_FIELDS(Merge, StartThrowItem, ThrowerDestroyCheck, MainItemIndex, ThrowerIndex, ItemTypeIndex,
@@ -51,6 +53,8 @@ HV_JSON_FIELDS(Merge, StartThrowItem, ThrowerDestroyCheck, MainItemIndex, Throwe
 // The saved state of one cell.
 struct SlotInfo {
     bool Empty = true;
+
+    friend bool operator==(const SlotInfo&, const SlotInfo&) = default;
 };
 HV_JSON_FIELDS(SlotInfo, Empty)
 
@@ -58,6 +62,8 @@ HV_JSON_FIELDS(SlotInfo, Empty)
 struct SetItems {
     std::vector<Merge> merge;
     std::vector<SlotInfo> Slot;
+
+    friend bool operator==(const SetItems&, const SetItems&) = default;
 };
 HV_JSON_FIELDS(SetItems, merge, Slot)
 

@@ -179,6 +179,15 @@ void MergeManager::SaveThrowerTimes() const {
     for (MergeInfo* v : ItemsOf(-1)) v->SaveThrowerTime();
 }
 
+void MergeManager::OnCommit() {
+    for (auto& grid : gridSlot)
+        for (auto& set : grid.SetOfItemManagers)
+            if (set) set->CommitMySetOfItems();
+    if (auto* storage = SetOfItemManagerStore.get()) storage->CommitMySetOfItems();
+    // The queue is written at each of its changes; an unchanged text is no change.
+    Engine::Current()->prefs().SetString("GetRewardItemStore", ToJsonText(gridItemStore));
+}
+
 void MergeManager::OnApplicationPause(bool) {
     DataSave();
     SaveThrowerTimes();

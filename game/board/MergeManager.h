@@ -54,6 +54,10 @@ public:
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+    // Before every flush: the slot sets whose cells changed since they were last written,
+    // and the reward queue, go into the store, so that a flush asked for by anyone (a
+    // spent energy point, a discovery, a setting) carries the board that goes with it.
+    void OnCommit() override;
     // Stores the current date under every item view's thrower time key.
     void SaveThrowerTimes() const;
 

@@ -402,6 +402,11 @@ void SetOfItemManager::Land(MergeInfo* view, ItemSlotInfo* cell) {
 }
 
 void SetOfItemManager::ReplaceItems() {
+    RecordCells();
+    SlotAmountShow("");
+}
+
+void SetOfItemManager::RecordCells() {
     for (std::size_t i = 0; i < slots.size(); ++i) {
         ItemSlotInfo* cell = slots[i].get();
         if (!cell) continue;
@@ -411,13 +416,24 @@ void SetOfItemManager::ReplaceItems() {
         myitems.merge[i] = cell->slotInfo.Empty || !view ? Merge{} : view->merge;
         myitems.Slot[i] = cell->slotInfo;
     }
-    SlotAmountShow("");
 }
 
 void SetOfItemManager::SaveMySetOfItems() {
     ReplaceItems();
     MergeManager* mm = MergeManager::Instance;
-    if (GameKeys::instance) GameKeys::instance->SetMySetItems(mm ? mm->Id : 1, id, myitems);
+    if (!GameKeys::instance) return;
+    GameKeys::instance->SetMySetItems(mm ? mm->Id : 1, id, myitems);
+    written_ = myitems;
+    ++saveCount_;
+}
+
+void SetOfItemManager::CommitMySetOfItems() {
+    RecordCells();
+    if (written_ && *written_ == myitems) return;
+    MergeManager* mm = MergeManager::Instance;
+    if (!GameKeys::instance) return;
+    GameKeys::instance->SetMySetItems(mm ? mm->Id : 1, id, myitems);
+    written_ = myitems;
     ++saveCount_;
 }
 

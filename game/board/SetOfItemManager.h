@@ -3,6 +3,7 @@
 // creation it builds its cells and item views: from the designer's start items on the
 // first launch, from its saved record afterwards; then it saves, so that from then on it
 // loads from its key.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     GameObject* NewItemThrowerSpawn(int slotid, int mainitemthrower, int throwerindex, int itemtypeindex,
                                     int mergelevelindex, GameObject* spawnposition, int gridID);
     void SaveMySetOfItems();
+    // The commit before a flush: writes the set's record only when its cells no longer
+    // match the record it wrote last, and touches no label.
+    void CommitMySetOfItems();
     void ReplaceItems();
     // Takes the thrower's values from its catalogue level (life is refilled unless the
     // thrower is recharging).
@@ -77,7 +81,10 @@ private:
     void Land(MergeInfo* view, ItemSlotInfo* cell);
     // Drops saved records that no longer fit the catalogue or the layout.
     void SanitiseLoaded();
+    // Reads every cell into `myitems`.
+    void RecordCells();
     std::size_t saveCount_ = 0;
+    std::optional<SetItems> written_;  // the record this set wrote to the store last
 };
 
 }  // namespace hv

@@ -23,7 +23,10 @@
 #include "game/board/BoardQueries.h"
 #include "game/board/ItemStore.h"
 #include "game/board/MergeManager.h"
+#include "game/board/PrefEncodings.h"
 #include "game/board/SetOfItemManager.h"
+#include "game/board/GameConstraints.h"
+#include "game/economy/GameCurrencyHandler.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 
@@ -364,6 +367,214 @@ TEST(CrashConsistency, KilledAroundStorageMovesAndQueueActionsNothingIsLostOrDup
             return;
         }
     }
+    EXPECT_GE(afterActions, kills / 2) << "most kills must land after actions, or the test proved little";
+    std::filesystem::remove_all(folder);
+}
+
+// ---- Throws and collectibles, killed without warning ----------------------------------------
+
+// The wallet and the board as the child last committed them before its first action: from
+// there on, energy goes only into throws (one each) and coins come only from collectibles.
+constexpr const char* kEnergy0 = "CrashTest.Energy0";
+constexpr const char* kCoins0 = "CrashTest.Coins0";
+constexpr const char* kThrownWeight0 = "CrashTest.ThrownWeight0";
+constexpr const char* kCoinItems0 = "CrashTest.CoinItems0";
+
+// The working thrower the child taps, what it throws (the first kind of its line, level 0),
+// and the coin collectible it collects (level 0, which pays 2 in the fixture).
+constexpr ProductRef kThrower{0, 0, -1, 4};
+constexpr ProductRef kCoin{2, 1, 2, 0};
+constexpr int kCoinPays = 2;
+
+// Thrown items weigh 2^level: a merge of two equal items keeps the weight, so the weight
+// on the board grows by one exactly with each throw.
+int Weight(const Merge& m) {
+    return m.MainItemIndex == kThrower.MainThrowerIndex && m.ThrowerIndex == kThrower.ThrowerIndex && m.ItemTypeIndex == 0
+               ? 1 << m.MergeLevelIndex
+               : 0;
+}
+bool IsCoin(const Merge& m) { return m.Identity() == kCoin; }
+
+struct BoardTally {
+    int thrownWeight = 0;
+    int coins = 0;
+};
+
+BoardTally TallyLive() {
+    BoardTally t;
+    for (MergeInfo* v : MergeManager::Instance->ItemsOf(0)) {
+        t.thrownWeight += Weight(v->merge);
+        t.coins += IsCoin(v->merge);
+    }
+    return t;
+}
+
+void TapCell(Session& session, const ItemSlotInfo& cell) {
+    const Vector2 at = CellWorldPosition(cell);
+    session.engine().input().Queue({PointerPhase::Down, at});
+    session.Frames(1);
+    session.engine().input().Queue({PointerPhase::Up, at});
+    session.Frames(1);
+    // A released item goes home before it takes the next press.
+    for (int i = 0; i < 60; ++i) {
+        const MergeInfo* v = cell.MergeItemStore.get();
+        if (!v || !v->MoveToOriginCheck) break;
+        session.Frames(1);
+    }
+}
+
+// Throws from a working thrower, collects coins and merges thrown items, while other
+// writers of the store ask for flushes of their own, until killed. A byte on `beat` after
+// the start and after every action.
+[[noreturn]] void ThrowAndCollectUntilKilled(const std::filesystem::path& folder, std::uint64_t seed, int beat) {
+    SessionOptions options;
+    options.saveDir = folder;
+    options.contentDir = FixtureContentDir();
+    options.seed = seed;
+    Session session(options);
+    if (!session.Start()) ::_exit(3);
+    session.Wait(4);
+    PrefStore& prefs = session.engine().prefs();
+    MergeManager* mm = MergeManager::Instance;
+    GameCurrencyHandler* wallet = GameCurrencyHandler::instance;
+    if (!mm || !wallet) ::_exit(6);
+    // Set-up, outside the accounting: energy far above the refill limit (so no energy comes
+    // back while the child plays), room on the board, a thrower with throws left, coins.
+    for (int grid = 0; grid < 2; ++grid)
+        if (wallet->EnergyOf(grid) < 500) wallet->AddToEnergy(1000 - wallet->EnergyOf(grid), grid);
+    if (mm->FindEmptySlot(0).size() < 12)
+        for (MergeInfo* v : mm->ItemsOf(0))
+            if (Weight(v->merge) > 0 || IsCoin(v->merge)) mm->DisableThisItem(v, v->Slot.get());
+    auto workingThrower = [mm]() -> MergeInfo* {
+        for (MergeInfo* v : mm->ItemsOf(0))
+            if (v->merge.Identity() == kThrower && v->merge.ThrowerCurrentLife > 0 && !v->merge.IAmLock &&
+                !v->merge.IAMCoverd && !v->notready)
+                return v;
+        return nullptr;
+    };
+    if (!workingThrower()) {
+        for (MergeInfo* v : mm->ItemsOf(0))
+            if (v->merge.Identity() == kThrower) mm->DisableThisItem(v, v->Slot.get());
+        mm->SecondItemThrower(kThrower.MainThrowerIndex, kThrower.ThrowerIndex, kThrower.ItemTypeIndex,
+                              kThrower.ItemMergeLevel, nullptr, 0);
+    }
+    for (int coins = TallyLive().coins; coins < 4; ++coins)
+        mm->SecondItemThrower(kCoin.MainThrowerIndex, kCoin.ThrowerIndex, kCoin.ItemTypeIndex, kCoin.ItemMergeLevel,
+                              nullptr, 0);
+    session.Wait(1);  // flights land
+    mm->CommitBoard();
+    const BoardTally start = TallyLive();
+    prefs.SetInt(kEnergy0, wallet->EnergyOf(0));
+    prefs.SetInt(kCoins0, prefs.GetInt(GameConstraints::Coins, 0));
+    prefs.SetInt(kThrownWeight0, start.thrownWeight);
+    prefs.SetInt(kCoinItems0, start.coins);
+    if (!prefs.Flush()) ::_exit(5);
+    auto tick = [beat] {
+        const char b = 1;
+        if (::write(beat, &b, 1) != 1) ::_exit(4);
+    };
+    tick();
+    Random random(seed);
+    for (int round = 1;; ++round) {
+        const int roll = random.Range(0, 6);
+        std::vector<ItemSlotInfo*> coins, thrown;
+        for (MergeInfo* v : mm->ItemsOf(0)) {
+            if (v->notready || v->MoveToOriginCheck || v->merge.IAmLock || v->merge.IAMCoverd) continue;
+            if (IsCoin(v->merge)) coins.push_back(v->Slot.get());
+            if (Weight(v->merge) > 0 && v->merge.MergeLevelIndex < 2) thrown.push_back(v->Slot.get());
+        }
+        MergeInfo* thrower = workingThrower();
+        if (roll < 3 && thrower && !mm->FindEmptySlot(0).empty()) {
+            // Select, then the second tap throws.
+            TapCell(session, *thrower->Slot.get());
+            TapCell(session, *thrower->Slot.get());
+        } else if (roll < 5 && !coins.empty()) {
+            ItemSlotInfo* c = coins[static_cast<std::size_t>(random.Range(0, static_cast<int>(coins.size())))];
+            TapCell(session, *c);
+            TapCell(session, *c);
+        } else {
+            // Two equal thrown items: the merge records a discovery and asks for its flush.
+            for (std::size_t a = 0; a < thrown.size(); ++a)
+                for (std::size_t b = a + 1; b < thrown.size(); ++b)
+                    if (thrown[a]->MergeItemStore->merge.SameIdentity(thrown[b]->MergeItemStore->merge)) {
+                        DragBetween(session, *thrown[a], *thrown[b]);
+                        a = b = thrown.size();
+                    }
+        }
+        // Any other writer of the store: its flush carries whatever the frame holds.
+        prefs.SetInt("CrashTest.Round", round);
+        prefs.RequestFlush();
+        session.Frames(random.Range(1, 25));
+        tick();
+    }
+}
+
+// Reads the store as the next start would: the energy spent is the items thrown, and the
+// coins credited are the coins that left the board. Adds to `seen` what the save shows.
+void ExpectWalletMatchesBoard(const std::filesystem::path& folder, const GameContent& content, BoardTally* seen) {
+    PrefStore store(folder);
+    if (!store.HasKey(kEnergy0)) return;  // killed before the first commit
+    int weight = 0, coins = 0;
+    for (const auto& set : content.board.gridSlot[0].SetOfItemManagers) {
+        SetItems items;
+        ASSERT_TRUE(FromJsonText(store.GetString(GameKeys::SetItemsKey(content.board.Id, set.id)), items));
+        for (std::size_t i = 0; i < items.Slot.size() && i < items.merge.size(); ++i) {
+            if (items.Slot[i].Empty) continue;
+            weight += Weight(items.merge[i]);
+            coins += IsCoin(items.merge[i]);
+        }
+    }
+    const std::vector<int> energy = prefs::GetIntArray(store, GameConstraints::Energy);
+    ASSERT_FALSE(energy.empty());
+    const int thrown = weight - store.GetInt(kThrownWeight0, 0);
+    const int collected = store.GetInt(kCoinItems0, 0) - coins;
+    EXPECT_EQ(store.GetInt(kEnergy0, 0) - energy[0], thrown) << "energy spent and items thrown disagree";
+    EXPECT_EQ(store.GetInt(GameConstraints::Coins, 0) - store.GetInt(kCoins0, 0), collected * kCoinPays)
+        << "coins credited and collectibles gone disagree";
+    seen->thrownWeight += thrown > 0;
+    seen->coins += collected > 0;
+}
+
+TEST(CrashConsistency, KilledAroundThrowsAndCollectionsTheWalletMatchesTheBoard) {
+    const GameContent content = LoadFixtureContent();
+    const auto folder = std::filesystem::temp_directory_path() / ("hv-crash-throw-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const char* asked = std::getenv("HV_CRASH_KILLS");
+    const int kills = asked ? std::max(1, std::atoi(asked)) : 30;
+    Random random(20270517);
+    int afterActions = 0;
+    BoardTally saved;  // kills whose save holds a throw, a collection
+    for (int i = 0; i < kills; ++i) {
+        std::cout.flush();
+        int beat[2];
+        ASSERT_EQ(::pipe(beat), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(beat[0]);
+            ThrowAndCollectUntilKilled(folder, static_cast<std::uint64_t>(i + 1), beat[1]);
+        }
+        ::close(beat[1]);
+        const int actions = 1 + random.Range(0, 6);
+        char b;
+        int seen = 0;
+        while (seen < actions && ::read(beat[0], &b, 1) == 1) ++seen;
+        afterActions += seen > 1;
+        ::usleep(static_cast<useconds_t>(random.Range(0, 4'000)));
+        ::kill(child, SIGKILL);
+        ::close(beat[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << WEXITSTATUS(status);
+        ExpectWalletMatchesBoard(folder, content, &saved);
+        if (HasFailure()) {
+            ADD_FAILURE() << "after kill " << i;
+            return;
+        }
+    }
+    EXPECT_GE(saved.thrownWeight, kills / 4) << "too few saves hold a throw";
+    EXPECT_GE(saved.coins, kills / 4) << "too few saves hold a collection";
     EXPECT_GE(afterActions, kills / 2) << "most kills must land after actions, or the test proved little";
     std::filesystem::remove_all(folder);
 }

@@ -184,5 +184,57 @@ TEST(EngineStore, RequestedFlushesAreOnePerFrameAndPauseAndQuitFlushAtOnce) {
     std::filesystem::remove_all(dir);
 }
 
+// Holds a value in memory and writes it only from its commit call-in, as the board does
+// with its cells.
+class Holder : public ComponentOf<Holder> {
+public:
+    int held = 0;
+    int commits = 0;
+    void OnCommit() override {
+        ++commits;
+        Engine::Current()->prefs().SetInt("held", held);
+    }
+};
+
+TEST(EngineStore, EveryFlushAndSceneSwitchCommitsWhatTheSceneHoldsFirst) {
+    const auto dir = std::filesystem::temp_directory_path() / ("hv-engine-commit-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    auto onDisk = [&](const char* key) { return PrefStore(dir).GetInt(key, -1); };
+    {
+        Engine engine(std::make_unique<FakeClock>(), std::make_unique<PrefStore>(dir));
+        engine.RegisterScene("Next", [](Scene&) {});
+        GameObject* obj = engine.scene().CreateObject("holder");
+        auto* holder = obj->AddComponent<Holder>();
+        holder->held = 1;
+        engine.Step(1.0 / 60);
+        EXPECT_EQ(holder->commits, 0) << "a frame that asked for no flush commits nothing";
+
+        // Another writer's flush: the held value goes with it, even from a hidden object.
+        obj->SetActive(false);
+        engine.prefs().SetInt("other", 7);
+        engine.prefs().RequestFlush();
+        engine.Step(1.0 / 60);
+        EXPECT_EQ(onDisk("other"), 7);
+        EXPECT_EQ(onDisk("held"), 1);
+
+        holder->held = 2;
+        engine.Pause(true);
+        EXPECT_EQ(onDisk("held"), 2);
+        engine.Pause(false);
+        holder->held = 3;
+        engine.Quit();
+        EXPECT_EQ(onDisk("held"), 3);
+
+        // A scene switch commits the outgoing scene before its objects go: the next flush
+        // then still carries their state.
+        holder->held = 4;
+        engine.LoadScene("Next");
+        engine.prefs().RequestFlush();
+        engine.Step(1.0 / 60);
+        EXPECT_EQ(onDisk("held"), 4);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace hv::test
