@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "game/board/BoardWalk.h"
 #include "game/board/MergeAreaState.h"
 #include "game/board/BoardQueries.h"
 #include "game/board/ItemSlotInfo.h"
@@ -48,14 +49,9 @@ std::string KeyText(const Key& k) {
 // Every cell of both grids and of the storage row.
 std::vector<ItemSlotInfo*> AllCells(const MergeManager& mm) {
     std::vector<ItemSlotInfo*> out;
-    auto add = [&](const SetOfItemManager* set) {
-        if (!set) return;
-        for (const auto& c : set->slots)
-            if (c) out.push_back(c.get());
-    };
-    for (const auto& grid : mm.gridSlot)
-        for (const auto& set : grid.SetOfItemManagers) add(set.get());
-    add(mm.SetOfItemManagerStore.get());
+    auto add = [&](ItemSlotInfo& cell, auto&&...) { out.push_back(&cell); };
+    for (const GridSlot& grid : mm.gridSlot) ForEachCell(grid, add);
+    if (const SetOfItemManager* storage = mm.SetOfItemManagerStore.get()) ForEachCell(*storage, add);
     return out;
 }
 

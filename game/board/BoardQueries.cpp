@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/board/BoardWalk.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeManager.h"
@@ -16,8 +17,9 @@ SetOfItemManager* SlotSetAt(int grid, int setIndex) {
     MergeManager* mm = MergeManager::Instance;
     if (!mm) return nullptr;
     if (grid == -1) return setIndex == 0 ? mm->SetOfItemManagerStore.get() : nullptr;
-    if (grid < 0 || static_cast<std::size_t>(grid) >= mm->gridSlot.size()) return nullptr;
-    const auto& sets = mm->gridSlot[static_cast<std::size_t>(grid)].SetOfItemManagers;
+    const GridSlot* g = GridAt(mm->gridSlot, grid);
+    if (!g) return nullptr;
+    const auto& sets = g->SetOfItemManagers;
     if (setIndex < 0 || static_cast<std::size_t>(setIndex) >= sets.size()) return nullptr;
     return sets[static_cast<std::size_t>(setIndex)].get();
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
+#include "game/board/BoardWalk.h"
 #include "game/board/GameKeys.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
@@ -129,17 +130,14 @@ MergeInfo* MergeManager::SetDefaultState(MergeInfo* MI, int main, int thrower, i
 }
 
 void MergeManager::SecondItemThrower(int main, int thrower, int type, int level, GameObject* spawnposition, int gridID) {
-    if (gridID < 0 || static_cast<std::size_t>(gridID) >= gridSlot.size()) return;
+    const GridSlot* grid = GridAt(gridSlot, gridID);
+    if (!grid) return;
     std::vector<TempEmptySlotAdd> empty;
-    const auto& sets = gridSlot[static_cast<std::size_t>(gridID)].SetOfItemManagers;
-    for (std::size_t s = 0; s < sets.size(); ++s) {
-        SetOfItemManager* set = sets[s].get();
-        if (!set) continue;
-        for (std::size_t c = 0; c < set->slots.size(); ++c)
-            if (ItemSlotInfo* cell = set->slots[c].get(); cell && !cell->MergeItemStore)
-                empty.push_back({static_cast<int>(s), static_cast<int>(c)});
-    }
+    ForEachCell(*grid, [&](ItemSlotInfo& cell, SetOfItemManager&, CellAddress at) {
+        if (!cell.MergeItemStore) empty.push_back({static_cast<int>(at.set), static_cast<int>(at.cell)});
+    });
     if (empty.empty()) return;
+    const auto& sets = grid->SetOfItemManagers;
     const TempEmptySlotAdd pick = empty[static_cast<std::size_t>(Engine::Current()->random().Range(0, static_cast<int>(empty.size())))];
     sets[static_cast<std::size_t>(pick.SetOfItmeManagerID)]->NewItemThrowerSpawn(pick.SlotID, main, thrower, type, level,
                                                                                  spawnposition, gridID);
@@ -147,27 +145,22 @@ void MergeManager::SecondItemThrower(int main, int thrower, int type, int level,
 
 std::vector<ItemSlotInfo*> MergeManager::FindEmptySlot(int gridID) const {
     std::vector<ItemSlotInfo*> out;
-    if (gridID < 0 || static_cast<std::size_t>(gridID) >= gridSlot.size()) return out;
-    for (const auto& setRef : gridSlot[static_cast<std::size_t>(gridID)].SetOfItemManagers)
-        if (SetOfItemManager* set = setRef.get())
-            for (const auto& cellRef : set->slots)
-                if (ItemSlotInfo* cell = cellRef.get(); cell && cell->slotInfo.Empty) out.push_back(cell);
+    if (const GridSlot* grid = GridAt(gridSlot, gridID))
+        ForEachCell(*grid, [&](ItemSlotInfo& cell, SetOfItemManager&, CellAddress) {
+            if (cell.slotInfo.Empty) out.push_back(&cell);
+        });
     return out;
 }
 
 bool MergeManager::checkEmptySlotAvailable(int gridID) const {
-    if (gridID < 0 || static_cast<std::size_t>(gridID) >= gridSlot.size()) return false;
-    for (const auto& setRef : gridSlot[static_cast<std::size_t>(gridID)].SetOfItemManagers)
-        if (SetOfItemManager* set = setRef.get())
-            for (const auto& cellRef : set->slots)
-                if (ItemSlotInfo* cell = cellRef.get(); cell && !cell->MergeItemStore) return true;
-    return false;
+    const GridSlot* grid = GridAt(gridSlot, gridID);
+    return grid && ForEachCell(*grid, [](ItemSlotInfo& cell, SetOfItemManager&, CellAddress) {
+               return !cell.MergeItemStore;
+           });
 }
 
 void MergeManager::DataSave() {
-    for (auto& grid : gridSlot)
-        for (auto& set : grid.SetOfItemManagers)
-            if (set) set->SaveMySetOfItems();
+    for (const GridSlot& grid : gridSlot) ForEachSlotSet(grid, [](SetOfItemManager& set, std::size_t) { set.SaveMySetOfItems(); });
     if (auto* storage = SetOfItemManagerStore.get()) storage->SaveMySetOfItems();
 }
 
@@ -180,9 +173,8 @@ void MergeManager::SaveThrowerTimes() const {
 }
 
 void MergeManager::OnCommit() {
-    for (auto& grid : gridSlot)
-        for (auto& set : grid.SetOfItemManagers)
-            if (set) set->CommitMySetOfItems();
+    for (const GridSlot& grid : gridSlot)
+        ForEachSlotSet(grid, [](SetOfItemManager& set, std::size_t) { set.CommitMySetOfItems(); });
     if (auto* storage = SetOfItemManagerStore.get()) storage->CommitMySetOfItems();
     // The queue is written at each of its changes; an unchanged text is no change.
     Engine::Current()->prefs().SetString("GetRewardItemStore", ToJsonText(gridItemStore));
@@ -250,16 +242,13 @@ bool MergeManager::inPool(const MergeInfo* view) const {
 
 std::vector<MergeInfo*> MergeManager::ItemsOf(int gridID) const {
     std::vector<MergeInfo*> out;
-    auto add = [&](const SetOfItemManager* set) {
-        if (!set) return;
-        for (const auto& cellRef : set->slots)
-            if (ItemSlotInfo* cell = cellRef.get())
-                if (MergeInfo* v = cell->MergeItemStore.get()) out.push_back(v);
+    auto add = [&](ItemSlotInfo& cell, auto&&...) {
+        if (MergeInfo* v = cell.MergeItemStore.get()) out.push_back(v);
     };
     if (gridID == -1) {
-        add(SetOfItemManagerStore.get());
-    } else if (gridID >= 0 && static_cast<std::size_t>(gridID) < gridSlot.size()) {
-        for (const auto& s : gridSlot[static_cast<std::size_t>(gridID)].SetOfItemManagers) add(s.get());
+        if (const SetOfItemManager* storage = SetOfItemManagerStore.get()) ForEachCell(*storage, add);
+    } else if (const GridSlot* grid = GridAt(gridSlot, gridID)) {
+        ForEachCell(*grid, add);
     }
     return out;
 }
@@ -271,30 +260,25 @@ void MergeManager::FindOutItemsThatReadyToMerge() {
     AgainClickCheck = false;
     const ProductDataMainScriptable* cat = productDataMainScriptable();
     std::vector<MergeInfo*> candidates;
-    for (std::size_t g = 0; g < gridSlot.size(); ++g) {
+    for (const GridSlot& grid : gridSlot) {
         candidates.clear();
-        for (const auto& setRef : gridSlot[g].SetOfItemManagers) {
-            SetOfItemManager* set = setRef.get();
-            if (!set) continue;
-            for (const auto& cellRef : set->slots) {
-                ItemSlotInfo* cell = cellRef.get();
-                MergeInfo* v = cell && !cell->slotInfo.Empty ? cell->MergeItemStore.get() : nullptr;
-                if (!v || v->merge.AmIItemThrower() || v->merge.AmIAmutomaticItemThrower()) continue;
-                v->StopBounceItem();
-                const std::size_t levels =
-                    cat ? cat->LevelCount(v->merge.MainItemIndex, v->merge.ThrowerIndex, v->merge.ItemTypeIndex) : 0;
-                if (v->merge.MergeLevelIndex >= 0 && static_cast<std::size_t>(v->merge.MergeLevelIndex) + 1 < levels) {
-                    candidates.push_back(v);
-                    v->SlotID = set->id;
-                }
+        ForEachCell(grid, [&](ItemSlotInfo& cell, SetOfItemManager& set, CellAddress) {
+            MergeInfo* v = !cell.slotInfo.Empty ? cell.MergeItemStore.get() : nullptr;
+            if (!v || v->merge.AmIItemThrower() || v->merge.AmIAmutomaticItemThrower()) return;
+            v->StopBounceItem();
+            const std::size_t levels =
+                cat ? cat->LevelCount(v->merge.MainItemIndex, v->merge.ThrowerIndex, v->merge.ItemTypeIndex) : 0;
+            if (v->merge.MergeLevelIndex >= 0 && static_cast<std::size_t>(v->merge.MergeLevelIndex) + 1 < levels) {
+                candidates.push_back(v);
+                v->SlotID = set.id;
             }
-        }
+        });
         HintItemReadyToMerge(candidates);
     }
     if (auto* storage = SetOfItemManagerStore.get()) {
-        for (const auto& cellRef : storage->slots)
-            if (ItemSlotInfo* cell = cellRef.get(); cell && !cell->slotInfo.Empty)
-                if (MergeInfo* v = cell->MergeItemStore.get()) v->SlotID = 100;
+        ForEachCell(*storage, [](ItemSlotInfo& cell, std::size_t) {
+            if (MergeInfo* v = !cell.slotInfo.Empty ? cell.MergeItemStore.get() : nullptr) v->SlotID = 100;
+        });
         storage->SlotAmountShow("");
     }
     // Searches must not stay blocked when no hint ran (the storage tip was up): the next
