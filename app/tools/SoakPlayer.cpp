@@ -31,6 +31,7 @@
 #include "game/economy/GameCurrencyHandler.h"
 #include "game/throwers/AutomaticItemThrowerManager.h"
 #include "game/throwers/ItemThrowerManager.h"
+#include "game/content/GameConstraints.h"
 
 namespace hv {
 
@@ -55,7 +56,7 @@ std::vector<ItemSlotInfo*> AllCells(const MergeManager& mm) {
     return out;
 }
 
-bool IsStorageCell(const ItemSlotInfo& c) { return c.ParentID == board_ids::kStorageSlotSetId; }
+bool IsStorageCell(const ItemSlotInfo& c) { return c.ParentID == GameConstraints::StorageId; }
 
 bool IsCollectible(const Merge& m) { return m.AMICoin() || m.AMIGem() || m.AMIXP() || m.AMIEnergy(); }
 
@@ -178,8 +179,8 @@ public:
             // A player past the first lesson: thrown items come from the whole line.
             std::filesystem::create_directories(options_.saveDir);
             PrefStore prefs(options_.saveDir);
-            prefs.SetInt("ClearAllPref", 1);
-            prefs.SetInt("MergeHanadAnimationSaveData", 1);
+            prefs.SetInt(GameConstraints::ClearAllPref, 1);
+            prefs.SetInt(GameConstraints::ThrownItemsFromWholeLine, 1);
             prefs.Flush();
         }
         std::vector<std::string> errors;

@@ -10,6 +10,7 @@
 #include "game/board/SetOfItemManager.h"
 #include "game/board/SoundPlayer.h"
 #include "game/services/AdsManagerWrapper.h"
+#include "game/content/GameConstraints.h"
 
 namespace hv {
 
@@ -18,7 +19,7 @@ BuyInventoryBox* BuyInventoryBox::_instance = nullptr;
 void BuyInventoryBox::Awake() {
     if (!_instance) _instance = this;
     priceListPerBox = prices_Scriptable.getList();
-    priceIndex = Engine::Current()->prefs().GetInt("INVENTORYINDEX", 0);
+    priceIndex = Engine::Current()->prefs().GetInt(GameConstraints::StorageIndex, 0);
     if (Text* t = priceText.get()) t->text = "-" + std::to_string(price());
     if (auto* b = gameObject()->GetComponent<Button>()) b->onClick.AddListener([this] { buyButtonPressed(); });
 }
@@ -52,7 +53,7 @@ void BuyInventoryBox::Reward() {
     Log::Write(event);
     SoundPlayer::PlaySound("GiftBoxTapSound");
     auto& prefs = Engine::Current()->prefs();
-    prefs.SetInt("RewardAdCount", prefs.GetInt("RewardAdCount", 0) + 1);
+    prefs.SetInt(GameConstraints::StorageCellsBought, prefs.GetInt(GameConstraints::StorageCellsBought, 0) + 1);
     if (SetOfItemManager* storage = storageSetOfItemManager.get()) {
         storage->addNewCellToGrid();
         // The count of bought cells and the storage row that holds them are saved together:

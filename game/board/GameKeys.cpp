@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/board/GameConstraints.h"
+#include "game/content/GameConstraints.h"
 #include "game/board/PrefEncodings.h"
 #include "game/services/RemoteValues.h"
 
@@ -13,16 +13,16 @@ GameKeys* GameKeys::instance = nullptr;
 PrefStore& GameKeys::Store() { return Engine::Current()->prefs(); }
 
 void RunOneTimeWipe(PrefStore& store) {
-    if (store.HasKey("ClearAllPref")) return;
+    if (store.HasKey(GameConstraints::ClearAllPref)) return;
     if (store.salvaged()) {
         // The mark may have been in the damaged part of the save: what survived is the
         // player's progress, not an earlier installation's leftovers.
         Log::Write("ClearAllPref is missing from a damaged save; the values that survived are kept");
-        store.SetInt("ClearAllPref", 1);
+        store.SetInt(GameConstraints::ClearAllPref, 1);
         return;
     }
     store.DeleteAll();
-    store.SetInt("ClearAllPref", 1);
+    store.SetInt(GameConstraints::ClearAllPref, 1);
 }
 
 void GameKeys::Awake() {
@@ -125,10 +125,10 @@ void GameKeys::SetTimerEnergy(float v) { Store().SetFloat(GameConstraints::Timer
 float GameKeys::GetTimerEnergy() const { return Store().GetFloat(GameConstraints::TimerEnergy, 0); }
 
 void GameKeys::SetEXPPanelRewardClaim() {
-    Store().SetInt("FirstTimeEXPRewardClaim", 1);
+    Store().SetInt(GameConstraints::FirstTimeEXPRewardClaim, 1);
     Store().RequestFlush();
 }
-bool GameKeys::GetEXPRewardClaimStatus() const { return Store().GetInt("FirstTimeEXPRewardClaim", 0) == 1; }
+bool GameKeys::GetEXPRewardClaimStatus() const { return Store().GetInt(GameConstraints::FirstTimeEXPRewardClaim, 0) == 1; }
 
 void GameKeys::SideTaskDataSave(int sidetaskid, int subtask) {
     prefs::SetBool(Store(), "SideTaskDataSave" + std::to_string(sidetaskid) + std::to_string(subtask), true);

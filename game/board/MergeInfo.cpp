@@ -23,11 +23,12 @@
 #include "game/board/Tags.h"
 #include "game/board/TaskEvents.h"
 #include "game/board/ThrowerController.h"
+#include "game/content/GameConstraints.h"
 
 namespace hv {
 
 namespace {
-constexpr int kStorageId = 100;
+constexpr int kStorageId = GameConstraints::StorageId;
 constexpr int kPressedOrder = 500;
 constexpr int kDraggedOrder = 1000;
 constexpr int kReleasedOrder = 3;
@@ -296,7 +297,7 @@ void MergeInfo::OnMouseUp_() {
                 if (thrower) thrower->EnergyChecked(false);
                 if (selected() && thrower) thrower->ThrowFrom(this);
             } else {
-                if (Engine::Current()->prefs().GetInt("LessEnergy", 0) == 1) mm->LessEnergyFunction();
+                if (Engine::Current()->prefs().GetInt(GameConstraints::LessEnergy, 0) == 1) mm->LessEnergyFunction();
                 if (thrower) thrower->EnergyChecked(true);
             }
         } else if (!ObjectWasMoving && tapped) {

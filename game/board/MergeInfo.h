@@ -14,6 +14,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/board/Merge.h"
+#include "game/content/GameConstraints.h"
 
 namespace hv {
 
@@ -52,7 +53,7 @@ public:
 
     bool notready = false;
     bool MoveToOriginCheck = false;
-    std::string ThrowerTimeSave = "ThrowerTimeSave";
+    std::string ThrowerTimeSave = GameConstraints::ThrowerTimeSave;
 
     // Drag and selection.
     bool readytomerge = false;
@@ -134,7 +135,7 @@ public:
     void RemoveStorageData();
     // The take-out of a thrower from storage: it must recharge before it throws again.
     void TakeOutThrower();
-    bool InStorage() const { return SlotID == 100; }
+    bool InStorage() const { return SlotID == GameConstraints::StorageId; }
     bool selected() const;
     std::string ProductName() const;
 

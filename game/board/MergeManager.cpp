@@ -18,6 +18,7 @@
 #include "game/board/TutorialSteps.h"
 #include "game/board/SimpleItemUseButtonScript.h"
 #include "game/board/UseItemButtonScript.h"
+#include "game/content/GameConstraints.h"
 
 namespace hv {
 
@@ -105,7 +106,7 @@ MergeInfo* MergeManager::SetDefaultState(MergeInfo* MI, int main, int thrower, i
     const ProductDataMainScriptable* cat = productDataMainScriptable();
     const ItemSpritesCategory* line = cat ? cat->Line(main, thrower) : nullptr;
     auto& random = Engine::Current()->random();
-    if (Engine::Current()->prefs().GetInt("MergeHanadAnimationSaveData", 0) != 0 && line && !line->MergeSprites.empty()) {
+    if (Engine::Current()->prefs().GetInt(GameConstraints::ThrownItemsFromWholeLine, 0) != 0 && line && !line->MergeSprites.empty()) {
         type = random.Range(0, static_cast<int>(line->MergeSprites.size()));
         const SpriteData* lvl = cat->ThrowerLevel(main, thrower, throwerMergeLevel);
         int lo = lvl ? lvl->ThrowItemMinLevel : 0;
@@ -177,7 +178,7 @@ void MergeManager::OnCommit() {
         ForEachSlotSet(grid, [](SetOfItemManager& set, std::size_t) { set.CommitMySetOfItems(); });
     if (auto* storage = SetOfItemManagerStore.get()) storage->CommitMySetOfItems();
     // The queue is written at each of its changes; an unchanged text is no change.
-    Engine::Current()->prefs().SetString("GetRewardItemStore", ToJsonText(gridItemStore));
+    Engine::Current()->prefs().SetString(GameConstraints::RewardQueue, ToJsonText(gridItemStore));
 }
 
 void MergeManager::OnApplicationPause(bool) {
@@ -224,7 +225,7 @@ void MergeManager::Start() { StartCoroutine(StartRoutine()); }
 Routine MergeManager::StartRoutine() {
     auto& prefs = Engine::Current()->prefs();
     const std::string designer = ToJsonText(gridItemStore);
-    const std::string text = prefs.GetString("GetRewardItemStore", designer);
+    const std::string text = prefs.GetString(GameConstraints::RewardQueue, designer);
     if (!text.empty() && !ReadRewardQueue(text, &gridItemStore)) {
         // A queue that does not parse is treated as missing: the designer's queue stays.
         Log::Write("Saved reward queue GetRewardItemStore does not parse; the designer's queue is used");
@@ -277,7 +278,7 @@ void MergeManager::FindOutItemsThatReadyToMerge() {
     }
     if (auto* storage = SetOfItemManagerStore.get()) {
         ForEachCell(*storage, [](ItemSlotInfo& cell, std::size_t) {
-            if (MergeInfo* v = !cell.slotInfo.Empty ? cell.MergeItemStore.get() : nullptr) v->SlotID = 100;
+            if (MergeInfo* v = !cell.slotInfo.Empty ? cell.MergeItemStore.get() : nullptr) v->SlotID = GameConstraints::StorageId;
         });
         storage->SlotAmountShow("");
     }
@@ -368,7 +369,7 @@ bool MergeManager::GetAnyOneItemStore() const {
 
 void MergeManager::SaveRewardQueue() const {
     auto& prefs = Engine::Current()->prefs();
-    prefs.SetString("GetRewardItemStore", ToJsonText(gridItemStore));
+    prefs.SetString(GameConstraints::RewardQueue, ToJsonText(gridItemStore));
     prefs.RequestFlush();
 }
 

@@ -14,6 +14,7 @@
 #include "game/board/SaveDataScript.h"
 #include "game/board/AmountShowScript.h"
 #include "engine/fx/ParticleSystem.h"
+#include "game/content/GameConstraints.h"
 
 namespace hv {
 
@@ -91,7 +92,7 @@ void SetOfItemManager::amountShowPopulate() {
 }
 
 void SetOfItemManager::ButtonStatus(bool spawncheck) {
-    const int k = Engine::Current()->prefs().GetInt("RewardAdCount", 0);
+    const int k = Engine::Current()->prefs().GetInt(GameConstraints::StorageCellsBought, 0);
     for (std::size_t i = 0; i < buyInventoryBox.size(); ++i) {
         BuyInventoryBox* b = buyInventoryBox[i].get();
         if (!b) continue;
@@ -117,7 +118,7 @@ void SetOfItemManager::addNewCellToGrid() {
         auto* cell = copy->AddComponent<ItemSlotInfo>();
         cell->slotInfo = SlotInfo{};
         cell->setofitemmanager = this;
-        cell->ParentID = 100;
+        cell->ParentID = GameConstraints::StorageId;
         cell->EmptyMe(true);
         slots.emplace_back(cell);
     }
@@ -129,13 +130,13 @@ void SetOfItemManager::showHandTutorialIfPossible() {
     MergeManager* mm = MergeManager::Instance;
     auto& prefs = Engine::Current()->prefs();
     BuyInventoryBox* b = buyBoxScript.get();
-    if (!mm || !b || !mm->StorageFullCheck() || prefs.HasKey("INVENTORYNEWCELLTUTORIAL") || !b->buyBtnCheck()) return;
-    prefs.SetInt("INVENTORYNEWCELLTUTORIAL", 1);
+    if (!mm || !b || !mm->StorageFullCheck() || prefs.HasKey(GameConstraints::StorageCellTutorial) || !b->buyBtnCheck()) return;
+    prefs.SetInt(GameConstraints::StorageCellTutorial, 1);
     if (GameObject* hand = handTutorial.get()) hand->SetActive(true);
 }
 
 void SetOfItemManager::SlotAmountShow(const std::string& get) {
-    if (id != 100) return;
+    if (id != GameConstraints::StorageId) return;
     MergeManager* mm = MergeManager::Instance;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         AmountShowScript* label = i < amountShowScript.size() ? amountShowScript[i].get() : nullptr;
@@ -158,7 +159,7 @@ void SetOfItemManager::SlotAmountShow(const std::string& get) {
 }
 
 MergeInfo* SetOfItemManager::GetMergeItemFromStorage(const std::string& get) {
-    if (id != 100) return nullptr;
+    if (id != GameConstraints::StorageId) return nullptr;
     MergeInfo* found = nullptr;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         ItemSlotInfo* cell = slots[i].get();

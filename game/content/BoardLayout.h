@@ -99,7 +99,6 @@ namespace board_ids {
 inline constexpr int kMainGrid = 0;
 inline constexpr int kSideTaskGrid = 1;
 inline constexpr int kGridCount = 2;
-inline constexpr int kStorageSlotSetId = 100;
 inline constexpr int kStorageDesignerCells = 3;
 }  // namespace board_ids
 

@@ -6,6 +6,8 @@
 #include <set>
 #include <string_view>
 
+#include "game/content/GameConstraints.h"
+
 namespace hv::content_parse {
 
 using content_json::Child;
@@ -21,21 +23,24 @@ constexpr std::int64_t kBig = 1'000'000'000;  // ceiling for prices, amounts and
 // Product names are also preference keys (storage stack counts), so they must not meet
 // the game's own keys. Prefix keys are followed by ids, e.g. "SideTask3".
 constexpr std::array<std::string_view, 40> kReservedKeys = {
-    "CanUserBuyFreeRecharge", "ClearAllPref", "ClickOnChoiceButtonTutorial", "ClickOnMainTaskButton",
-    "Coins", "CollectedFreeEnergy", "Current_Day", "Current_Day_Save", "DialogTutorial", "Energy",
-    "FirstTimeEXPRewardClaim", "First_Time_Reward_Claim", "First_Time_Task_Panel_Hand_Animation",
-    "Gems", "GetRewardItemStore", "INVENTORYINDEX", "INVENTORYNEWCELLTUTORIAL", "InfoPanelTutorial",
-    "ItemStoreSaveData", "ItemsCreationCount", "LessEnergy", "Level", "LevelProgression", "MAPANIMATION",
-    "MergeHanadAnimationSaveData", "MergeTableTapHandAnimation", "ReduceTimeEnergy", "RewardAdCount",
+    GameConstraints::CanUserBuyFreeRecharge, GameConstraints::ClearAllPref, "ClickOnChoiceButtonTutorial",
+    "ClickOnMainTaskButton", GameConstraints::Coins, "CollectedFreeEnergy", "Current_Day", "Current_Day_Save",
+    "DialogTutorial", GameConstraints::Energy, GameConstraints::FirstTimeEXPRewardClaim, "First_Time_Reward_Claim",
+    "First_Time_Task_Panel_Hand_Animation", GameConstraints::Gems, GameConstraints::RewardQueue,
+    GameConstraints::StorageIndex, GameConstraints::StorageCellTutorial, "InfoPanelTutorial", "ItemStoreSaveData",
+    GameConstraints::ItemsCreationCount, GameConstraints::LessEnergy, GameConstraints::Level,
+    GameConstraints::LevelProgression, "MAPANIMATION", GameConstraints::ThrownItemsFromWholeLine,
+    "MergeTableTapHandAnimation", GameConstraints::ReduceTimeEnergy, GameConstraints::StorageCellsBought,
     "SecondTimePartMerge", "Second_Time_Task_Panel_Hand_Animation", "SideTaskTutorial",
-    "SimpleItemUseButtonTutorialHand", "SimpleMergeItemStore", "StorageItemUseTutorial",
-    "Tap_On_Currency_Thrower", "Tap_On_Second_Thrower", "TaskPanelCloseButtonFirstTime",
-    "TextOnFirstThrower", "TimerEnergy", "To_Be_Continue_Text",
+    "SimpleItemUseButtonTutorialHand", "SimpleMergeItemStore", "StorageItemUseTutorial", "Tap_On_Currency_Thrower",
+    "Tap_On_Second_Thrower", "TaskPanelCloseButtonFirstTime", "TextOnFirstThrower", GameConstraints::TimerEnergy,
+    "To_Be_Continue_Text",
 };
 constexpr std::array<std::string_view, 13> kReservedPrefixes = {
-    "GameVersion", "SetItems", "ItemMaxLevelStore", "ThrowerTimeSave", "TaskCCompleteString",
-    "CompleteTaskCompleteString", "CurrentBuyEnergyCrownRequired", "SideTask", "TaskStartTimerSaveString",
-    "TaskCompleteDurationSaveString", "TotalLevelProgression", "userConsent", "SideTaskDataSave",
+    GameConstraints::GameVersion, GameConstraints::SetItems, "ItemMaxLevelStore", GameConstraints::ThrowerTimeSave,
+    "TaskCCompleteString", "CompleteTaskCompleteString", "CurrentBuyEnergyCrownRequired", "SideTask",
+    "TaskStartTimerSaveString", "TaskCompleteDurationSaveString", GameConstraints::TotalLevelProgression,
+    "userConsent", "SideTaskDataSave",
 };
 
 bool IsReservedKey(const std::string& name) {
@@ -601,11 +606,11 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
     o.Int("id", out.id, 0, 1'000'000, Need::Required);
     o.Bool("EmptySlot", out.EmptySlot);
     o.Bool("isStorage", out.isStorage);
-    if (storage && (!out.isStorage || out.id != board_ids::kStorageSlotSetId)) {
+    if (storage && (!out.isStorage || out.id != GameConstraints::StorageId)) {
         e.Add(path, "the storage row must have isStorage true and id 100");
     }
     if (!storage && out.isStorage) e.Add(o.PathOf("isStorage"), "only the storage row is a storage slot set");
-    if (!storage && out.id == board_ids::kStorageSlotSetId) e.Add(o.PathOf("id"), "id 100 is reserved for the storage row");
+    if (!storage && out.id == GameConstraints::StorageId) e.Add(o.PathOf("id"), "id 100 is reserved for the storage row");
 
     if (const json* cells = o.Array("itemPositionData", Need::Required)) {
         if (cells->empty()) e.Add(o.PathOf("itemPositionData"), "a slot set needs at least one cell");

@@ -25,7 +25,7 @@
 #include "game/board/MergeManager.h"
 #include "game/board/PrefEncodings.h"
 #include "game/board/SetOfItemManager.h"
-#include "game/board/GameConstraints.h"
+#include "game/content/GameConstraints.h"
 #include "game/economy/GameCurrencyHandler.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
