@@ -11,11 +11,11 @@
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeMaxLevelScript.h"
+#include "game/board/RewardQueue.h"
 #include "game/board/SetOfItemManager.h"
 #include "game/board/WalletEnergy.h"
 #include "game/board/MergeAreaState.h"
 #include "game/board/MergePanelScript.h"
-#include "game/board/TutorialSteps.h"
 #include "game/board/SimpleItemUseButtonScript.h"
 #include "game/board/UseItemButtonScript.h"
 #include "game/content/GameConstraints.h"
@@ -178,7 +178,7 @@ void MergeManager::OnCommit() {
         ForEachSlotSet(grid, [](SetOfItemManager& set, std::size_t) { set.CommitMySetOfItems(); });
     if (auto* storage = SetOfItemManagerStore.get()) storage->CommitMySetOfItems();
     // The queue is written at each of its changes; an unchanged text is no change.
-    Engine::Current()->prefs().SetString(GameConstraints::RewardQueue, ToJsonText(gridItemStore));
+    RewardQueue::Write(*this);
 }
 
 void MergeManager::OnApplicationPause(bool) {
@@ -223,14 +223,7 @@ namespace hv {
 void MergeManager::Start() { StartCoroutine(StartRoutine()); }
 
 Routine MergeManager::StartRoutine() {
-    auto& prefs = Engine::Current()->prefs();
-    const std::string designer = ToJsonText(gridItemStore);
-    const std::string text = prefs.GetString(GameConstraints::RewardQueue, designer);
-    if (!text.empty() && !ReadRewardQueue(text, &gridItemStore)) {
-        // A queue that does not parse is treated as missing: the designer's queue stays.
-        Log::Write("Saved reward queue GetRewardItemStore does not parse; the designer's queue is used");
-    }
-    ShapeRewardQueue(&gridItemStore, gridSlot.size());
+    RewardQueue::Load(*this);
     co_await WaitSeconds(3);
     FindOutItemsThatReadyToMerge();
 }
@@ -367,11 +360,7 @@ bool MergeManager::GetAnyOneItemStore() const {
 
 // ---- The reward queue -----------------------------------------------------------------------
 
-void MergeManager::SaveRewardQueue() const {
-    auto& prefs = Engine::Current()->prefs();
-    prefs.SetString(GameConstraints::RewardQueue, ToJsonText(gridItemStore));
-    prefs.RequestFlush();
-}
+void MergeManager::SaveRewardQueue() const { RewardQueue::Save(*this); }
 
 void MergeManager::CommitBoard() {
     DataSave();
@@ -379,13 +368,7 @@ void MergeManager::CommitBoard() {
 }
 
 void MergeManager::ItemStore(int main, int thrower, int type, int level, int gridID) {
-    if (gridID < 0) return;
-    ShapeRewardQueue(&gridItemStore, std::max<std::size_t>(gridSlot.size(), static_cast<std::size_t>(gridID) + 1));
-    const int list = type != -1 ? 1 : 0;
-    gridItemStore[static_cast<std::size_t>(gridID)].allItemStore[static_cast<std::size_t>(list)].itemstore.emplace_back(
-        main, thrower, type, level, gridID);
-    SaveRewardQueue();
-    if (gridID == MergeAreaState::OpenGrid()) ShowQueueButton(gridID, list);
+    RewardQueue::Enqueue(*this, main, thrower, type, level, gridID);
 }
 
 void MergeManager::ShowQueueButton(int gridID, int list) {
@@ -426,38 +409,11 @@ void MergeManager::ShowItemUseData(int gridID) {
 }
 
 void MergeManager::NewItemThrow(int StorageIndex, GameObject* spawnposition, int gridID) {
-    auto& prefs = Engine::Current()->prefs();
-    if (gridID < 0 || static_cast<std::size_t>(gridID) >= gridItemStore.size() || StorageIndex < 0 || StorageIndex > 1) {
-        prefs.RequestFlush();
-        return;
-    }
-    auto& list = gridItemStore[static_cast<std::size_t>(gridID)].allItemStore[static_cast<std::size_t>(StorageIndex)].itemstore;
-    if (list.empty()) {
-        prefs.RequestFlush();
-        return;
-    }
-    const hv::ItemStore first = list.front();
-    // A reward is never dropped: with no free cell it stays first in the queue.
-    if (!checkEmptySlotAvailable(first.GridID)) {
-        Log::Write("No free cell for the queued reward; it stays in the queue");
-        prefs.RequestFlush();
-        return;
-    }
-    SecondItemThrower(first.MainItemIndex, first.ThrowerIndex, first.ItemTypeIndex, first.MergeLevelIndex, spawnposition,
-                      first.GridID);
-    list.erase(list.begin());
-    // The entry leaves the queue and its item takes a cell in one commit.
-    CommitBoard();
-    ShowQueueButton(gridID, StorageIndex);
-    if (TutorialSteps* t = Port<TutorialSteps>::Get()) t->QueuedItemUsed();
+    RewardQueue::PlaceFirst(*this, StorageIndex, spawnposition, gridID);
 }
 
 bool MergeManager::StoreItemCheck(int main, int thrower, int type, int level, int gridid) const {
-    if (gridid < 0 || static_cast<std::size_t>(gridid) >= gridItemStore.size() || gridid != MergeAreaState::OpenGrid()) return false;
-    const auto& lists = gridItemStore[static_cast<std::size_t>(gridid)].allItemStore;
-    if (lists.empty() || lists[0].itemstore.empty()) return false;
-    const hv::ItemStore& f = lists[0].itemstore.front();
-    return f.MainItemIndex == main && f.ThrowerIndex == thrower && f.ItemTypeIndex == type && f.MergeLevelIndex == level;
+    return RewardQueue::FirstIs(*this, main, thrower, type, level, gridid);
 }
 
 // ---- Board queries ----------------------------------------------------------------------------

@@ -85,7 +85,7 @@ public:
     // Storage.
     bool StorageFullCheck() const;
     bool GetAnyOneItemStore() const;
-    // The reward queue.
+    // The reward queue (its rules are in RewardQueue).
     void ItemStore(int mainitemindex, int itemthrower, int itemtypeindex, int mergelevelindex, int gridID);
     void NewItemThrow(int StorageIndex, GameObject* spawnposition, int gridID);
     bool StoreItemCheck(int mainthrowerid, int throwerid, int itemtypeid, int mergeid, int gridid) const;
@@ -119,6 +119,7 @@ public:
 
 private:
     void HintItemReadyToMerge(std::vector<MergeInfo*>& items);
+    friend class RewardQueue;  // shows the queue's first entries as it changes
     // Shows the first entry of one queue list of a grid on its item-use button.
     void ShowQueueButton(int gridID, int list);
     Routine StartRoutine();
