@@ -3,11 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/board/SaveDataScript.h"
-#include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/Scene.h"
-#include "engine/tween/Tweens.h"
 #include "game/board/BoardWalk.h"
 #include "game/board/GameKeys.h"
+#include "game/board/ItemPool.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeMaxLevelScript.h"
@@ -48,50 +47,12 @@ std::string MergeManager::ProductName(const ItemSlotInfo& slot) const {
 }
 
 MergeInfo* MergeManager::GetItem(GameObject* Parent, bool newSpawnCheck) {
-    // Copies made from a hidden template start hidden and wake only when first shown.
-    if (auto* tmpl = ItemPrefab.get()) tmpl->SetActive(false);
-    MergeInfo* view = nullptr;
-    while (!newSpawnCheck && !FreeItemsList.empty() && !view) {
-        view = FreeItemsList.back().get();  // last in, first out
-        FreeItemsList.pop_back();
-    }
-    if (!view) view = CreateNewItem(Parent);
-    if (!view) return nullptr;
-    GameObject* g = view->gameObject();
-    g->SetParent(Parent, false);
-    g->transform().SetLocalPosition({0, 0, 0});
-    g->transform().SetLocalRotation(0);
-    g->transform().SetLocalScale({0.5f, 0.5f, 1});
-    return view;
+    return pool_.Take(Parent, newSpawnCheck, ItemPrefab.get(), *scene());
 }
 
-MergeInfo* MergeManager::CreateNewItem(GameObject*) {
-    GameObject* tmpl = ItemPrefab.get();
-    if (!tmpl) return nullptr;
-    GameObject* copy = scene()->Instantiate(*tmpl);
-    copy->transform().SetLocalPosition({0, 0, 0});
-    copy->transform().SetLocalRotation(0);
-    return copy->GetComponent<MergeInfo>();
-}
+MergeInfo* MergeManager::CreateNewItem(GameObject*) { return ItemPool::NewCopy(ItemPrefab.get(), *scene()); }
 
-void MergeManager::DisableThisItem(MergeInfo* MI, ItemSlotInfo* IS) {
-    if (!MI) return;
-    MI->merge.Empty = true;
-    // A pooled view must come back clean: no move-back, pop or pulse still running on it.
-    Tweens::Kill(MI->gameObject());
-    MI->StopPicturePulse();
-    MI->MoveToOriginCheck = false;
-    MI->notready = false;
-    MI->drag = false;
-    if (auto* box = MI->col2D.get()) box->SetEnabled(true);
-    MI->gameObject()->SetParent(ItemStoreParent.get(), false);
-    FreeItemsList.emplace_back(MI);
-    if (IS) {
-        IS->EmptyMe(true);
-        IS->MergeItemStore.reset();
-    }
-    MI->gameObject()->SetActive(false);
-}
+void MergeManager::DisableThisItem(MergeInfo* MI, ItemSlotInfo* IS) { pool_.Return(MI, IS, ItemStoreParent.get()); }
 
 MergeInfo* MergeManager::SetDefaultState(MergeInfo* MI, int main, int thrower, int itemtypeindex, int throwerMergeLevel,
                                          int gridID) {
@@ -228,11 +189,7 @@ Routine MergeManager::StartRoutine() {
     FindOutItemsThatReadyToMerge();
 }
 
-bool MergeManager::inPool(const MergeInfo* view) const {
-    for (const auto& r : FreeItemsList)
-        if (r.get() == view) return true;
-    return false;
-}
+bool MergeManager::inPool(const MergeInfo* view) const { return pool_.Holds(view); }
 
 std::vector<MergeInfo*> MergeManager::ItemsOf(int gridID) const {
     std::vector<MergeInfo*> out;

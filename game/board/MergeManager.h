@@ -13,6 +13,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/board/GridSlot.h"
+#include "game/board/ItemPool.h"
 #include "game/board/ItemStore.h"
 #include "game/content/GameContent.h"
 
@@ -66,6 +67,7 @@ public:
     std::string ProductName(int mainthrowerindex, int throwerindex, int itemtypeindex, int itmemergelevel) const;
     std::string ProductName(const ItemSlotInfo& itemslotinfo) const;
 
+    // The pool of item views (ItemPool) and the placing of new items.
     MergeInfo* GetItem(GameObject* Parent, bool newSpawnCheck);
     MergeInfo* CreateNewItem(GameObject* Parent);
     void DisableThisItem(MergeInfo* MI, ItemSlotInfo* IS);
@@ -114,7 +116,7 @@ public:
     // Every item view of a grid (or of the storage row for -1) in walk order.
     std::vector<MergeInfo*> ItemsOf(int gridID) const;
 
-    std::size_t poolSize() const { return FreeItemsList.size(); }
+    std::size_t poolSize() const { return pool_.size(); }
     bool inPool(const MergeInfo* view) const;
 
 private:
@@ -124,7 +126,7 @@ private:
     void ShowQueueButton(int gridID, int list);
     Routine StartRoutine();
     Routine LessEnergyRoutine();
-    std::vector<Ref<MergeInfo>> FreeItemsList;
+    ItemPool pool_;
     bool LessEnergyPanelCheck = true;
     int Count = 0;
     int count = 0;
