@@ -81,7 +81,7 @@ public:
     bool LessEnergyCheck() const;
     void LessEnergyFunction();
 
-    // Hints.
+    // Hints (the search is in MergeHints).
     void FindOutItemsThatReadyToMerge();
     void BounceTheItem(MergeInfo* bouncemergeinfo);
     // Storage.
@@ -120,7 +120,6 @@ public:
     bool inPool(const MergeInfo* view) const;
 
 private:
-    void HintItemReadyToMerge(std::vector<MergeInfo*>& items);
     friend class RewardQueue;  // shows the queue's first entries as it changes
     // Shows the first entry of one queue list of a grid on its item-use button.
     void ShowQueueButton(int gridID, int list);
