@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/board/SaveDataScript.h"
 #include "engine/scene/Scene.h"
+#include "game/board/BoardItemQueries.h"
 #include "game/board/BoardWalk.h"
 #include "game/board/GameKeys.h"
 #include "game/board/ItemPool.h"
@@ -176,11 +176,7 @@ void MergeManager::LessEnergyFunction() {
     if (!StartCoroutine(LessEnergyRoutine())) LessEnergyPanelCheck = true;
 }
 
-}  // namespace hv
-
 // ---- Start: the reward queue and the first hint ------------------------------------------
-
-namespace hv {
 
 void MergeManager::Start() { StartCoroutine(StartRoutine()); }
 
@@ -292,86 +288,25 @@ bool MergeManager::StoreItemCheck(int main, int thrower, int type, int level, in
 // ---- Board queries ----------------------------------------------------------------------------
 
 int MergeManager::HowManyItmeAvaliable(const std::string& ItemName, int gridID) const {
-    int n = 0;
-    for (MergeInfo* v : ItemsOf(gridID))
-        if (!v->merge.IAmLock && v->ProductName() == ItemName) ++n;
-    if (gridID == 0)
-        for (MergeInfo* v : ItemsOf(-1))
-            if (v->ProductName() == ItemName) n += SaveDataScript::IntGetSaveData(ItemName);
-    return n;
+    return BoardItemQueries::CountOf(*this, ItemName, gridID);
 }
 
 void MergeManager::RemoveItemOnGrip(const std::string& ItemName, int howmanyRemove, int gridID) {
-    int removed = 0;
-    for (MergeInfo* v : ItemsOf(gridID)) {
-        if (removed >= howmanyRemove) break;
-        if (v->merge.IAmLock || v->ProductName() != ItemName) continue;
-        DisableThisItem(v, v->Slot.get());
-        ++removed;
-    }
-    if (removed >= howmanyRemove || gridID != 0) return;
-    for (MergeInfo* v : ItemsOf(-1)) {
-        if (v->ProductName() != ItemName) continue;
-        const int rest = howmanyRemove - removed;
-        const int c = SaveDataScript::IntGetSaveData(ItemName);
-        if (c - rest <= 0) {
-            SaveDataScript::IntSaveData(ItemName, 0);
-            DisableThisItem(v, v->Slot.get());
-        } else {
-            SaveDataScript::IntSaveData(ItemName, c - rest);
-        }
-        if (auto* storage = SetOfItemManagerStore.get()) storage->SlotAmountShow("");
-        CommitBoard();
-        break;  // two storage cells never hold the same product
-    }
+    BoardItemQueries::Remove(*this, ItemName, howmanyRemove, gridID);
 }
 
-bool MergeManager::GetItemThrowerPosition() {
-    for (std::size_t g = 0; g < gridSlot.size(); ++g)
-        for (MergeInfo* v : ItemsOf(static_cast<int>(g))) {
-            if (GameObject* t = v->RequiredItemTick.get()) t->SetActive(false);
-            if (GameObject* b = v->RequiredItemBG.get()) b->SetActive(false);
-        }
-    for (MergeInfo* v : ItemsOf(-1)) {
-        if (GameObject* t = v->RequiredItemTick.get()) t->SetActive(false);
-        if (GameObject* b = v->RequiredItemBG.get()) b->SetActive(false);
-    }
-    return false;
-}
+bool MergeManager::GetItemThrowerPosition() { return BoardItemQueries::ClearRequiredMarks(*this); }
 
 bool MergeManager::GetItemThrowerPosition(bool PositionStore, int MainThrowerIndex, int throwerindex, bool returncheck,
                                           int gridID) {
-    for (MergeInfo* v : ItemsOf(gridID)) {
-        if (ItemsCategoryName(v->merge.itemcategory) != "ItemThrower" || v->merge.ThrowerIndex != throwerindex ||
-            v->merge.MainItemIndex != MainThrowerIndex)
-            continue;
-        if (!PositionStore) {
-            TapHandPos = v->transform().position();
-            if (returncheck) return true;
-        } else {
-            if (Count <= 1) SimpleItemPos.push_back(v->transform().position());
-            ++Count;
-        }
-    }
-    return false;
+    return BoardItemQueries::ThrowerPositions(*this, PositionStore, MainThrowerIndex, throwerindex, returncheck, gridID);
 }
 
-void MergeManager::GetSimpleMergeItemPosition(const std::string& ItemCategory, int main, int thrower, int,
+void MergeManager::GetSimpleMergeItemPosition(const std::string& ItemCategory, int main, int thrower, int type,
                                               int mergelevel, int gridID) {
-    count = 0;
-    for (MergeInfo* v : ItemsOf(gridID)) {
-        if (ItemsCategoryName(v->merge.itemcategory) != ItemCategory || v->merge.MainItemIndex != main ||
-            v->merge.ThrowerIndex != thrower || v->merge.MergeLevelIndex != mergelevel)
-            continue;
-        if (count < 2) SimpleItemPos.push_back(v->transform().position());
-        ++count;
-    }
+    BoardItemQueries::ItemPositions(*this, ItemCategory, main, thrower, type, mergelevel, gridID);
 }
 
-GameObject* MergeManager::GetAnyOneItemPosition() const {
-    for (MergeInfo* v : ItemsOf(0))
-        if (!v->merge.AmIItemThrower()) return v->gameObject();
-    return nullptr;
-}
+GameObject* MergeManager::GetAnyOneItemPosition() const { return BoardItemQueries::AnyItem(*this); }
 
 }  // namespace hv

@@ -102,7 +102,7 @@ public:
     unsigned storageChanges = 0;
     // Sets both item-use buttons of the merge panel for the grid's queue lists.
     void ShowItemUseData(int gridID);
-    // Board queries used by tasks and the tutorial.
+    // Board queries used by tasks and the tutorial (answered by BoardItemQueries).
     int HowManyItmeAvaliable(const std::string& ItemName, int gridID) const;
     void RemoveItemOnGrip(const std::string& ItemName, int howmanyRemove, int gridID);
     bool GetItemThrowerPosition();
@@ -127,6 +127,8 @@ private:
     Routine LessEnergyRoutine();
     ItemPool pool_;
     bool LessEnergyPanelCheck = true;
+    // How many positions the tutorial's position queries have found.
+    friend class BoardItemQueries;
     int Count = 0;
     int count = 0;
 };
