@@ -15,13 +15,13 @@
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MergeMaxLevelScript.h"
-#include "game/board/PrefEncodings.h"
 #include "game/board/SaveDataScript.h"
 #include "game/board/SetOfItemManager.h"
 #include "game/board/SimpleItemThrower.h"
 #include "game/board/SoundPlayer.h"
 #include "game/board/Tags.h"
 #include "game/board/TaskEvents.h"
+#include "game/board/ThrowerClock.h"
 #include "game/board/ThrowerController.h"
 #include "game/content/GameConstraints.h"
 
@@ -71,16 +71,7 @@ void MergeInfo::Awake() {
 void MergeInfo::OnEnable() {
     Show(ItemSelectImage, false);
     StartCoroutine(CheckDataLater());
-    if (merge.TimerSaveCheck) {
-        auto& prefs = Engine::Current()->prefs();
-        std::int64_t then = 0;
-        if (prefs::DecodeDateTicks(prefs.GetString(ThrowerTimeKey(), "1"), &then)) {
-            std::int64_t now = prefs::kUnixEpochTicks + Engine::Current()->clock().UtcMillis() * 10'000;
-            // A clock set back since the save gives no time, and takes none either: a
-            // recharge never owes more than its own length.
-            if (now > then) merge.TimeLeft += static_cast<float>((now - then) / prefs::kTicksPerSecond);
-        }
-    }
+    ThrowerClock::CatchUp(*this);
 }
 
 Routine MergeInfo::CheckDataLater() {
@@ -468,14 +459,9 @@ void MergeInfo::CheckData() {
     Show(RequiredItemBG, false);
 }
 
-std::string MergeInfo::ThrowerTimeKey() const {
-    return ThrowerTimeSave + std::to_string(merge.MainItemIndex) + std::to_string(merge.ThrowerIndex) +
-           std::to_string(merge.ItemTypeIndex) + std::to_string(merge.MergeLevelIndex);
-}
+std::string MergeInfo::ThrowerTimeKey() const { return ThrowerClock::KeyOf(*this); }
 
-void MergeInfo::SaveThrowerTime() const {
-    Engine::Current()->prefs().SetString(ThrowerTimeKey(), prefs::EncodeLocalDate(Engine::Current()->clock().UtcMillis()));
-}
+void MergeInfo::SaveThrowerTime() const { ThrowerClock::Save(*this); }
 
 void MergeInfo::purchasePanelButtonDecider(bool check) {
     if (merge.ItemTypeIndex != -1) return;

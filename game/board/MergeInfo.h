@@ -123,7 +123,7 @@ public:
     PicturePulse picturePulse() const { return pulseKind_; }
     bool hintPulse() const { return pulseKind_ == PicturePulse::Hint; }
     bool idlePulse() const { return pulseKind_ == PicturePulse::Idle; }
-    // The thrower time key of this item's identity, e.g. ThrowerTimeSave00-13.
+    // The thrower time key of this item's identity, e.g. ThrowerTimeSave00-13 (ThrowerClock).
     std::string ThrowerTimeKey() const;
     void SaveThrowerTime() const;
     // The refill panel on a thrower: the price text shows "Free"; the button is usable only

@@ -13,6 +13,7 @@
 #include "game/board/MergeMaxLevelScript.h"
 #include "game/board/RewardQueue.h"
 #include "game/board/SetOfItemManager.h"
+#include "game/board/ThrowerClock.h"
 #include "game/board/WalletEnergy.h"
 #include "game/board/MergeAreaState.h"
 #include "game/board/MergePanelScript.h"
@@ -127,13 +128,7 @@ void MergeManager::DataSave() {
     if (auto* storage = SetOfItemManagerStore.get()) storage->SaveMySetOfItems();
 }
 
-void MergeManager::SaveThrowerTimes() const {
-    // Every view, also those of the board that is not open: a hidden view gets no call-ins
-    // of its own, and its recharge must run on while it is out of sight.
-    for (std::size_t g = 0; g < gridSlot.size(); ++g)
-        for (MergeInfo* v : ItemsOf(static_cast<int>(g))) v->SaveThrowerTime();
-    for (MergeInfo* v : ItemsOf(-1)) v->SaveThrowerTime();
-}
+void MergeManager::SaveThrowerTimes() const { ThrowerClock::SaveAll(*this); }
 
 void MergeManager::OnCommit() {
     for (const GridSlot& grid : gridSlot)
