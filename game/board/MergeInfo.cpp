@@ -14,6 +14,7 @@
 #include "game/board/CollectibleController.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeManager.h"
+#include "game/board/MergeInfoStorage.h"
 #include "game/board/MergeMaxLevelScript.h"
 #include "game/board/SaveDataScript.h"
 #include "game/board/SetOfItemManager.h"
@@ -533,53 +534,9 @@ void MergeInfo::StopPicturePulse() {
 
 // ---- Storage stacks -------------------------------------------------------------------------
 
-void MergeInfo::SaveStorageData() {
-    const std::string name = ProductName();
-    SaveDataScript::IntSaveData(name, SaveDataScript::IntGetSaveData(name) + 1);
-    if (auto* mm = MergeManager::Instance) ++mm->storageChanges;
-    if (auto* mm = MergeManager::Instance)
-        if (auto* storage = mm->SetOfItemManagerStore.get()) storage->SlotAmountShow(name);
-    SoundPlayer::PlaySound("InventoryItemPlaceSound");
-}
+void MergeInfo::SaveStorageData() { MergeInfoStorage::AddToStack(*this); }
 
-void MergeInfo::RemoveStorageData() {
-    const std::string name = ProductName();
-    const int count = SaveDataScript::IntGetSaveData(name) - 1;
-    SaveDataScript::IntSaveData(name, count < 0 ? 0 : count);
-    auto* mm = MergeManager::Instance;
-    if (mm) ++mm->storageChanges;
-    ItemSlotInfo* prev = PreviousItemSlotInfo.get();
-    if (!mm || !prev) return;
-    SetOfItemManager* owner = prev->setofitemmanager.get();
-    if (count > 0 && !prev->MergeItemStore) {
-        // The stack stays: a fresh copy of this view stands in the storage cell again.
-        GameObject* copy = scene()->Instantiate(*gameObject(), prev->gameObject());
-        copy->transform().SetLocalPosition({0, 0, 0});
-        copy->transform().SetLocalScale({0.5f, 0.5f, 1});
-        copy->SetActive(true);
-        MergeInfo* v = copy->GetComponent<MergeInfo>();
-        v->merge = merge;
-        v->merge.IAmStore = true;
-        v->merge.Empty = false;
-        v->SlotID = kStorageId;
-        v->Slot = prev;
-        v->PreviousItemSlotInfo = prev;
-        // The copy shares nothing animated with this view: its picture rests, and the
-        // handles it was copied with belong to this view's tweens.
-        v->scaleTween_ = {};
-        v->pulseTween_ = {};
-        v->pulseKind_ = PicturePulse::None;
-        if (Image* pic = v->spriterenderer.get()) pic->size = v->PictureRestSize();
-        v->drag = v->pretouch = false;
-        v->notready = v->MoveToOriginCheck = false;
-        v->myoriginalposition = {0, 0, 0};
-        DrawAt(copy, kReleasedOrder);
-        v->Show(v->ItemSelectImage, false);
-        prev->MergeItemStore = v;
-        prev->EmptyMe(false);
-    }
-    if (owner) owner->SlotAmountShow("");
-}
+void MergeInfo::RemoveStorageData() { MergeInfoStorage::TakeFromStack(*this); }
 
 void MergeInfo::TakeOutThrower() {
     if (takeOut_) StopCoroutine(takeOut_);

@@ -130,7 +130,7 @@ public:
     // when `check` is set.
     void purchasePanelButtonDecider(bool check);
     bool refillButtonUsable = false;
-    // Storage stacks of this item's product.
+    // Storage stacks of this item's product (MergeInfoStorage).
     void SaveStorageData();
     void RemoveStorageData();
     // The take-out of a thrower from storage: it must recharge before it throws again.
@@ -140,6 +140,7 @@ public:
     std::string ProductName() const;
 
 private:
+    friend class MergeInfoStorage;  // makes the stand-in copy of a stack
     Routine CheckDataLater();
     Routine TakeOutRoutine();
     Routine ShowNoticeFor(Ref<GameObject> notice, double seconds);
