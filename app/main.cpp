@@ -15,7 +15,8 @@ namespace {
 constexpr int kNoDisplay = 3;
 
 void Usage(std::ostream& out) {
-    out << "usage: hearthvale [play] [--content DIR] [--assets DIR] [--save DIR] [--seed N] [--size WxH] [--script FILE]\n"
+    out << "usage: hearthvale [play] [--content DIR] [--assets DIR] [--save DIR] [--seed N] [--size WxH] [--script "
+           "FILE]\n"
            "       hearthvale drive [--content DIR] [--assets DIR] [--save DIR] [--seed N] [--out DIR] SCRIPT|-\n"
            "       hearthvale validate-content [DIR | --content DIR] [--assets DIR]\n"
            "       hearthvale notifications [--save DIR]\n"
@@ -35,8 +36,10 @@ int main(int argc, char** argv) {
         args.erase(args.begin());
     }
     if (command == "help" || IsHelpOption(command) || (!args.empty() && IsHelpOption(args[0]))) {
-        if (command == "drive") hv::PrintDriveUsage(std::cout);
-        else Usage(std::cout);
+        if (command == "drive")
+            hv::PrintDriveUsage(std::cout);
+        else
+            Usage(std::cout);
         return 0;
     }
     if (command == "drive") return hv::RunDriveCommand(args, std::cin, std::cout, std::cerr);

@@ -4,9 +4,9 @@
 // its contents are lost. Compare its CPU over a stretch of time with the game's idle
 // window under the same display and the same SDL settings:
 //   hv_bare_window [SECONDS]    (default 20; 0 runs until the window is closed)
-#include <SDL.h>
-
 #include <cstdlib>
+
+#include <SDL.h>
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 20;
@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
-            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                                              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                 redraw = true;
         }
         if (redraw) {

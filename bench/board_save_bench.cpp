@@ -1,9 +1,9 @@
 // Saving the whole board: every slot set of both grids, full, plus the storage row, then
 // a flush of the store to disk, as the game does when it goes to the background.
-#include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "bench/BenchClocks.h"
 #include "engine/core/Engine.h"

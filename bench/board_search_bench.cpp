@@ -3,11 +3,11 @@
 // reward), on the main grid at the shipped 63 cells and grown to 256 and 1,024 cells,
 // nine tenths full. Each is reported as a share of the 60 Hz frame budget, and per cell,
 // so the growth shows: the same nanoseconds per cell at every size means linear cost.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <filesystem>
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
 #include "game/board/MergeManager.h"

@@ -1,10 +1,10 @@
 // Loading the shipped content (every file read, parsed and checked, pictures looked up on
 // disk), as a share of one 60 Hz frame: start-up pays this once before the first frame.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <filesystem>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "game/content/ContentLoader.h"
 

@@ -4,11 +4,11 @@
 // ending. Reported as a share of the 60 Hz frame budget; the game's own components come
 // on top of this. A second benchmark runs the tweens alone at two sizes, to show how much
 // of the frame they take and how they scale.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"

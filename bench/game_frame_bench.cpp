@@ -2,11 +2,11 @@
 // controller of the scene runs its frame (every item view, the throwers and their idle
 // pulses, the energy countdown, the hint pulses, the header, the services), as a share of
 // the 60 Hz frame budget. Drawing is measured on its own in render_bench.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <filesystem>
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenManager.h"

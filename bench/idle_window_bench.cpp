@@ -3,12 +3,11 @@
 // with the main board full, as a share of the 60 Hz frame budget and as a ratio of one
 // software draw of the same screen. An idle window pays this and one game frame, and
 // draws nothing.
-#include <benchmark/benchmark.h>
-
-#include <SDL.h>
-
 #include <chrono>
 #include <filesystem>
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include "app/driver/Session.h"
 #include "app/render/AssetFolder.h"
@@ -43,7 +42,8 @@ void BM_IdleChangeCheck(benchmark::State& state) {
             renderer.Draw(engine, viewport);
             const auto drawStart = std::chrono::steady_clock::now();
             for (int i = 0; i < 20; ++i) renderer.Draw(engine, viewport);
-            const double draw = std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count() / 20;
+            const double draw =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count() / 20;
             const std::uint64_t first = renderer.Signature(engine, viewport);
             double seconds = 0;
             bool steady = true;

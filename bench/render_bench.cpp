@@ -2,12 +2,11 @@
 // there is (a phone's GPU renderer does far better): the shipped board as it opens, and
 // the main board with every free cell filled. Reported as frames per second and as the
 // share of the 16.7 ms frame budget one draw takes.
-#include <benchmark/benchmark.h>
-
-#include <SDL.h>
-
 #include <filesystem>
 #include <memory>
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include "app/driver/Session.h"
 #include "app/render/AssetFolder.h"
@@ -46,10 +45,11 @@ void DrawBoard(benchmark::State& state, bool fill) {
                 renderer.Draw(engine, viewport);
                 SDL_RenderPresent(sdl);
             }
-            state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-            state.counters["frame_budget_share"] = benchmark::Counter(
-                static_cast<double>(state.iterations()) * kFrameBudget,
-                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+            state.counters["fps"] =
+                benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+            state.counters["frame_budget_share"] =
+                benchmark::Counter(static_cast<double>(state.iterations()) * kFrameBudget,
+                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
             state.counters["objects"] = static_cast<double>(engine.scene().DrawOrder().size());
         }
         SDL_DestroyRenderer(sdl);

@@ -3,11 +3,10 @@
 // background), and the process's peak resident size is read before and after. Reported
 // as the growth over the hour, as a ratio to the peak after the first start; a leak per
 // action or per reopen would show here as a ratio well above 1.
-#include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
-
 #include <filesystem>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include "app/tools/SoakPlayer.h"
 

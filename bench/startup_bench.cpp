@@ -2,10 +2,10 @@
 // building the game scene, loading the save (both grids full, saved as the game saves
 // them), and the first frame, against the 60 Hz frame budget. A first launch, with no
 // save yet, is measured beside it.
-#include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "bench/BenchClocks.h"
 #include "engine/core/Engine.h"

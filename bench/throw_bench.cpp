@@ -3,10 +3,10 @@
 // over 10,000 throw-and-land cycles in the real game scene built from the shipped content,
 // and reported as the cost of one throw (its own work plus the frames of its flight, minus
 // the same frames without a throw) as a share of the 60 Hz frame budget.
-#include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "bench/BenchClocks.h"
 #include "engine/core/Engine.h"

@@ -7,12 +7,12 @@
 // The objects hang under twenty panels, as board cells hang under their board, so every
 // write goes through a parent. Counters give nanoseconds per tween per frame for each and
 // the tween's cost as a ratio of the other two.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -65,7 +65,8 @@ void BM_MoveTweensBesideHandWrittenMoves(benchmark::State& state) {
     double tweenSeconds = 0, handSeconds = 0, plainSeconds = 0, t = 0;
     for (auto _ : state) {
         t += kFrame;
-        const float p = hv::Evaluate(hv::kDefaultEase, static_cast<float>(t / kDuration - static_cast<int>(t / kDuration)));
+        const float p =
+            hv::Evaluate(hv::kDefaultEase, static_cast<float>(t / kDuration - static_cast<int>(t / kDuration)));
 
         auto start = std::chrono::steady_clock::now();
         manager.Update(kFrame, kFrame);

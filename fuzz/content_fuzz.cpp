@@ -17,9 +17,8 @@
 namespace {
 
 const char* const kFiles[] = {
-    hv::kCatalogueFile, hv::kBoardsFile,    hv::kEconomyFile,      hv::kSettingsFile, hv::kCharactersFile,
-    hv::kMapFile,       hv::kSideTasksFile, hv::kLevelRewardsFile, "areas/area0.json",
-    "ui/header.json",
+    hv::kCatalogueFile, hv::kBoardsFile,    hv::kEconomyFile,      hv::kSettingsFile,  hv::kCharactersFile,
+    hv::kMapFile,       hv::kSideTasksFile, hv::kLevelRewardsFile, "areas/area0.json", "ui/header.json",
 };
 constexpr std::size_t kFileCount = std::size(kFiles);
 

@@ -42,7 +42,8 @@ void CheckLocalSeconds(const std::string& text) {
     std::int64_t seconds = 0;
     if (!hv::prefs::DecodeLocalSeconds(text, &seconds)) return;
     std::int64_t millis = 0;
-    if (__builtin_sub_overflow(seconds, kSecondsToEpoch, &millis) || __builtin_mul_overflow(millis, 1000, &millis)) return;
+    if (__builtin_sub_overflow(seconds, kSecondsToEpoch, &millis) || __builtin_mul_overflow(millis, 1000, &millis))
+        return;
     std::int64_t again = -1;
     if (!hv::prefs::DecodeLocalSeconds(hv::prefs::EncodeLocalSeconds(millis), &again) || again != seconds) std::abort();
 }
@@ -57,11 +58,13 @@ void CheckIsoDate(const std::string& text) {
     // An accepted text names exactly one moment: formatting gives it back, with a
     // missing offset, "Z" and "-00:00" all written "+00:00".
     std::string_view suffix = std::string_view(text).substr(19);
-    std::string expected = text.substr(0, 19) + std::string(suffix.empty() || suffix == "Z" || suffix == "-00:00" ? "+00:00" : suffix);
+    std::string expected =
+        text.substr(0, 19) + std::string(suffix.empty() || suffix == "Z" || suffix == "-00:00" ? "+00:00" : suffix);
     if (expected != formatted) std::abort();
     std::int64_t utcAgain = 0;
     int offsetAgain = 0;
-    if (!hv::ParseIsoDateTime(formatted, &utcAgain, &offsetAgain) || utcAgain != utc || offsetAgain != offset) std::abort();
+    if (!hv::ParseIsoDateTime(formatted, &utcAgain, &offsetAgain) || utcAgain != utc || offsetAgain != offset)
+        std::abort();
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.SetString("ItemIndexes", text);
     std::vector<int> values = hv::prefs::GetIntArray(store, "ItemIndexes");
     if (!values.empty() && hv::prefs::EncodeIntArray(values) != text) std::abort();
-    if (decoded && bytes.size() >= 5 && bytes[0] == 1 && (bytes.size() - 1) % 4 == 0 && values.size() != (bytes.size() - 1) / 4)
+    if (decoded && bytes.size() >= 5 && bytes[0] == 1 && (bytes.size() - 1) % 4 == 0 &&
+        values.size() != (bytes.size() - 1) / 4)
         std::abort();
 
     // And the bytes read as integers, written and read again.

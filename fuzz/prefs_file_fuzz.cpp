@@ -27,7 +27,8 @@ bool SameValue(const hv::PrefStore::Value& a, const hv::PrefStore::Value& b) {
     if (a.index() != b.index()) return false;
     if (const float* fa = std::get_if<float>(&a)) {
         float fb = std::get<float>(b);
-        if (std::isnan(*fa) || std::isnan(fb)) return std::isnan(*fa) && std::isnan(fb) && std::signbit(*fa) == std::signbit(fb);
+        if (std::isnan(*fa) || std::isnan(fb))
+            return std::isnan(*fa) && std::isnan(fb) && std::signbit(*fa) == std::signbit(fb);
         return std::memcmp(fa, &fb, sizeof fb) == 0;
     }
     return a == b;

@@ -54,8 +54,8 @@ void CheckCache(const std::string& text) {
     config.Activate();
     for (const char* key : {"AdDelay", "FirstAdLvl", "FreeThrowerCharge", "Unknown"}) {
         hv::ConfigValue v = config.GetValue(key);
-        if (!v.fromDefault && (!std::isfinite(v.DoubleValue) || v.DoubleValue < 0 ||
-                               v.DoubleValue > hv::UrlRemoteConfig::kLargestValue))
+        if (!v.fromDefault &&
+            (!std::isfinite(v.DoubleValue) || v.DoubleValue < 0 || v.DoubleValue > hv::UrlRemoteConfig::kLargestValue))
             std::abort();
     }
 }

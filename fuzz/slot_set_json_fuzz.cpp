@@ -23,9 +23,10 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // widened with all its binary digits, say) are still caught.
 bool SameMerge(const hv::Merge& a, const hv::Merge& b) {
     return a.StartThrowItem == b.StartThrowItem && a.ThrowerDestroyCheck == b.ThrowerDestroyCheck &&
-           a.MainItemIndex == b.MainItemIndex && a.ThrowerIndex == b.ThrowerIndex && a.ItemTypeIndex == b.ItemTypeIndex &&
-           a.MergeLevelIndex == b.MergeLevelIndex && a.GridID == b.GridID && a.ThrowerCurrentLife == b.ThrowerCurrentLife &&
-           a.ThrowerTotalLife == b.ThrowerTotalLife && SameBits(a.ThrowerEnergyRegainSpeed, b.ThrowerEnergyRegainSpeed) &&
+           a.MainItemIndex == b.MainItemIndex && a.ThrowerIndex == b.ThrowerIndex &&
+           a.ItemTypeIndex == b.ItemTypeIndex && a.MergeLevelIndex == b.MergeLevelIndex && a.GridID == b.GridID &&
+           a.ThrowerCurrentLife == b.ThrowerCurrentLife && a.ThrowerTotalLife == b.ThrowerTotalLife &&
+           SameBits(a.ThrowerEnergyRegainSpeed, b.ThrowerEnergyRegainSpeed) &&
            SameBits(a.ThrowerEnergyFillTime, b.ThrowerEnergyFillTime) && a.Empty == b.Empty && a.IAmLock == b.IAmLock &&
            a.IAmStore == b.IAmStore && a.IAMCoverd == b.IAMCoverd && a.counter == b.counter &&
            SameBits(a.TimeLeft, b.TimeLeft) && a.FirstTimeDataSet == b.FirstTimeDataSet &&
@@ -60,8 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(reinterpret_cast<const char*>(data), size);
     hv::SetItems read;
     const std::string before = hv::ToJsonText(read);
-    if (hv::FromJsonText(text, read)) RequireReadsBack(read);
-    else if (hv::ToJsonText(read) != before) std::abort();  // a refused text leaves the set alone
+    if (hv::FromJsonText(text, read))
+        RequireReadsBack(read);
+    else if (hv::ToJsonText(read) != before)
+        std::abort();  // a refused text leaves the set alone
 
     FuzzedDataProvider in(data, size);
     hv::SetItems made;  // a few records cover every field; more would only slow each run

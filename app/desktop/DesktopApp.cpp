@@ -1,7 +1,5 @@
 #include "app/desktop/DesktopApp.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -9,6 +7,8 @@
 #include <mutex>
 #include <ostream>
 #include <sstream>
+
+#include <SDL.h>
 
 #include <nlohmann/json.hpp>
 
@@ -75,10 +75,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::ostream
             return false;
         }
         v = args[++i];
-        if (s == "--content") o->content = v;
-        else if (s == "--assets") o->assets = v;
-        else if (s == "--save") o->save = v;
-        else if (s == "--script") o->script = v;
+        if (s == "--content")
+            o->content = v;
+        else if (s == "--assets")
+            o->assets = v;
+        else if (s == "--save")
+            o->save = v;
+        else if (s == "--script")
+            o->script = v;
         else if (s == "--seed") {
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o->seed);
             if (ec != std::errc() || p != v.data() + v.size()) {
@@ -155,7 +159,9 @@ struct SdlWindow {
     }
 };
 
-double Seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double Seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 }  // namespace
 
@@ -286,12 +292,17 @@ DesktopRun RunDesktop(const std::vector<std::string>& args, std::ostream& out, s
 
         std::lock_guard lock(app.mutex);
         for (const SDL_Event& ev : events) {
-            if (ev.type == SDL_QUIT) quit = true;
-            else if (ev.type == SDL_APP_DIDENTERBACKGROUND) app.GoBackground();
-            else if (ev.type == SDL_APP_DIDENTERFOREGROUND) app.Return();
+            if (ev.type == SDL_QUIT)
+                quit = true;
+            else if (ev.type == SDL_APP_DIDENTERBACKGROUND)
+                app.GoBackground();
+            else if (ev.type == SDL_APP_DIDENTERFOREGROUND)
+                app.Return();
             else if (ev.type == SDL_WINDOWEVENT) {
                 switch (ev.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: quit = true; break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        quit = true;
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
@@ -308,8 +319,11 @@ DesktopRun RunDesktop(const std::vector<std::string>& args, std::ostream& out, s
                         layout();
                         redraw = true;
                         break;
-                    case SDL_WINDOWEVENT_EXPOSED: redraw = true; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        redraw = true;
+                        break;
+                    default:
+                        break;
                 }
             } else if (!app.background) {
                 input.Handle(ev, *engine);

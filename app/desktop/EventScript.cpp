@@ -72,9 +72,8 @@ SDL_Event WindowEvent(Uint8 what, Uint32 windowId) {
 bool EventScript::Parse(const std::string& text, std::string* error) {
     // Argument counts: which arguments are numbers is checked below.
     static const std::map<std::string, int> kArgs = {
-        {"wait", 1},       {"frames", 1},    {"press", 2},      {"move", 2},       {"release", 2},
-        {"tap", 2},        {"touch", 2},     {"tap-cell", 3},   {"drag-cell", 6},  {"background", 0},
-        {"foreground", 0}, {"close", 0},
+        {"wait", 1},  {"frames", 1},   {"press", 2},     {"move", 2},       {"release", 2},    {"tap", 2},
+        {"touch", 2}, {"tap-cell", 3}, {"drag-cell", 6}, {"background", 0}, {"foreground", 0}, {"close", 0},
     };
     std::istringstream in(text);
     int n = 0;
@@ -132,8 +131,10 @@ bool EventScript::Expand(const Command& c, Engine& engine, const PointerInput& i
         framesLeft_ = std::stoll(t[1]);
     } else if (cmd == "press" || cmd == "release" || cmd == "move" || cmd == "tap") {
         if (!at({num(1), num(2)}, &x, &y)) return false;
-        if (cmd == "move") steps_.push_back({0, MouseMotion(x, y, windowId)});
-        else if (cmd != "tap") steps_.push_back({0, MouseButton(cmd == "press", x, y, 0, windowId)});
+        if (cmd == "move")
+            steps_.push_back({0, MouseMotion(x, y, windowId)});
+        else if (cmd != "tap")
+            steps_.push_back({0, MouseButton(cmd == "press", x, y, 0, windowId)});
         else {
             steps_.push_back({0, MouseButton(true, x, y, 0, windowId)});
             steps_.push_back({1, MouseButton(false, x, y, 0, windowId)});
@@ -167,8 +168,9 @@ bool EventScript::Expand(const Command& c, Engine& engine, const PointerInput& i
         // boxes see where the item is even when frames are slow.
         steps_.push_back({3, MouseButton(false, x, y, 0, windowId)});
     } else if (cmd == "background" || cmd == "foreground") {
-        steps_.push_back({0, WindowEvent(cmd == "background" ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED,
-                                         windowId)});
+        steps_.push_back(
+            {0,
+             WindowEvent(cmd == "background" ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED, windowId)});
     } else if (cmd == "close") {
         steps_.push_back({0, WindowEvent(SDL_WINDOWEVENT_CLOSE, windowId)});
     }

@@ -13,11 +13,11 @@
 //
 // Lifecycle: parsed whole before the window opens (a bad line never opens it), then
 // pumped once a frame until done.
-#include <SDL.h>
-
 #include <deque>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 namespace hv {
 

@@ -1,10 +1,10 @@
 #include "app/desktop/MixerAudio.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <system_error>
+
+#include <SDL.h>
 
 #include "engine/core/Log.h"
 
@@ -100,7 +100,8 @@ void MixerAudio::RegisterLengths(AudioOutput& output) {
         Uint32 bytes = 0;
         if (!SDL_LoadWAV(entry.path().string().c_str(), &spec, &buffer, &bytes)) continue;
         SDL_FreeWAV(buffer);
-        const double bytesPerSecond = static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+        const double bytesPerSecond =
+            static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
         if (bytesPerSecond > 0) output.SetClipLength(clip, bytes / bytesPerSecond);
     }
 }

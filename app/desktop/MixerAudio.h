@@ -9,13 +9,13 @@
 // Lifecycle: made before the engine it is attached to and destroyed after it (the scene's
 // teardown still stops sources). The sound device is opened when the first sound plays;
 // without a sound card it stays closed and does nothing.
-#include <SDL_mixer.h>
-
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <SDL_mixer.h>
 
 #include "engine/audio/AudioOutput.h"
 

@@ -1,14 +1,14 @@
 #include "app/driver/ConfinedFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <random>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hv {
 
@@ -41,8 +41,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool WriteConfinedFile(const std::filesystem::path& base, const std::filesystem::path& relative,
-                       std::string_view bytes, std::string* why) {
+bool WriteConfinedFile(const std::filesystem::path& base, const std::filesystem::path& relative, std::string_view bytes,
+                       std::string* why) {
     std::vector<std::string> parts;
     for (const auto& part : relative) parts.push_back(part.string());
     if (relative.empty() || relative.has_root_path() || parts.empty()) {

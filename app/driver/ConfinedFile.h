@@ -14,7 +14,7 @@ namespace hv {
 // Writes `bytes` to `relative` (plain names only: no root, no "." or "..") inside `base`,
 // making missing folders on the way. `base` itself is the caller's and may be a link.
 // False with the reason in `why`; then nothing under `base` has changed but folders made.
-bool WriteConfinedFile(const std::filesystem::path& base, const std::filesystem::path& relative,
-                       std::string_view bytes, std::string* why);
+bool WriteConfinedFile(const std::filesystem::path& base, const std::filesystem::path& relative, std::string_view bytes,
+                       std::string* why);
 
 }  // namespace hv

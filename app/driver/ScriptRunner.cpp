@@ -1,7 +1,7 @@
 #include "app/driver/ScriptRunner.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <ostream>
@@ -49,7 +49,7 @@ bool ParseOffset(const std::string& s, int* seconds) {
 }
 
 constexpr double kMaxWorld = 1e6;
-constexpr double kMaxWait = 7 * 86400.0;      // a week of game time in one command
+constexpr double kMaxWait = 7 * 86400.0;  // a week of game time in one command
 constexpr double kMaxShift = 100 * 366 * 86400.0;
 
 }  // namespace
@@ -64,10 +64,12 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::Commands() {
         {"wait", "S", 1, 1, N::RunningGame, true,
          "S seconds of game time at 1/60 s a frame (in the background: only the clock moves)", &ScriptRunner::Wait},
         {"frames", "N", 1, 1, N::RunningGame, true, "N frames of 1/60 s", &ScriptRunner::Frames},
-        {"press", "X Y", 2, 2, N::RunningGame, false, "the pointer goes down at world coordinates", &ScriptRunner::Pointer},
+        {"press", "X Y", 2, 2, N::RunningGame, false, "the pointer goes down at world coordinates",
+         &ScriptRunner::Pointer},
         {"move", "X Y", 2, 2, N::RunningGame, false, "the pointer moves there", &ScriptRunner::Pointer},
         {"release", "X Y", 2, 2, N::RunningGame, false, "the pointer goes up there", &ScriptRunner::Pointer},
-        {"tap", "X Y", 2, 2, N::RunningGame, false, "a press and a release there, one frame apart", &ScriptRunner::Pointer},
+        {"tap", "X Y", 2, 2, N::RunningGame, false, "a press and a release there, one frame apart",
+         &ScriptRunner::Pointer},
         {"tap-object", "NAME", 1, 1, N::RunningGame, false,
          "tap the named object (by name or path) at its centre; fails if hidden or covered", &ScriptRunner::TapObject},
         {"tap-cell", "GRID SET CELL", 3, 3, N::RunningGame, false,
@@ -86,9 +88,11 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::Commands() {
         {"screen", "W H", 2, 2, N::Anything, true,
          "the phone's screen size in pixels (default 1080 1920); the layout follows its shape", &ScriptRunner::Screen},
         {"screenshot", "FILE.png", 1, 1, N::RunningGame, true,
-         "draw the frame off-screen, 1080 pixels wide in the screen's shape, into the save or --out folder (a relative path)",
+         "draw the frame off-screen, 1080 pixels wide in the screen's shape, into the save or --out folder (a relative "
+         "path)",
          &ScriptRunner::Screenshot},
-        {"dump", "[SECTION...]", 0, 64, N::Anything, true, "print the game state as one line of JSON", &ScriptRunner::Dump},
+        {"dump", "[SECTION...]", 0, 64, N::Anything, true, "print the game state as one line of JSON",
+         &ScriptRunner::Dump},
     };
     return commands;
 }
@@ -226,7 +230,8 @@ bool ScriptRunner::Cell(const Call& c) {
         const std::string given = t[first] + " " + t[first + 1] + " " + t[first + 2];
         if ((!storage && !ParseInt(t[first], &g, 0, 1000)) || !ParseInt(t[first + 1], &s, 0, 100000) ||
             !ParseInt(t[first + 2], &i, 0, 100000))
-            return Fail(c.line, "'" + c.command() + "': a cell is GRID SET CELL (GRID may be 'storage'), got '" + given + "'");
+            return Fail(c.line,
+                        "'" + c.command() + "': a cell is GRID SET CELL (GRID may be 'storage'), got '" + given + "'");
         ItemSlotInfo* cell = CellAt(storage ? -1 : static_cast<int>(g), static_cast<int>(s), static_cast<int>(i));
         if (!cell)
             return Fail(c.line, "'" + c.command() + "': there is no cell " + given +
@@ -241,8 +246,8 @@ bool ScriptRunner::Cell(const Call& c) {
     // Allowed (a player can tap an empty cell too), but seldom what a script means: the
     // set index and the set id are easily mixed up.
     if (fromEmpty)
-        Warn(c.line, "'" + c.command() + "' " + (drag ? "from" : "on") + " the empty cell " + t[1] + " " + t[2] + " " +
-                         t[3]);
+        Warn(c.line,
+             "'" + c.command() + "' " + (drag ? "from" : "on") + " the empty cell " + t[1] + " " + t[2] + " " + t[3]);
     if (!drag) return TapAt(from.x, from.y);
     Engine& e = session_.engine();
     e.input().Queue({PointerPhase::Down, from});
@@ -262,8 +267,10 @@ bool ScriptRunner::Cell(const Call& c) {
 }
 
 bool ScriptRunner::BackgroundOrForeground(const Call& c) {
-    if (c.command() == "background") session_.Background();
-    else session_.Foreground();
+    if (c.command() == "background")
+        session_.Background();
+    else
+        session_.Foreground();
     return true;
 }
 
@@ -287,7 +294,8 @@ bool ScriptRunner::ClockShift(const Call& c) {
 
 bool ScriptRunner::TimeZone(const Call& c) {
     int off;
-    if (!ParseOffset(c.words[1], &off)) return Fail(c.line, "'timezone': '" + c.words[1] + "' is not an offset like +01:00");
+    if (!ParseOffset(c.words[1], &off))
+        return Fail(c.line, "'timezone': '" + c.words[1] + "' is not an offset like +01:00");
     session_.SetTimeZone(off);
     return true;
 }
@@ -338,7 +346,8 @@ bool ScriptRunner::RunLine(const std::string& line, int n) {
         return Fail(n, "'" + cmd + "' takes " + want + " argument(s), got " + std::to_string(c.args()));
     }
     switch (row->needs) {
-        case Needs::Anything: break;
+        case Needs::Anything:
+            break;
         case Needs::NoGameYet:
             if (session_.started()) return Fail(n, "'" + cmd + "' must come before 'start'");
             break;

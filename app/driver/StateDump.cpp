@@ -46,9 +46,15 @@ Json SaveSection(Session& s) {
     if (!s.started()) return j;
     const PrefStore& prefs = s.engine().prefs();
     switch (prefs.saveState()) {
-        case PrefStore::SaveState::Ok: j["state"] = "ok"; break;
-        case PrefStore::SaveState::Unreadable: j["state"] = "unreadable"; break;
-        case PrefStore::SaveState::Failing: j["state"] = "failing"; break;
+        case PrefStore::SaveState::Ok:
+            j["state"] = "ok";
+            break;
+        case PrefStore::SaveState::Unreadable:
+            j["state"] = "unreadable";
+            break;
+        case PrefStore::SaveState::Failing:
+            j["state"] = "failing";
+            break;
     }
     const std::string notice = prefs.saveNotice();
     j["notice"] = notice.empty() ? Json() : Json(notice);
@@ -60,7 +66,7 @@ Json SaveSection(Session& s) {
 const std::vector<std::string>& StateDump::SectionNames() {
     static const std::vector<std::string> names = {"time",  "wallet",    "grids",  "storage", "queue",
                                                    "tasks", "sideTasks", "panels", "texts",   "tutorial",
-                                                   "prefs", "save",  "log"};
+                                                   "prefs", "save",      "log"};
     return names;
 }
 
@@ -74,9 +80,12 @@ Json StateDump::Build(Session& session, const std::vector<std::string>& sections
     Json out = Json::object();
     for (const auto& name : SectionNames()) {
         if (std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
-        if (name == "time") out["time"] = TimeSection(session);
-        else if (name == "prefs") out["prefs"] = PrefsSection(session);
-        else if (name == "save") out["save"] = SaveSection(session);
+        if (name == "time")
+            out["time"] = TimeSection(session);
+        else if (name == "prefs")
+            out["prefs"] = PrefsSection(session);
+        else if (name == "save")
+            out["save"] = SaveSection(session);
         else if (name == "wallet" && session.started()) {
             if (auto wallet = DumpWallet(); !wallet.is_null()) out["wallet"] = std::move(wallet);
         } else if (name == "grids" && session.started()) {
@@ -85,11 +94,10 @@ Json StateDump::Build(Session& session, const std::vector<std::string>& sections
             if (auto storage = DumpStorage(); !storage.is_null()) out["storage"] = std::move(storage);
         } else if (name == "queue" && session.started()) {
             if (auto queue = DumpQueue(); !queue.is_null()) out["queue"] = std::move(queue);
-        }
-        else if (name == "panels" && session.started()) {
+        } else if (name == "panels" && session.started()) {
             if (auto panels = DumpPanels(); !panels.is_null()) out["panels"] = std::move(panels);
-        }
-        else if (name == "log") out["log"] = Log::LinesSince(logPosition_, &logPosition_);
+        } else if (name == "log")
+            out["log"] = Log::LinesSince(logPosition_, &logPosition_);
     }
     return out;
 }

@@ -22,7 +22,8 @@ std::filesystem::path AssetFolderFor(const std::filesystem::path& contentDir) {
     std::filesystem::path dir = ContentDirOr(contentDir).lexically_normal();
     if (!dir.has_filename()) dir = dir.parent_path();  // "content/" names the same folder as "content"
     std::error_code ec;
-    if (std::filesystem::is_directory(dir.parent_path() / "assets" / "sprites", ec)) return dir.parent_path() / "assets";
+    if (std::filesystem::is_directory(dir.parent_path() / "assets" / "sprites", ec))
+        return dir.parent_path() / "assets";
     return DataFolder() / "assets";
 }
 

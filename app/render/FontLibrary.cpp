@@ -15,7 +15,9 @@ hv::SharedLibrary& Library() {
     return library;
 }
 
-void SetMissing() { SDL_SetError("%s", Library().error().empty() ? "font library incomplete" : Library().error().c_str()); }
+void SetMissing() {
+    SDL_SetError("%s", Library().error().empty() ? "font library incomplete" : Library().error().c_str());
+}
 
 }  // namespace
 
@@ -56,7 +58,8 @@ SDL_Surface* SDLCALL TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SD
 }
 
 SDL_Surface* SDLCALL TTF_RenderUTF8_Blended_Wrapped(TTF_Font* font, const char* text, SDL_Color fg, Uint32 wrapLength) {
-    if (auto real = HV_LIBRARY_FUNCTION(Library(), TTF_RenderUTF8_Blended_Wrapped)) return real(font, text, fg, wrapLength);
+    if (auto real = HV_LIBRARY_FUNCTION(Library(), TTF_RenderUTF8_Blended_Wrapped))
+        return real(font, text, fg, wrapLength);
     SetMissing();
     return nullptr;
 }

@@ -15,7 +15,9 @@ hv::SharedLibrary& Library() {
     return library;
 }
 
-void SetMissing() { SDL_SetError("%s", Library().error().empty() ? "picture library incomplete" : Library().error().c_str()); }
+void SetMissing() {
+    SDL_SetError("%s", Library().error().empty() ? "picture library incomplete" : Library().error().c_str());
+}
 
 }  // namespace
 

@@ -35,8 +35,10 @@ SDL_Rect LetterboxViewport(int outW, int outH, int shapeW, int shapeH) {
     // Integer arithmetic so that a 1080 x 1920 target of a 1080 x 1920 shape fills exactly.
     long long wByH = static_cast<long long>(outH) * shapeW / shapeH;
     int w = outW, h = outH;
-    if (wByH <= outW) w = static_cast<int>(wByH);
-    else h = static_cast<int>(static_cast<long long>(outW) * shapeH / shapeW);
+    if (wByH <= outW)
+        w = static_cast<int>(wByH);
+    else
+        h = static_cast<int>(static_cast<long long>(outW) * shapeH / shapeW);
     return {(outW - w) / 2, (outH - h) / 2, w, h};
 }
 
@@ -98,11 +100,20 @@ void SceneRenderer::Draw(Engine& engine, const SDL_Rect& viewport) {
         for (const auto& c : g->components()) {
             if (!c->enabled()) continue;
             switch (c->kind()) {
-                case ComponentKind::Image: DrawImage(static_cast<const Image&>(*c), g, alpha); break;
-                case ComponentKind::SpriteRenderer: DrawSprite(static_cast<const SpriteRenderer&>(*c), g, alpha); break;
-                case ComponentKind::Text: DrawText(static_cast<const Text&>(*c), g, alpha); break;
-                case ComponentKind::ParticleSystem: DrawBurst(static_cast<const ParticleSystem&>(*c), g, alpha); break;
-                default: break;
+                case ComponentKind::Image:
+                    DrawImage(static_cast<const Image&>(*c), g, alpha);
+                    break;
+                case ComponentKind::SpriteRenderer:
+                    DrawSprite(static_cast<const SpriteRenderer&>(*c), g, alpha);
+                    break;
+                case ComponentKind::Text:
+                    DrawText(static_cast<const Text&>(*c), g, alpha);
+                    break;
+                case ComponentKind::ParticleSystem:
+                    DrawBurst(static_cast<const ParticleSystem&>(*c), g, alpha);
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -283,7 +294,10 @@ void SceneRenderer::DrawImage(const Image& img, GameObject* g, float alpha) {
     if (c.a <= 0) return;
     const Transform& tr = g->transform();
     Vector3 s = tr.lossyScale();
-    Quad q{tr.position().xy(), {std::fabs(img.size.x * s.x) / 2, std::fabs(img.size.y * s.y) / 2}, tr.rotation(), s.x < 0,
+    Quad q{tr.position().xy(),
+           {std::fabs(img.size.x * s.x) / 2, std::fabs(img.size.y * s.y) / 2},
+           tr.rotation(),
+           s.x < 0,
            s.y < 0};
     // An image without a sprite is a plain tinted rectangle (fade panels, backdrops).
     SDL_Texture* tex = img.sprite.empty() ? nullptr : textures_.Get(img.sprite);
@@ -292,14 +306,17 @@ void SceneRenderer::DrawImage(const Image& img, GameObject* g, float alpha) {
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
         if (tw > 0 && th > 0) {
             float want = static_cast<float>(tw) / th, have = q.half.x / std::max(q.half.y, 1e-6f);
-            if (have > want) q.half.x = q.half.y * want;
-            else q.half.y = q.half.x / want;
+            if (have > want)
+                q.half.x = q.half.y * want;
+            else
+                q.half.y = q.half.x / want;
         }
     }
     if (img.drawsShape()) {
         // A bar drawn as a shape fills by growing (a pill stays round at its end).
         float amount = img.type == ImageType::Filled && img.fillMethod != FillMethod::Radial360
-                           ? std::clamp(img.fillAmount, 0.0f, 1.0f) : 1.0f;
+                           ? std::clamp(img.fillAmount, 0.0f, 1.0f)
+                           : 1.0f;
         if (amount <= 0) return;
         DrawShape(img, q, c, amount);
         return;
@@ -311,9 +328,15 @@ void SceneRenderer::DrawImage(const Image& img, GameObject* g, float alpha) {
     float amount = std::clamp(img.fillAmount, 0.0f, 1.0f);
     if (amount <= 0) return;
     switch (img.fillMethod) {
-        case FillMethod::Horizontal: DrawQuadPart(tex, q, c, 0, 0, amount, 1); break;      // from the left
-        case FillMethod::Vertical: DrawQuadPart(tex, q, c, 0, 1 - amount, 1, 1); break;    // from the bottom
-        case FillMethod::Radial360: DrawRadial(tex, q, c, amount); break;
+        case FillMethod::Horizontal:
+            DrawQuadPart(tex, q, c, 0, 0, amount, 1);
+            break;  // from the left
+        case FillMethod::Vertical:
+            DrawQuadPart(tex, q, c, 0, 1 - amount, 1, 1);
+            break;  // from the bottom
+        case FillMethod::Radial360:
+            DrawRadial(tex, q, c, amount);
+            break;
     }
 }
 
@@ -388,8 +411,11 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sr, GameObject* g, float al
     if (c.a <= 0 || sr.sprite.empty()) return;
     const Transform& tr = g->transform();
     Vector3 s = tr.lossyScale();
-    Quad q{tr.position().xy(), {std::fabs(sr.size.x * s.x) / 2, std::fabs(sr.size.y * s.y) / 2}, tr.rotation(),
-           (s.x < 0) != sr.flipX, s.y < 0};
+    Quad q{tr.position().xy(),
+           {std::fabs(sr.size.x * s.x) / 2, std::fabs(sr.size.y * s.y) / 2},
+           tr.rotation(),
+           (s.x < 0) != sr.flipX,
+           s.y < 0};
     DrawQuadPart(textures_.Get(sr.sprite), q, c, 0, 0, 1, 1);
 }
 
@@ -438,9 +464,12 @@ void SceneRenderer::DrawQuadPart(SDL_Texture* tex, const Quad& q, Color c, float
         }
         SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(tex, col.a);
-        auto flip = static_cast<SDL_RendererFlip>((q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0));
-        if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, &src, &dst);
-        else SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, flip);
+        auto flip =
+            static_cast<SDL_RendererFlip>((q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0));
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        else
+            SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, flip);
         return;
     }
     const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
@@ -506,7 +535,8 @@ void SceneRenderer::DrawText(const Text& t, GameObject* g, float alpha) {
     const TextCache::Entry* e = texts_.Get(t.text, px, static_cast<int>(w), align);
     if (!e) return;
     float x = align == 0 ? centre.x - w / 2 : align == 2 ? centre.x + w / 2 - e->w : centre.x - e->w / 2.0f;
-    SDL_FRect dst{std::round(x), std::round(centre.y - e->h / 2.0f), static_cast<float>(e->w), static_cast<float>(e->h)};
+    SDL_FRect dst{std::round(x), std::round(centre.y - e->h / 2.0f), static_cast<float>(e->w),
+                  static_cast<float>(e->h)};
     SDL_Color col = ToSdl(c);
     SDL_SetTextureColorMod(e->texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(e->texture, col.a);

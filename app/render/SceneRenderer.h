@@ -9,12 +9,12 @@
 //
 // Lifecycle: made for one SDL_Renderer (with its texture and text caches) and destroyed
 // before it. Draw reads the scene and never changes it.
-#include <SDL.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <unordered_map>
 #include <vector>
+
+#include <SDL.h>
 
 #include "app/render/ShapeCache.h"
 #include "app/render/TextCache.h"
@@ -56,8 +56,8 @@ public:
 private:
     struct Quad {  // a rectangle of the world, centred and turned about its centre
         Vector2 centre;
-        Vector2 half;      // half width and height in world units
-        float degrees;     // counter-clockwise
+        Vector2 half;   // half width and height in world units
+        float degrees;  // counter-clockwise
         bool flipX, flipY;
     };
     float GroupAlpha(GameObject* g);

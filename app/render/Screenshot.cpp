@@ -1,10 +1,10 @@
 #include "app/render/Screenshot.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include <SDL_image.h>
 
 #include "app/render/SceneRenderer.h"
 #include "engine/core/Engine.h"
@@ -77,7 +77,8 @@ SDL_RWops* StringSink(std::string* bytes) {
 bool ScreenshotPng(Engine& engine, const std::filesystem::path& assetsDir, std::string* png, std::string* error) {
     int height = kScreenshotHeight;
     if (engine.screenWidth() > 0 && engine.screenHeight() > 0)
-        height = static_cast<int>(std::lround(static_cast<double>(kScreenshotWidth) * engine.screenHeight() / engine.screenWidth()));
+        height = static_cast<int>(
+            std::lround(static_cast<double>(kScreenshotWidth) * engine.screenHeight() / engine.screenWidth()));
     SDL_Surface* s = RenderFrameToSurface(engine, assetsDir, kScreenshotWidth, std::clamp(height, 16, 8192), error);
     if (!s) return false;
     png->clear();

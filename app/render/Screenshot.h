@@ -2,10 +2,10 @@
 // Pictures of the current frame without a display: the scene is drawn by the same
 // SceneRenderer as the window, on a software renderer over an RGBA32 surface, so the
 // picture is the same on every machine.
-#include <SDL.h>
-
 #include <filesystem>
 #include <string>
+
+#include <SDL.h>
 
 namespace hv {
 

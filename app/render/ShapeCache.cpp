@@ -23,9 +23,9 @@ float Distance(const ShapeSpec& s, float x, float y) {
         const float nx = x / hw, ny = y / hh;
         return (std::sqrt(nx * nx + ny * ny) - 1) * k;
     }
-    float r = s.kind == ShapeSpec::Kind::Pill ? std::min(hw, hh)
+    float r = s.kind == ShapeSpec::Kind::Pill               ? std::min(hw, hh)
               : s.kind == ShapeSpec::Kind::RoundedRectangle ? std::min(s.radius, std::min(hw, hh))
-                                                             : 0.0f;
+                                                            : 0.0f;
     const float qx = std::fabs(x) - (hw - r), qy = std::fabs(y) - (hh - r);
     const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
@@ -119,8 +119,19 @@ SDL_Surface* ShapeCache::Rasterise(const ShapeSpec& s) {
 ShapeCache::Key ShapeCache::KeyOf(const ShapeSpec& s) {
     auto col = [](SDL_Color c) { return static_cast<std::int32_t>(c.r << 24 | c.g << 16 | c.b << 8 | c.a); };
     auto q = [](float v) { return static_cast<std::int32_t>(std::lround(v * 16)); };
-    return {static_cast<std::int32_t>(s.kind), s.width, s.height, q(s.radius), col(s.fillTop), col(s.fillBottom),
-            col(s.outline), q(s.outlineWidth), s.dashed, col(s.shadow), q(s.shadowBlur), q(s.shadowX), q(s.shadowY)};
+    return {static_cast<std::int32_t>(s.kind),
+            s.width,
+            s.height,
+            q(s.radius),
+            col(s.fillTop),
+            col(s.fillBottom),
+            col(s.outline),
+            q(s.outlineWidth),
+            s.dashed,
+            col(s.shadow),
+            q(s.shadowBlur),
+            q(s.shadowX),
+            q(s.shadowY)};
 }
 
 SDL_Texture* ShapeCache::Get(const ShapeSpec& spec) {

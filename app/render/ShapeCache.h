@@ -10,11 +10,11 @@
 //
 // Lifecycle: made for one SDL_Renderer and destroyed before it; shapes not drawn for a
 // while are dropped at EndFrame.
-#include <SDL.h>
-
 #include <array>
 #include <cstdint>
 #include <map>
+
+#include <SDL.h>
 
 namespace hv {
 

@@ -13,7 +13,8 @@ constexpr std::uint64_t kKeepFrames = 300;  // about five seconds at the frame c
 TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontFile)
     : renderer_(renderer), fontFile_(std::move(fontFile)) {
     ttfOk_ = TTF_Init() == 0;
-    if (!ttfOk_) Log::Write(std::string("Render: text is off, the font library did not start (") + TTF_GetError() + ")");
+    if (!ttfOk_)
+        Log::Write(std::string("Render: text is off, the font library did not start (") + TTF_GetError() + ")");
 }
 
 TextCache::~TextCache() {
@@ -56,7 +57,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, i
                 (wrapWidth > 0 && TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 && w > wrapWidth);
     SDL_Surface* s = nullptr;
     if (wrap) {
-        TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+        TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                       : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                    : TTF_WRAPPED_ALIGN_CENTER);
         s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(wrapWidth, 0)));

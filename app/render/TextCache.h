@@ -6,14 +6,14 @@
 //
 // Lifecycle: made for one SDL_Renderer and destroyed before it. TTF_Init is counted by
 // SDL_ttf, so several caches (the window and a screenshot) may live at once.
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <tuple>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
 
 namespace hv {
 

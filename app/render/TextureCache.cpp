@@ -38,8 +38,10 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path sprites
     if (SDL_Surface* s = MakeCheckerPixels()) {
         placeholder_ = SDL_CreateTextureFromSurface(renderer, s);
         if (placeholder_) SDL_SetTextureBlendMode(placeholder_, SDL_BLENDMODE_BLEND);
-        if (placeholder_ && software_) pixels_.emplace(placeholder_, s);
-        else SDL_FreeSurface(s);
+        if (placeholder_ && software_)
+            pixels_.emplace(placeholder_, s);
+        else
+            SDL_FreeSurface(s);
     }
 }
 
@@ -53,7 +55,7 @@ TextureCache::~TextureCache() {
 }
 
 SDL_Texture* TextureCache::Stretched(SDL_Texture* t, int w, int h) {
-    constexpr int kMaxSide = 1024;  // bigger pictures are rare and not worth the memory
+    constexpr int kMaxSide = 1024;     // bigger pictures are rare and not worth the memory
     constexpr int kMakePerFrame = 24;  // a frame full of growing items stays a normal frame
     if (!software_ || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
     auto key = std::make_tuple(t, w, h);
@@ -68,7 +70,8 @@ SDL_Texture* TextureCache::Stretched(SDL_Texture* t, int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, src->second->format->format);
     if (!s) return nullptr;
     SDL_Surface* from = src->second;
-    bool ok = (t == placeholder_ ? SDL_SoftStretch(from, nullptr, s, nullptr) : SDL_SoftStretchLinear(from, nullptr, s, nullptr)) == 0;
+    bool ok = (t == placeholder_ ? SDL_SoftStretch(from, nullptr, s, nullptr)
+                                 : SDL_SoftStretchLinear(from, nullptr, s, nullptr)) == 0;
     SDL_Texture* made = ok ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
     SDL_FreeSurface(s);
     if (!made) return nullptr;
@@ -138,8 +141,10 @@ SDL_Texture* TextureCache::Load(const std::string& name) {
         return placeholder_;
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    if (t && software_) pixels_.emplace(t, s);
-    else SDL_FreeSurface(s);
+    if (t && software_)
+        pixels_.emplace(t, s);
+    else
+        SDL_FreeSurface(s);
     if (!t) {
         Log::Write("Render: picture '" + name + "' could not be made a texture (" + SDL_GetError() + ")");
         return placeholder_;

@@ -8,14 +8,14 @@
 // and a frame then only blends them. Sizes not drawn for a while are dropped again.
 //
 // Lifecycle: made for one SDL_Renderer and destroyed before it; textures die with it.
-#include <SDL.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+
+#include <SDL.h>
 
 namespace hv {
 

@@ -19,19 +19,19 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "game/board/BoardWalk.h"
-#include "game/board/MergeAreaState.h"
 #include "game/board/BoardQueries.h"
+#include "game/board/BoardWalk.h"
 #include "game/board/ItemSlotInfo.h"
+#include "game/board/MergeAreaState.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeManager.h"
 #include "game/board/SaveDataScript.h"
 #include "game/board/SetOfItemManager.h"
 #include "game/board/ThrowerController.h"
+#include "game/content/GameConstraints.h"
 #include "game/economy/GameCurrencyHandler.h"
 #include "game/throwers/AutomaticItemThrowerManager.h"
 #include "game/throwers/ItemThrowerManager.h"
-#include "game/content/GameConstraints.h"
 
 namespace hv {
 
@@ -65,8 +65,8 @@ bool IsCollectible(const Merge& m) { return m.AMICoin() || m.AMIGem() || m.AMIXP
 struct Census {
     std::map<Key, int> items;
     long long total = 0;
-    std::map<Key, int> pendingRemovals;       // used-up throwers about to leave the board
-    std::set<Key> removableThrowers;          // throwers whose line is used up for good
+    std::map<Key, int> pendingRemovals;  // used-up throwers about to leave the board
+    std::set<Key> removableThrowers;     // throwers whose line is used up for good
     std::set<std::pair<int, int>> tappedFamilies, automaticFamilies;
     int automaticThrowers = 0;
     std::size_t queued = 0;
@@ -110,10 +110,10 @@ Census TakeCensus() {
 
 // What one action may have done, for explaining the change in the census.
 struct Allowance {
-    bool merge = false;             // the action dropped an item onto an equal one
-    std::optional<Key> collected;   // the action used this collectible
-    int frames = 0;                 // frames the action stepped (automatic throws, removals)
-    bool newStart = false;          // the app started again during the action
+    bool merge = false;            // the action dropped an item onto an equal one
+    std::optional<Key> collected;  // the action used this collectible
+    int frames = 0;                // frames the action stepped (automatic throws, removals)
+    bool newStart = false;         // the app started again during the action
 };
 
 // The board as saved, without what a start legitimately resets: the selection, the hint
@@ -162,10 +162,7 @@ SessionOptions SessionOptionsOf(const SoakOptions& o) {
 class Game {
 public:
     Game(const SoakOptions& o, SoakReport& r)
-        : options_(o),
-          report_(r),
-          rng_(o.seed * 0x9E3779B97F4A7C15ull + 12345),
-          session_(SessionOptionsOf(o)) {}
+        : options_(o), report_(r), rng_(o.seed * 0x9E3779B97F4A7C15ull + 12345), session_(SessionOptionsOf(o)) {}
 
     // Starts the game on the save folder; `fresh` empties it first, for a new game.
     bool Begin(bool fresh) {
@@ -194,7 +191,8 @@ public:
 
     void Play() {
         if (!Begin(false)) return;
-        for (long long i = 0; i < options_.actions && (options_.maxFrames <= 0 || report_.frames < options_.maxFrames); ++i) {
+        for (long long i = 0; i < options_.actions && (options_.maxFrames <= 0 || report_.frames < options_.maxFrames);
+             ++i) {
             if (i > 0 && options_.actionsPerGame > 0 && i % options_.actionsPerGame == 0) {
                 Remember(std::to_string(i) + ": a new game on a fresh save");
                 if (!Begin(true)) return;
@@ -212,8 +210,8 @@ public:
             if (!report_.ok()) return;
             if (!Check(before, TakeCensus(), allow)) return;
             if (options_.progress && options_.progressEvery > 1 && (i + 1) % options_.progressEvery == 0) {
-                *options_.progress << "soak seed " << options_.seed << ": " << (i + 1) << " actions, "
-                                   << report_.frames << " frames, all checks held\n";
+                *options_.progress << "soak seed " << options_.seed << ": " << (i + 1) << " actions, " << report_.frames
+                                   << " frames, all checks held\n";
                 options_.progress->flush();
             }
         }
@@ -288,9 +286,20 @@ private:
 
     std::string PlayOne(Allowance& allow) {
         static const std::array<std::pair<const char*, int>, 14> kWeights{{
-            {"tap", 8}, {"use", 14}, {"throw", 20}, {"merge", 25}, {"drag", 8}, {"store", 5},
-            {"unstore", 5}, {"wait", 6}, {"background", 3}, {"reopen", 2}, {"clock", 2}, {"timezone", 2},
-            {"face", 2}, {"queue", 4},
+            {"tap", 8},
+            {"use", 14},
+            {"throw", 20},
+            {"merge", 25},
+            {"drag", 8},
+            {"store", 5},
+            {"unstore", 5},
+            {"wait", 6},
+            {"background", 3},
+            {"reopen", 2},
+            {"clock", 2},
+            {"timezone", 2},
+            {"face", 2},
+            {"queue", 4},
         }};
         int total = 0;
         for (auto& w : kWeights) total += w.second;
@@ -369,7 +378,8 @@ private:
             }
             // Without a thrower controller the board's own placement stands in for a throw.
             const Merge m = c->MergeItemStore->merge;
-            MM().SecondItemThrower(m.MainItemIndex, m.ThrowerIndex, 0, m.MergeLevelIndex, nullptr, MergeAreaState::OpenGrid());
+            MM().SecondItemThrower(m.MainItemIndex, m.ThrowerIndex, 0, m.MergeLevelIndex, nullptr,
+                                   MergeAreaState::OpenGrid());
             ++boardThrows_;
             Settle();
             return where + " (placed by the board)";
@@ -463,8 +473,10 @@ private:
             ++report_.frames;
             allow.newStart = true;
             const nlohmann::ordered_json reopened = SavedShape();
-            if (reopened != saved) Fail("the reopened board differs from the saved one: " + FirstDifference(saved, reopened));
-            else ++report_.reopenChecks;
+            if (reopened != saved)
+                Fail("the reopened board differs from the saved one: " + FirstDifference(saved, reopened));
+            else
+                ++report_.reopenChecks;
             Settle();
             OpenBoard();
             return "after " + std::to_string(jump) + " s";
@@ -555,7 +567,8 @@ private:
             return Fail("a balance below 0: coins " + std::to_string(w->Coins) + ", gems " + std::to_string(w->Gems) +
                         ", XP " + std::to_string(w->XP));
         for (std::size_t g = 0; g < w->Energy.size(); ++g)
-            if (w->Energy[g] < 0) return Fail("energy of grid " + std::to_string(g) + " is " + std::to_string(w->Energy[g]));
+            if (w->Energy[g] < 0)
+                return Fail("energy of grid " + std::to_string(g) + " is " + std::to_string(w->Energy[g]));
         return true;
     }
 
@@ -613,7 +626,8 @@ private:
         }
         // Throws: the tapped throws this app start counted, automatic throws over the time the
         // action took, bonus items of a merge, queued rewards placed.
-        int tapped = after.controller == before.controller ? after.tappedThrows - before.tappedThrows : after.tappedThrows;
+        int tapped =
+            after.controller == before.controller ? after.tappedThrows - before.tappedThrows : after.tappedThrows;
         tapped += boardThrows_;
         boardThrows_ = 0;
         const int tappedWanted = tapped;
@@ -660,8 +674,8 @@ private:
     }
     bool Fail(const std::string& why) {
         if (!report_.failures.empty()) return false;
-        std::string text = "seed " + std::to_string(options_.seed) + ", after action " +
-                           std::to_string(report_.actions) + ": " + why;
+        std::string text =
+            "seed " + std::to_string(options_.seed) + ", after action " + std::to_string(report_.actions) + ": " + why;
         for (const auto& t : trace_) text += "\n    " + t;
         report_.failures.push_back(std::move(text));
         return false;
@@ -687,8 +701,8 @@ SoakReport SoakPlayer::Run() {
 }
 
 void PrintSoakReport(const SoakReport& r, std::ostream& out) {
-    out << "soak: " << r.actions << " actions, " << r.frames << " frames, " << r.checks << " checks, "
-        << r.reopenChecks << " reopened boards compared, " << r.games << " game(s)";
+    out << "soak: " << r.actions << " actions, " << r.frames << " frames, " << r.checks << " checks, " << r.reopenChecks
+        << " reopened boards compared, " << r.games << " game(s)";
     for (const auto& [k, n] : r.effects) out << ", " << n << " " << k;
     out << (r.ok() ? "; all invariants held\n" : "; FAILED\n");
     out << "  actions:";

@@ -25,7 +25,7 @@ namespace hv {
 struct SoakOptions {
     std::uint64_t seed = 1;
     long long actions = 1000;
-    long long maxFrames = 0;           // also stop once this many frames were played (0: no limit)
+    long long maxFrames = 0;  // also stop once this many frames were played (0: no limit)
     // A new game on a fresh save every this many actions (0: one game). The board has no
     // way to sell, so a long game ends up full of items at the top of their chains, where
     // throws are refused and merges run out; a fresh game keeps long runs playing.
@@ -40,11 +40,11 @@ struct SoakOptions {
 };
 
 struct SoakReport {
-    long long actions = 0;        // actions played
-    long long checks = 0;         // invariant checks passed
-    long long reopenChecks = 0;   // saved-and-reopened boards compared
-    long long games = 0;          // games begun on a fresh save
-    long long frames = 0;         // game frames stepped
+    long long actions = 0;                      // actions played
+    long long checks = 0;                       // invariant checks passed
+    long long reopenChecks = 0;                 // saved-and-reopened boards compared
+    long long games = 0;                        // games begun on a fresh save
+    long long frames = 0;                       // game frames stepped
     std::map<std::string, long long> byAction;  // actions played, by kind
     std::map<std::string, long long> effects;   // merges, throws, collections, ... seen
     std::map<std::string, long long> idle;      // actions that found nothing to act on, by kind

@@ -32,7 +32,11 @@ public:
     std::int64_t UtcMillis() const override { return utcMillis_ + static_cast<std::int64_t>(carry_ * 1000.0); }
     int OffsetSeconds() const override { return offsetSeconds_; }
     void Advance(double seconds) override;
-    void Set(std::int64_t utcMillis, int offsetSeconds) { utcMillis_ = utcMillis; carry_ = 0; offsetSeconds_ = offsetSeconds; }
+    void Set(std::int64_t utcMillis, int offsetSeconds) {
+        utcMillis_ = utcMillis;
+        carry_ = 0;
+        offsetSeconds_ = offsetSeconds;
+    }
     void Shift(double seconds) { Advance(seconds); }
     void SetOffset(int offsetSeconds) { offsetSeconds_ = offsetSeconds; }
 

@@ -109,7 +109,8 @@ void Engine::Step(double seconds) {
 
     if (loading_ && !loading_->isDone) {
         if (loadFramesLeft_ > 0) --loadFramesLeft_;
-        loading_->progress = 0.9f * static_cast<float>(loadFrames_ - loadFramesLeft_) / static_cast<float>(loadFrames_ > 0 ? loadFrames_ : 1);
+        loading_->progress = 0.9f * static_cast<float>(loadFrames_ - loadFramesLeft_) /
+                             static_cast<float>(loadFrames_ > 0 ? loadFrames_ : 1);
         if (loadFramesLeft_ == 0 && loading_->allowSceneActivation) {
             auto op = loading_;
             loading_.reset();

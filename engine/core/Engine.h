@@ -63,7 +63,10 @@ public:
     Scene& scene() { return *scene_; }
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
-    void SetScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
+    void SetScreenSize(int w, int h) {
+        screenWidth_ = w;
+        screenHeight_ = h;
+    }
 
     // Scenes by name; a builder creates a scene's objects and components.
     void RegisterScene(const std::string& name, std::function<void(Scene&)> build);

@@ -4,9 +4,18 @@
 
 namespace hv {
 
-std::mutex& Log::Mutex() { static std::mutex m; return m; }
-std::vector<std::string>& Log::Store() { static std::vector<std::string> s; return s; }
-bool& Log::Echo() { static bool e = false; return e; }
+std::mutex& Log::Mutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<std::string>& Log::Store() {
+    static std::vector<std::string> s;
+    return s;
+}
+bool& Log::Echo() {
+    static bool e = false;
+    return e;
+}
 
 void Log::Write(std::string_view line) {
     std::lock_guard lock(Mutex());

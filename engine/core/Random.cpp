@@ -24,7 +24,9 @@ int Random::Range(int a, int b) {
     // Rejection sampling keeps every value equally likely.
     std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % span);
     std::uint64_t r;
-    do { r = NextU32(); } while (r >= limit);
+    do {
+        r = NextU32();
+    } while (r >= limit);
     return static_cast<int>(a + static_cast<std::int64_t>(r % span));
 }
 

@@ -14,8 +14,10 @@ void ParticleSystem::Update() {
     if (!playing_) return;
     elapsed_ += Engine::Current()->time().deltaTime;
     if (elapsed_ >= duration) {
-        if (loop) elapsed_ = 0;
-        else playing_ = false;
+        if (loop)
+            elapsed_ = 0;
+        else
+            playing_ = false;
     }
 }
 

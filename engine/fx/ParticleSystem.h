@@ -15,7 +15,9 @@ public:
     Color color = Color::White();
     int playCount = 0;
 
-    void Awake() override { if (playOnAwake) Play(); }
+    void Awake() override {
+        if (playOnAwake) Play();
+    }
     void Update() override;
     void OnDisable() override { playing_ = false; }
     void Play();

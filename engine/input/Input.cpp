@@ -19,16 +19,17 @@ Rect LocalRect(const GameObject& g, Vector2 size) {
 
 bool Blocked(const GameObject& g) {
     for (const GameObject* p = &g; p; p = p->parent())
-        if (auto* cg = p->GetComponent<CanvasGroup>(); cg && cg->isActiveAndEnabled() && !cg->blocksRaycasts) return true;
+        if (auto* cg = p->GetComponent<CanvasGroup>(); cg && cg->isActiveAndEnabled() && !cg->blocksRaycasts)
+            return true;
     return false;
 }
 
 bool Catches(const GameObject& g, Vector2 p) {
-    if (auto* img = g.GetComponent<Image>(); img && img->isActiveAndEnabled() && img->raycastTarget &&
-                                                LocalRect(g, img->size).Contains(p))
+    if (auto* img = g.GetComponent<Image>();
+        img && img->isActiveAndEnabled() && img->raycastTarget && LocalRect(g, img->size).Contains(p))
         return !Blocked(g);
-    if (auto* txt = g.GetComponent<Text>(); txt && txt->isActiveAndEnabled() && txt->raycastTarget &&
-                                                LocalRect(g, txt->size).Contains(p))
+    if (auto* txt = g.GetComponent<Text>();
+        txt && txt->isActiveAndEnabled() && txt->raycastTarget && LocalRect(g, txt->size).Contains(p))
         return !Blocked(g);
     for (auto* col : g.GetComponents<BoxCollider2D>())
         if (col->isActiveAndEnabled() && col->WorldRect().Contains(p)) return !Blocked(g);

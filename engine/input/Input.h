@@ -33,8 +33,8 @@ private:
     std::deque<PointerEvent> queue_;
     bool down_ = false, held_ = false, up_ = false;
     Vector2 position_{}, pressPosition_{};
-    Ref<GameObject> pressObject_;   // the object whose handler took the press
-    Ref<GameObject> pressHit_;      // the object hit by the press
+    Ref<GameObject> pressObject_;  // the object whose handler took the press
+    Ref<GameObject> pressHit_;     // the object hit by the press
 };
 
 }  // namespace hv

@@ -17,8 +17,8 @@ class GameObject;
 
 // What a handler receives.
 struct PointerEventData {
-    Vector2 position{};        // world position of the pointer now
-    Vector2 pressPosition{};   // world position of the press
+    Vector2 position{};       // world position of the pointer now
+    Vector2 pressPosition{};  // world position of the press
     GameObject* pressTarget = nullptr;
     GameObject* currentTarget = nullptr;  // topmost object under the pointer now
 };

@@ -49,9 +49,13 @@ using OrderedJson = nlohmann::ordered_json;
 namespace json_detail {
 
 template <typename T>
-concept WritableRecord = requires(OrderedJson& j, const T& v) { HvJsonWriteFields(j, v); };
+concept WritableRecord = requires(OrderedJson& j, const T& v) {
+    HvJsonWriteFields(j, v);
+};
 template <typename T>
-concept ReadableRecord = requires(const OrderedJson& j, T& v) { HvJsonReadFields(j, v); };
+concept ReadableRecord = requires(const OrderedJson& j, T& v) {
+    HvJsonReadFields(j, v);
+};
 template <typename T>
 concept HasFactory = requires(const OrderedJson& j) {
     { T::FromJson(j) } -> std::same_as<std::optional<T>>;
@@ -268,17 +272,17 @@ bool FromJsonText(std::string_view text, T& out) {
 // Declares a record's JSON fields, in the order they are written. Use it at namespace
 // scope in the record's own namespace. It also gives nlohmann's to_json/from_json for
 // ordered_json, so a record can sit inside hand-built JSON.
-#define HV_JSON_FIELDS(Type, ...)                                                                        \
-    [[maybe_unused]] inline void HvJsonWriteFields(::hv::OrderedJson& hvJson, const Type& hvRecord) {   \
-        hvJson = ::hv::OrderedJson::object();                                                            \
-        HV_JSON_FOR_EACH(HV_JSON_WRITE_FIELD, __VA_ARGS__)                                               \
-    }                                                                                                    \
-    [[maybe_unused]] inline void HvJsonReadFields(const ::hv::OrderedJson& hvJson, Type& hvRecord) {    \
-        HV_JSON_FOR_EACH(HV_JSON_READ_FIELD, __VA_ARGS__)                                                \
-    }                                                                                                    \
-    [[maybe_unused]] inline void to_json(::hv::OrderedJson& json, const Type& value) {                   \
-        HvJsonWriteFields(json, value);                                                                  \
-    }                                                                                                    \
-    [[maybe_unused]] inline void from_json(const ::hv::OrderedJson& json, Type& value) {                 \
-        ::hv::FromJsonValue(json, value);                                                                \
+#define HV_JSON_FIELDS(Type, ...)                                                                     \
+    [[maybe_unused]] inline void HvJsonWriteFields(::hv::OrderedJson& hvJson, const Type& hvRecord) { \
+        hvJson = ::hv::OrderedJson::object();                                                         \
+        HV_JSON_FOR_EACH(HV_JSON_WRITE_FIELD, __VA_ARGS__)                                            \
+    }                                                                                                 \
+    [[maybe_unused]] inline void HvJsonReadFields(const ::hv::OrderedJson& hvJson, Type& hvRecord) {  \
+        HV_JSON_FOR_EACH(HV_JSON_READ_FIELD, __VA_ARGS__)                                             \
+    }                                                                                                 \
+    [[maybe_unused]] inline void to_json(::hv::OrderedJson& json, const Type& value) {                \
+        HvJsonWriteFields(json, value);                                                               \
+    }                                                                                                 \
+    [[maybe_unused]] inline void from_json(const ::hv::OrderedJson& json, Type& value) {              \
+        ::hv::FromJsonValue(json, value);                                                             \
     }

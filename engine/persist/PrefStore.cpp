@@ -251,7 +251,8 @@ bool SyncFolder(const std::filesystem::path& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     int rc;
-    do rc = ::fsync(fd); while (rc != 0 && errno == EINTR);
+    do rc = ::fsync(fd);
+    while (rc != 0 && errno == EINTR);
     int saved = errno;
     ::close(fd);
     errno = saved;
@@ -368,7 +369,8 @@ void PrefStore::Load() {
     if (backupRead == ReadOutcome::Failed) unreadable.push_back(std::string(kBackupName) + " (" + backupError + ")");
     for (const std::string& file : unreadable) unreadable_ += (unreadable_.empty() ? "" : " and ") + file;
     if (!unreadable_.empty())
-        Log::Write("PrefStore: cannot read save file " + unreadable_ + "; it is left as it is and progress is not "
+        Log::Write("PrefStore: cannot read save file " + unreadable_ +
+                   "; it is left as it is and progress is not "
                    "saved this run");
 
     if (main.intact) {
@@ -379,9 +381,9 @@ void PrefStore::Load() {
     if (mainRead == ReadOutcome::Missing && backupRead == ReadOutcome::Missing) return;  // first run
 
     std::string mainName = std::string("save file ") + kFileName;
-    std::string what = mainRead == ReadOutcome::Missing ? mainName + " is missing"
+    std::string what = mainRead == ReadOutcome::Missing  ? mainName + " is missing"
                        : mainRead == ReadOutcome::Failed ? "cannot read " + mainName + " (" + mainError + ")"
-                                                          : "damaged " + mainName;
+                                                         : "damaged " + mainName;
     if (backup.intact) {
         // A missing main file next to a good backup is a flush cut short between its two
         // renames; the backup is then the last committed state, not an older one.
@@ -424,7 +426,8 @@ std::string PrefStore::saveNotice() const {
             std::lock_guard lock(mutex_);
             return "Progress cannot be saved (" + failing_ + "). Play goes on; saving is tried again.";
         }
-        case SaveState::Ok: break;
+        case SaveState::Ok:
+            break;
     }
     return {};
 }
@@ -568,7 +571,8 @@ bool PrefStore::WriteFile(const std::string& bytes, std::string* error) {
     const std::filesystem::path temp = folder_ / kTempName;
     // A fresh file, never one that something else put under the temporary name: a symlink
     // there would otherwise carry the save's bytes to wherever it points.
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return fail("removing the old " + std::string(kTempName), errno);
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
+        return fail("removing the old " + std::string(kTempName), errno);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return fail("creating " + std::string(kTempName), errno);
     if (!WriteAll(fd, bytes)) {
@@ -578,7 +582,8 @@ bool PrefStore::WriteFile(const std::string& bytes, std::string* error) {
         return fail("writing " + std::string(kTempName), err);
     }
     int rc;
-    do rc = ::fsync(fd); while (rc != 0 && errno == EINTR);
+    do rc = ::fsync(fd);
+    while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         int err = errno;
         ::close(fd);

@@ -16,9 +16,12 @@ void SendToAll(BoxCollider2D* self, BoxCollider2D* other, int kind) {
     auto comps = go->components();
     for (auto& c : comps) {
         if (c->IsDestroying()) continue;
-        if (kind == 0) c->OnTriggerEnter2D(other);
-        else if (kind == 1) c->OnTriggerStay2D(other);
-        else c->OnTriggerExit2D(other);
+        if (kind == 0)
+            c->OnTriggerEnter2D(other);
+        else if (kind == 1)
+            c->OnTriggerStay2D(other);
+        else
+            c->OnTriggerExit2D(other);
     }
 }
 }  // namespace
@@ -41,7 +44,8 @@ void Physics2D::Remove(BoxCollider2D* c) {
     swept_ = false;
     std::vector<Pair> ended;
     std::uint64_t id = c->InstanceId();
-    auto keep = std::stable_partition(pairs_.begin(), pairs_.end(), [id](const Pair& p) { return p.a != id && p.b != id; });
+    auto keep =
+        std::stable_partition(pairs_.begin(), pairs_.end(), [id](const Pair& p) { return p.a != id && p.b != id; });
     ended.assign(keep, pairs_.end());
     pairs_.erase(keep, pairs_.end());
     for (auto& p : ended) {
@@ -68,8 +72,10 @@ void Physics2D::SendWhileLive(const Pair& key, bool sideA, int kind) {
     for (auto& c : comps) {
         if (!Live(key)) return;
         if (c->IsDestroying()) continue;
-        if (kind == 0) c->OnTriggerEnter2D(other);
-        else c->OnTriggerStay2D(other);
+        if (kind == 0)
+            c->OnTriggerEnter2D(other);
+        else
+            c->OnTriggerStay2D(other);
     }
 }
 
@@ -122,8 +128,10 @@ void Physics2D::Step() {
     std::vector<Pair> previous = std::move(pairs_);
     // Pairs that go on keep what they were told.
     for (std::size_t i = 0, j = 0; i < previous.size() && j < now.size();) {
-        if (previous[i] < now[j]) ++i;
-        else if (now[j] < previous[i]) ++j;
+        if (previous[i] < now[j])
+            ++i;
+        else if (now[j] < previous[i])
+            ++j;
         else {
             now[j].enteredA = previous[i].enteredA;
             now[j].enteredB = previous[i].enteredB;

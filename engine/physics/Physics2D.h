@@ -81,7 +81,7 @@ private:
     std::vector<BoxCollider2D*> colliders_;
     std::vector<Pair> pairs_;
     std::uint64_t moves_ = 0;
-    bool swept_ = false;              // the shapes and the count below are the last sweep's
+    bool swept_ = false;  // the shapes and the count below are the last sweep's
     std::uint64_t sweptMoves_ = 0;
     std::vector<Shape> sweptShapes_;  // one per collider, in order
 };

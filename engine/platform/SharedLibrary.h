@@ -36,7 +36,10 @@ private:
 
 // The function `fn` of `library`, typed as `fn` is declared, resolved once; null when
 // missing. For the forwarding functions that stand in for a library's own.
-#define HV_LIBRARY_FUNCTION(library, fn) \
-    ([]() { static const auto resolved = reinterpret_cast<decltype(&fn)>((library).Find(#fn)); return resolved; }())
+#define HV_LIBRARY_FUNCTION(library, fn)                                                   \
+    ([]() {                                                                                \
+        static const auto resolved = reinterpret_cast<decltype(&fn)>((library).Find(#fn)); \
+        return resolved;                                                                   \
+    }())
 
 }  // namespace hv

@@ -93,8 +93,6 @@ void RoutineScheduler::Compact() {
                    entries_.end());
 }
 
-void RoutineScheduler::Clear() {
-    entries_.clear();
-}
+void RoutineScheduler::Clear() { entries_.clear(); }
 
 }  // namespace hv

@@ -374,7 +374,8 @@ void Scene::FlushDestroyed() {
                 Unregister(c);
                 if (owner) {
                     auto& list = owner->components_;
-                    list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+                    list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
+                               list.end());
                 }
             }
         }

@@ -109,7 +109,7 @@ private:
     std::vector<std::shared_ptr<GameObject>> prefabs_;
     std::vector<Component*> registry_;
     std::vector<Component*> waiting_;  // registered, not yet started
-    struct Callees {  // the registry, in order, without the components that skip one call-in
+    struct Callees {                   // the registry, in order, without the components that skip one call-in
         std::vector<Component*> list;
         bool stale = true;  // rebuilt from the registry before the next walk
         int walking = 0;    // walks under way, during which the list is only ever nulled

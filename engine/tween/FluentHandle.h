@@ -17,20 +17,36 @@ class FluentHandle : public PlayableHandle {
 public:
     using PlayableHandle::PlayableHandle;
 
-    Self SetEase(Ease ease) { return With([&](Playable& p) { p.SetEase(ease); }); }
-    Self SetDelay(float seconds) { return With([&](Playable& p) { p.SetDelay(seconds); }); }
+    Self SetEase(Ease ease) {
+        return With([&](Playable& p) { p.SetEase(ease); });
+    }
+    Self SetDelay(float seconds) {
+        return With([&](Playable& p) { p.SetDelay(seconds); });
+    }
     Self SetLoops(int loops, LoopType type = LoopType::Restart) {
         return With([&](Playable& p) { p.SetLoops(loops, type); });
     }
     // true: runs on real time, unaffected by timeScale (pause menus, the time-stop booster).
-    Self SetUpdate(bool unscaled) { return With([&](Playable& p) { p.SetUnscaled(unscaled); }); }
+    Self SetUpdate(bool unscaled) {
+        return With([&](Playable& p) { p.SetUnscaled(unscaled); });
+    }
     // false: stays after completing, so it can be rewound or restarted; kill it when done.
-    Self SetAutoKill(bool autoKill) { return With([&](Playable& p) { p.SetAutoKill(autoKill); }); }
+    Self SetAutoKill(bool autoKill) {
+        return With([&](Playable& p) { p.SetAutoKill(autoKill); });
+    }
     // What Tweens::Kill(target) finds it by; the tween also ends quietly when it is gone.
-    Self SetTarget(const Object* target) { return With([&](Playable& p) { p.SetTarget(target); }); }
-    Self SetId(std::string id) { return With([&](Playable& p) { p.SetId(std::move(id)); }); }
-    Self OnStart(std::function<void()> fn) { return With([&](Playable& p) { p.SetOnStart(std::move(fn)); }); }
-    Self OnUpdate(std::function<void()> fn) { return With([&](Playable& p) { p.SetOnUpdate(std::move(fn)); }); }
+    Self SetTarget(const Object* target) {
+        return With([&](Playable& p) { p.SetTarget(target); });
+    }
+    Self SetId(std::string id) {
+        return With([&](Playable& p) { p.SetId(std::move(id)); });
+    }
+    Self OnStart(std::function<void()> fn) {
+        return With([&](Playable& p) { p.SetOnStart(std::move(fn)); });
+    }
+    Self OnUpdate(std::function<void()> fn) {
+        return With([&](Playable& p) { p.SetOnUpdate(std::move(fn)); });
+    }
     Self OnComplete(std::function<void()> fn) {
         return With([&](Playable& p) { p.SetOnComplete(std::move(fn)); });
     }

@@ -44,8 +44,8 @@ public:
 
     double delay() const { return delay_; }
     double duration() const { return duration_; }  // one loop
-    double totalDuration() const;                   // every loop; infinite when looping forever
-    double elapsed() const { return elapsed_; }     // since it began, delay excluded
+    double totalDuration() const;                  // every loop; infinite when looping forever
+    double elapsed() const { return elapsed_; }    // since it began, delay excluded
     int loops() const { return loops_; }
     int completedLoops() const;
     bool unscaled() const { return unscaled_; }
@@ -62,10 +62,12 @@ public:
     // decides where it is. Calls made from the playable's own callbacks take effect when
     // the callback returns, except Kill, which stops it at once.
     void Play();
-    void Pause() { if (!nested_) paused_ = true; }
-    void Rewind();   // back to the start values and the start of the delay, paused
-    void Restart();  // Rewind, then Play
-    void Complete(); // jump to the end values and call OnComplete
+    void Pause() {
+        if (!nested_) paused_ = true;
+    }
+    void Rewind();    // back to the start values and the start of the delay, paused
+    void Restart();   // Rewind, then Play
+    void Complete();  // jump to the end values and call OnComplete
     void Kill(bool complete = false);
 
     // Kills this playable if its target has this id, or whatever nested in it does.

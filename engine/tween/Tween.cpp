@@ -10,26 +10,33 @@ namespace {
 
 Vector3 Read(const Transform& t, TransformValue v) {
     switch (v) {
-        case TransformValue::Position: return t.position();
-        case TransformValue::LocalPosition: return t.localPosition();
-        case TransformValue::LocalScale: return t.localScale();
+        case TransformValue::Position:
+            return t.position();
+        case TransformValue::LocalPosition:
+            return t.localPosition();
+        case TransformValue::LocalScale:
+            return t.localScale();
     }
     return {};
 }
 
 void Write(Transform& t, TransformValue v, Vector3 x) {
     switch (v) {
-        case TransformValue::Position: t.SetPosition(x); break;
-        case TransformValue::LocalPosition: t.SetLocalPosition(x); break;
-        case TransformValue::LocalScale: t.SetLocalScale(x); break;
+        case TransformValue::Position:
+            t.SetPosition(x);
+            break;
+        case TransformValue::LocalPosition:
+            t.SetLocalPosition(x);
+            break;
+        case TransformValue::LocalScale:
+            t.SetLocalScale(x);
+            break;
     }
 }
 
 }  // namespace
 
-Tween::Tween(double duration, Starter starter) : starter_(std::move(starter)) {
-    duration_ = std::max(0.0, duration);
-}
+Tween::Tween(double duration, Starter starter) : starter_(std::move(starter)) { duration_ = std::max(0.0, duration); }
 
 Tween::Tween(double duration, GameObject* object, TransformValue value, Vector3 to)
     : builtIn_(true), value_(value), object_(object), objectId_(object ? object->InstanceId() : 0), to_(to) {

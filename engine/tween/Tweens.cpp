@@ -140,23 +140,28 @@ TweenHandle PunchScale(GameObject* obj, Vector3 punch, float duration, int vibra
 }
 
 TweenHandle Fade(Image* image, float to, float duration) {
-    return FieldTween(image, to, duration, [](Image& c) -> float& { return c.color.a; }, true);
+    return FieldTween(
+        image, to, duration, [](Image& c) -> float& { return c.color.a; }, true);
 }
 
 TweenHandle Fade(Text* text, float to, float duration) {
-    return FieldTween(text, to, duration, [](Text& c) -> float& { return c.color.a; }, true);
+    return FieldTween(
+        text, to, duration, [](Text& c) -> float& { return c.color.a; }, true);
 }
 
 TweenHandle Fade(SpriteRenderer* sprite, float to, float duration) {
-    return FieldTween(sprite, to, duration, [](SpriteRenderer& c) -> float& { return c.color.a; }, true);
+    return FieldTween(
+        sprite, to, duration, [](SpriteRenderer& c) -> float& { return c.color.a; }, true);
 }
 
 TweenHandle Fade(CanvasGroup* group, float to, float duration) {
-    return FieldTween(group, to, duration, [](CanvasGroup& c) -> float& { return c.alpha; }, true);
+    return FieldTween(
+        group, to, duration, [](CanvasGroup& c) -> float& { return c.alpha; }, true);
 }
 
 TweenHandle Fill(Image* image, float to, float duration) {
-    return FieldTween(image, to, duration, [](Image& c) -> float& { return c.fillAmount; }, true);
+    return FieldTween(
+        image, to, duration, [](Image& c) -> float& { return c.fillAmount; }, true);
 }
 
 TweenHandle Value(float from, float to, float duration, std::function<void(float)> setter) {

@@ -35,17 +35,17 @@ public:
     bool preserveAspect = false;
 
     ImageShape shape = ImageShape::Rectangle;
-    float cornerRadius = 0;             // RoundedRectangle; a pill's is half its height
+    float cornerRadius = 0;  // RoundedRectangle; a pill's is half its height
     Color fillColor = Color::White();
-    bool gradient = false;              // the fill runs from fillColor at the top to gradientColor at the bottom
+    bool gradient = false;  // the fill runs from fillColor at the top to gradientColor at the bottom
     Color gradientColor = Color::White();
     Color outlineColor = Color::Clear();
-    float outlineWidth = 0;             // drawn inside the edge
+    float outlineWidth = 0;  // drawn inside the edge
     bool outlineDashed = false;
-    Color shadowColor = Color::Clear(); // its alpha is the shadow's strength
-    float shadowBlur = 0;               // spread of the soft edge
-    Vector2 shadowOffset{0, 0};         // y up, like every local offset
-    float pictureScale = 1;             // a sprite on a shape, as a share of the shape's size
+    Color shadowColor = Color::Clear();  // its alpha is the shadow's strength
+    float shadowBlur = 0;                // spread of the soft edge
+    Vector2 shadowOffset{0, 0};          // y up, like every local offset
+    float pictureScale = 1;              // a sprite on a shape, as a share of the shape's size
 
     // Drawn by the shape path rather than as a sprite or a flat rectangle.
     bool drawsShape() const {

@@ -12,7 +12,8 @@ void ScreenAnchor::Apply() {
     Camera* cam = Camera::main();
     if (!cam) return;
     // The keeper may not have run yet this frame; the edges must come from this frame's shape.
-    if (auto* keeper = cam->gameObject()->GetComponent<CameraWidthKeeper>(); keeper && keeper->enabled()) keeper->Apply();
+    if (auto* keeper = cam->gameObject()->GetComponent<CameraWidthKeeper>(); keeper && keeper->enabled())
+        keeper->Apply();
     const Rect view = cam->ViewRect();
     Transform& tr = transform();
     Transform* parent = tr.parent();
@@ -23,13 +24,18 @@ void ScreenAnchor::Apply() {
     const float margin = offset + (aspect > 0 && 1 / aspect > notchAspect ? notchMargin : 0);
     Vector3 p = tr.localPosition();
     switch (edge) {
-        case ScreenEdge::Top: p.y = (view.yMax - origin.y) / scale.y - margin; break;
-        case ScreenEdge::Bottom: p.y = (view.yMin - origin.y) / scale.y + margin; break;
+        case ScreenEdge::Top:
+            p.y = (view.yMax - origin.y) / scale.y - margin;
+            break;
+        case ScreenEdge::Bottom:
+            p.y = (view.yMin - origin.y) / scale.y + margin;
+            break;
         case ScreenEdge::Fill: {
             p.x = ((view.xMin + view.xMax) / 2 - origin.x) / scale.x;
             p.y = ((view.yMin + view.yMax) / 2 - origin.y) / scale.y;
             if (auto* img = gameObject()->GetComponent<Image>())
-                img->size = {(view.xMax - view.xMin) / std::fabs(scale.x), (view.yMax - view.yMin) / std::fabs(scale.y)};
+                img->size = {(view.xMax - view.xMin) / std::fabs(scale.x),
+                             (view.yMax - view.yMin) / std::fabs(scale.y)};
             break;
         }
     }

@@ -67,7 +67,8 @@ bool ToVector2(const UiValue& v, Vector2& out) {
 bool ToVector3(const UiValue& v, Vector3& out) {
     const auto* n = Numbers(v, 2, 3);
     if (!n) return false;
-    out = {static_cast<float>((*n)[0]), static_cast<float>((*n)[1]), n->size() > 2 ? static_cast<float>((*n)[2]) : 0.0f};
+    out = {static_cast<float>((*n)[0]), static_cast<float>((*n)[1]),
+           n->size() > 2 ? static_cast<float>((*n)[2]) : 0.0f};
     return true;
 }
 
@@ -120,22 +121,32 @@ std::string UiField::Check(const UiValue& value) const {
     Vector3 v3;
     Color c;
     switch (type) {
-        case UiFieldType::Bool: return ToBool(value, b) ? "" : "must be true or false";
-        case UiFieldType::Int: return ToInt(value, i) ? "" : "must be a whole number";
-        case UiFieldType::Number: return ToFloat(value, f) ? "" : "must be a number from -1e9 to 1e9";
-        case UiFieldType::Text: return ToText(value, s) ? "" : "must be a text";
-        case UiFieldType::Picture: return ToText(value, s) ? "" : "must be a picture name";
-        case UiFieldType::Vector2: return ToVector2(value, v2) ? "" : "must be [x, y]";
-        case UiFieldType::Vector3: return ToVector3(value, v3) ? "" : "must be [x, y] or [x, y, z]";
+        case UiFieldType::Bool:
+            return ToBool(value, b) ? "" : "must be true or false";
+        case UiFieldType::Int:
+            return ToInt(value, i) ? "" : "must be a whole number";
+        case UiFieldType::Number:
+            return ToFloat(value, f) ? "" : "must be a number from -1e9 to 1e9";
+        case UiFieldType::Text:
+            return ToText(value, s) ? "" : "must be a text";
+        case UiFieldType::Picture:
+            return ToText(value, s) ? "" : "must be a picture name";
+        case UiFieldType::Vector2:
+            return ToVector2(value, v2) ? "" : "must be [x, y]";
+        case UiFieldType::Vector3:
+            return ToVector3(value, v3) ? "" : "must be [x, y] or [x, y, z]";
         case UiFieldType::Color:
-            return ToColor(value, c) ? "" : "must be a colour: [r, g, b] or [r, g, b, a] from 0 to 1, or \"#RRGGBB\" / \"#RRGGBBAA\"";
+            return ToColor(value, c)
+                       ? ""
+                       : "must be a colour: [r, g, b] or [r, g, b, a] from 0 to 1, or \"#RRGGBB\" / \"#RRGGBBAA\"";
         case UiFieldType::Enum: {
             if (ToEnum(value, enumNames, i)) return "";
             std::string known;
             for (const std::string& n : enumNames) known += (known.empty() ? "" : ", ") + n;
             return "must be one of " + known;
         }
-        case UiFieldType::Node: return ToText(value, s) && !s.empty() ? "" : "must be the path of a node";
+        case UiFieldType::Node:
+            return ToText(value, s) && !s.empty() ? "" : "must be the path of a node";
         case UiFieldType::NodeList:
             return std::holds_alternative<std::vector<std::string>>(value) ? "" : "must be a list of node paths";
     }

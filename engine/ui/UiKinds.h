@@ -96,8 +96,12 @@ class UiKindFields {
 public:
     explicit UiKindFields(UiKind& kind) : kind_(&kind) {}
 
-    UiKindFields& Bool(std::string name, bool T::*m) { return Simple(std::move(name), UiFieldType::Bool, m, ui_value::ToBool); }
-    UiKindFields& Int(std::string name, int T::*m) { return Simple(std::move(name), UiFieldType::Int, m, ui_value::ToInt); }
+    UiKindFields& Bool(std::string name, bool T::*m) {
+        return Simple(std::move(name), UiFieldType::Bool, m, ui_value::ToBool);
+    }
+    UiKindFields& Int(std::string name, int T::*m) {
+        return Simple(std::move(name), UiFieldType::Int, m, ui_value::ToInt);
+    }
     UiKindFields& Number(std::string name, float T::*m) {
         return Simple(std::move(name), UiFieldType::Number, m, ui_value::ToFloat);
     }
@@ -141,8 +145,10 @@ public:
             if (!ui_value::ToText(v, path)) return;
             GameObject* target = resolve(path);
             if (!target) return;
-            if constexpr (std::is_same_v<R, GameObject>) static_cast<T&>(c).*m = target;
-            else static_cast<T&>(c).*m = target->GetComponent<R>();
+            if constexpr (std::is_same_v<R, GameObject>)
+                static_cast<T&>(c).*m = target;
+            else
+                static_cast<T&>(c).*m = target->GetComponent<R>();
         };
         kind_->fields.push_back(std::move(f));
         return *this;

@@ -57,8 +57,8 @@ bool BoardItemQueries::ClearRequiredMarks(MergeManager& board) {
     return false;
 }
 
-bool BoardItemQueries::ThrowerPositions(MergeManager& board, bool PositionStore, int MainThrowerIndex,
-                                        int throwerindex, bool returncheck, int gridID) {
+bool BoardItemQueries::ThrowerPositions(MergeManager& board, bool PositionStore, int MainThrowerIndex, int throwerindex,
+                                        bool returncheck, int gridID) {
     for (MergeInfo* v : board.ItemsOf(gridID)) {
         if (ItemsCategoryName(v->merge.itemcategory) != "ItemThrower" || v->merge.ThrowerIndex != throwerindex ||
             v->merge.MainItemIndex != MainThrowerIndex)
@@ -74,8 +74,8 @@ bool BoardItemQueries::ThrowerPositions(MergeManager& board, bool PositionStore,
     return false;
 }
 
-void BoardItemQueries::ItemPositions(MergeManager& board, const std::string& ItemCategory, int main, int thrower,
-                                     int, int mergelevel, int gridID) {
+void BoardItemQueries::ItemPositions(MergeManager& board, const std::string& ItemCategory, int main, int thrower, int,
+                                     int mergelevel, int gridID) {
     board.count = 0;
     for (MergeInfo* v : board.ItemsOf(gridID)) {
         if (ItemsCategoryName(v->merge.itemcategory) != ItemCategory || v->merge.MainItemIndex != main ||

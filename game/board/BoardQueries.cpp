@@ -57,7 +57,8 @@ nlohmann::ordered_json DumpSlotSet(const SetOfItemManager& set, int index) {
             // while it recharges (life and timer are in the record itself).
             c["flying"] = view->notready && view->MoveToOriginCheck;
             const bool clock = view->TimerClockObject && view->TimerClockObject->activeSelf();
-            c["clock"] = clock && view->TimerText ? nlohmann::ordered_json(view->TimerText->text) : nlohmann::ordered_json();
+            c["clock"] =
+                clock && view->TimerText ? nlohmann::ordered_json(view->TimerText->text) : nlohmann::ordered_json();
         }
         cells.push_back(std::move(c));
     }

@@ -35,7 +35,8 @@ bool Visit(Fn& fn, Args&&... args) {
 
 // The grid at `grid`, or null for an index outside the board.
 inline const GridSlot* GridAt(const std::vector<GridSlot>& grids, int grid) {
-    return grid >= 0 && static_cast<std::size_t>(grid) < grids.size() ? &grids[static_cast<std::size_t>(grid)] : nullptr;
+    return grid >= 0 && static_cast<std::size_t>(grid) < grids.size() ? &grids[static_cast<std::size_t>(grid)]
+                                                                      : nullptr;
 }
 
 // fn(SetOfItemManager&, std::size_t setIndex) for every slot set of the grid.

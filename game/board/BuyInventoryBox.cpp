@@ -9,8 +9,8 @@
 #include "game/board/GameKeys.h"
 #include "game/board/SetOfItemManager.h"
 #include "game/board/SoundPlayer.h"
-#include "game/services/AdsManagerWrapper.h"
 #include "game/content/GameConstraints.h"
+#include "game/services/AdsManagerWrapper.h"
 
 namespace hv {
 

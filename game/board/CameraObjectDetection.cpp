@@ -16,7 +16,8 @@ void CameraObjectDetection::Update() {
     Camera* c = cam.get();
     Engine* e = Engine::Current();
     if (!c || !e || e->screenWidth() <= 0) return;
-    c->orthographicSize = sceneWidth / static_cast<float>(e->screenWidth()) * 0.5f * static_cast<float>(e->screenHeight());
+    c->orthographicSize =
+        sceneWidth / static_cast<float>(e->screenWidth()) * 0.5f * static_cast<float>(e->screenHeight());
 }
 
 }  // namespace hv

@@ -14,8 +14,10 @@ void Dragable::Update() {
         bool onMe = false;
         for (BoxCollider2D* hit : scene()->physics().OverlapPointAll(in.pointerWorld()))
             if (hit == col2D.get()) onMe = true;
-        if (onMe) drag = true;
-        else Log::Write("MISS");
+        if (onMe)
+            drag = true;
+        else
+            Log::Write("MISS");
         return;
     }
     if (in.GetMouseButtonUp() || !in.GetMouseButton()) {

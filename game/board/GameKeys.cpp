@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/content/GameConstraints.h"
 #include "game/board/PrefEncodings.h"
+#include "game/content/GameConstraints.h"
 #include "game/services/RemoteValues.h"
 
 namespace hv {
@@ -108,7 +108,8 @@ void GameKeys::SetItemsCreationCount(int v) { Store().SetInt(GameConstraints::It
 int GameKeys::GetItemsCreationCount() const { return Store().GetInt(GameConstraints::ItemsCreationCount, 99); }
 
 void GameKeys::FreeRechargeCollected() {
-    Store().SetInt(GameConstraints::CanUserBuyFreeRecharge, Store().GetInt(GameConstraints::CanUserBuyFreeRecharge, 0) + 1);
+    Store().SetInt(GameConstraints::CanUserBuyFreeRecharge,
+                   Store().GetInt(GameConstraints::CanUserBuyFreeRecharge, 0) + 1);
 }
 
 bool GameKeys::CanUserRechargeFree() const {
@@ -128,7 +129,9 @@ void GameKeys::SetEXPPanelRewardClaim() {
     Store().SetInt(GameConstraints::FirstTimeEXPRewardClaim, 1);
     Store().RequestFlush();
 }
-bool GameKeys::GetEXPRewardClaimStatus() const { return Store().GetInt(GameConstraints::FirstTimeEXPRewardClaim, 0) == 1; }
+bool GameKeys::GetEXPRewardClaimStatus() const {
+    return Store().GetInt(GameConstraints::FirstTimeEXPRewardClaim, 0) == 1;
+}
 
 void GameKeys::SideTaskDataSave(int sidetaskid, int subtask) {
     prefs::SetBool(Store(), "SideTaskDataSave" + std::to_string(sidetaskid) + std::to_string(subtask), true);

@@ -14,7 +14,8 @@ std::optional<AllItemStore> AllItemStore::FromJson(const OrderedJson& json) {
         if (auto item = ItemStore::FromJson(entry)) {
             out.itemstore.push_back(*item);
         } else {
-            Log::Write("Reward queue entry " + std::to_string(i) + " lacks one of GridID, MainItemIndex, ThrowerIndex, "
+            Log::Write("Reward queue entry " + std::to_string(i) +
+                       " lacks one of GridID, MainItemIndex, ThrowerIndex, "
                        "ItemTypeIndex, MergeLevelIndex and is left out: " +
                        entry.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
         }

@@ -45,10 +45,9 @@ struct Merge {
     friend bool operator==(const Merge&, const Merge&) = default;
 };
 
-HV_JSON_FIELDS(Merge, StartThrowItem, ThrowerDestroyCheck, MainItemIndex, ThrowerIndex, ItemTypeIndex,
-               MergeLevelIndex, GridID, ThrowerCurrentLife, ThrowerTotalLife, ThrowerEnergyRegainSpeed,
-               ThrowerEnergyFillTime, Empty, IAmLock, IAmStore, IAMCoverd, counter, TimeLeft, FirstTimeDataSet,
-               TimerSaveCheck, itemcategory)
+HV_JSON_FIELDS(Merge, StartThrowItem, ThrowerDestroyCheck, MainItemIndex, ThrowerIndex, ItemTypeIndex, MergeLevelIndex,
+               GridID, ThrowerCurrentLife, ThrowerTotalLife, ThrowerEnergyRegainSpeed, ThrowerEnergyFillTime, Empty,
+               IAmLock, IAmStore, IAMCoverd, counter, TimeLeft, FirstTimeDataSet, TimerSaveCheck, itemcategory)
 
 // The saved state of one cell.
 struct SlotInfo {

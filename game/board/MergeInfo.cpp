@@ -13,8 +13,8 @@
 #include "game/board/BoardInputGate.h"
 #include "game/board/CollectibleController.h"
 #include "game/board/ItemSlotInfo.h"
-#include "game/board/MergeManager.h"
 #include "game/board/MergeInfoStorage.h"
+#include "game/board/MergeManager.h"
 #include "game/board/MergeMaxLevelScript.h"
 #include "game/board/SaveDataScript.h"
 #include "game/board/SetOfItemManager.h"
@@ -110,8 +110,10 @@ void MergeInfo::SetMergeItem() {
     myoriginalposition = transform().localPosition();
     myoriginalscale = transform().localScale();
     if (merge.AmIItemThrower()) {
-        if (merge.StartThrowItem) ThrowerDataSet();
-        else ApplyPicture();
+        if (merge.StartThrowItem)
+            ThrowerDataSet();
+        else
+            ApplyPicture();
     } else {
         if (merge.AmIAmutomaticItemThrower()) {
             Show(TimerClockObject, true);
@@ -131,9 +133,9 @@ void MergeInfo::ThrowerDataSet() {
     Show(throwerPurchasePanel, true);
     Show(ThrowerIndicator, true);
     if (auto* clock = TimerClockImage.get())
-        clock->fillAmount = merge.ThrowerTotalLife > 0
-                                ? static_cast<float>(merge.ThrowerCurrentLife) / static_cast<float>(merge.ThrowerTotalLife)
-                                : 0.0f;
+        clock->fillAmount = merge.ThrowerTotalLife > 0 ? static_cast<float>(merge.ThrowerCurrentLife) /
+                                                             static_cast<float>(merge.ThrowerTotalLife)
+                                                       : 0.0f;
     MergeAction(merge.MergeLevelIndex, false);
 }
 
@@ -173,7 +175,8 @@ bool MergeInfo::MergeAction(int level, bool onMerging) {
     }
     if (onMerging) {
         if (!automatic) {
-            MergeMaxLevelScript::MergeMaxLevelStore(merge.MainItemIndex, merge.ThrowerIndex, merge.ItemTypeIndex, level);
+            MergeMaxLevelScript::MergeMaxLevelStore(merge.MainItemIndex, merge.ThrowerIndex, merge.ItemTypeIndex,
+                                                    level);
             const bool xpClip = merge.AMICoin() || merge.AMIGem() || merge.AMIEnergy();
             SoundPlayer::PlaySound(xpClip ? "XpMergeSound" : "PlayMergeSound");
             Engine::Current()->haptics().Vibrate("medium");

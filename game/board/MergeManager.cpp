@@ -8,17 +8,17 @@
 #include "game/board/GameKeys.h"
 #include "game/board/ItemPool.h"
 #include "game/board/ItemSlotInfo.h"
+#include "game/board/MergeAreaState.h"
 #include "game/board/MergeHints.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeMaxLevelScript.h"
+#include "game/board/MergePanelScript.h"
 #include "game/board/RewardQueue.h"
 #include "game/board/SetOfItemManager.h"
-#include "game/board/ThrowerClock.h"
-#include "game/board/WalletEnergy.h"
-#include "game/board/MergeAreaState.h"
-#include "game/board/MergePanelScript.h"
 #include "game/board/SimpleItemUseButtonScript.h"
+#include "game/board/ThrowerClock.h"
 #include "game/board/UseItemButtonScript.h"
+#include "game/board/WalletEnergy.h"
 #include "game/content/GameConstraints.h"
 
 namespace hv {
@@ -69,7 +69,8 @@ MergeInfo* MergeManager::SetDefaultState(MergeInfo* MI, int main, int thrower, i
     const ProductDataMainScriptable* cat = productDataMainScriptable();
     const ItemSpritesCategory* line = cat ? cat->Line(main, thrower) : nullptr;
     auto& random = Engine::Current()->random();
-    if (Engine::Current()->prefs().GetInt(GameConstraints::ThrownItemsFromWholeLine, 0) != 0 && line && !line->MergeSprites.empty()) {
+    if (Engine::Current()->prefs().GetInt(GameConstraints::ThrownItemsFromWholeLine, 0) != 0 && line &&
+        !line->MergeSprites.empty()) {
         type = random.Range(0, static_cast<int>(line->MergeSprites.size()));
         const SpriteData* lvl = cat->ThrowerLevel(main, thrower, throwerMergeLevel);
         int lo = lvl ? lvl->ThrowItemMinLevel : 0;
@@ -93,7 +94,8 @@ MergeInfo* MergeManager::SetDefaultState(MergeInfo* MI, int main, int thrower, i
     return MI;
 }
 
-void MergeManager::SecondItemThrower(int main, int thrower, int type, int level, GameObject* spawnposition, int gridID) {
+void MergeManager::SecondItemThrower(int main, int thrower, int type, int level, GameObject* spawnposition,
+                                     int gridID) {
     const GridSlot* grid = GridAt(gridSlot, gridID);
     if (!grid) return;
     std::vector<TempEmptySlotAdd> empty;
@@ -102,9 +104,10 @@ void MergeManager::SecondItemThrower(int main, int thrower, int type, int level,
     });
     if (empty.empty()) return;
     const auto& sets = grid->SetOfItemManagers;
-    const TempEmptySlotAdd pick = empty[static_cast<std::size_t>(Engine::Current()->random().Range(0, static_cast<int>(empty.size())))];
-    sets[static_cast<std::size_t>(pick.SetOfItmeManagerID)]->NewItemThrowerSpawn(pick.SlotID, main, thrower, type, level,
-                                                                                 spawnposition, gridID);
+    const TempEmptySlotAdd pick =
+        empty[static_cast<std::size_t>(Engine::Current()->random().Range(0, static_cast<int>(empty.size())))];
+    sets[static_cast<std::size_t>(pick.SetOfItmeManagerID)]->NewItemThrowerSpawn(pick.SlotID, main, thrower, type,
+                                                                                 level, spawnposition, gridID);
 }
 
 std::vector<ItemSlotInfo*> MergeManager::FindEmptySlot(int gridID) const {
@@ -118,13 +121,13 @@ std::vector<ItemSlotInfo*> MergeManager::FindEmptySlot(int gridID) const {
 
 bool MergeManager::checkEmptySlotAvailable(int gridID) const {
     const GridSlot* grid = GridAt(gridSlot, gridID);
-    return grid && ForEachCell(*grid, [](ItemSlotInfo& cell, SetOfItemManager&, CellAddress) {
-               return !cell.MergeItemStore;
-           });
+    return grid &&
+           ForEachCell(*grid, [](ItemSlotInfo& cell, SetOfItemManager&, CellAddress) { return !cell.MergeItemStore; });
 }
 
 void MergeManager::DataSave() {
-    for (const GridSlot& grid : gridSlot) ForEachSlotSet(grid, [](SetOfItemManager& set, std::size_t) { set.SaveMySetOfItems(); });
+    for (const GridSlot& grid : gridSlot)
+        ForEachSlotSet(grid, [](SetOfItemManager& set, std::size_t) { set.SaveMySetOfItems(); });
     if (auto* storage = SetOfItemManagerStore.get()) storage->SaveMySetOfItems();
 }
 
@@ -248,13 +251,17 @@ void MergeManager::ShowQueueButton(int gridID, int list) {
     if (list == 0) {
         UseItemButtonScript* button = panel->useItemButtonScript.get();
         if (!button) return;
-        if (queue.empty()) button->gameObject()->SetActive(false);
-        else button->SetData(picture(queue.front()), gridID);
+        if (queue.empty())
+            button->gameObject()->SetActive(false);
+        else
+            button->SetData(picture(queue.front()), gridID);
     } else {
         SimpleItemUseButtonScript* button = panel->simpleItemUseButtonScript.get();
         if (!button) return;
-        if (queue.empty()) button->IconDisable();
-        else button->SetData(picture(queue.front()), static_cast<int>(queue.size()), gridID);
+        if (queue.empty())
+            button->IconDisable();
+        else
+            button->SetData(picture(queue.front()), static_cast<int>(queue.size()), gridID);
     }
 }
 
@@ -294,7 +301,8 @@ bool MergeManager::GetItemThrowerPosition() { return BoardItemQueries::ClearRequ
 
 bool MergeManager::GetItemThrowerPosition(bool PositionStore, int MainThrowerIndex, int throwerindex, bool returncheck,
                                           int gridID) {
-    return BoardItemQueries::ThrowerPositions(*this, PositionStore, MainThrowerIndex, throwerindex, returncheck, gridID);
+    return BoardItemQueries::ThrowerPositions(*this, PositionStore, MainThrowerIndex, throwerindex, returncheck,
+                                              gridID);
 }
 
 void MergeManager::GetSimpleMergeItemPosition(const std::string& ItemCategory, int main, int thrower, int type,

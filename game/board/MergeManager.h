@@ -62,7 +62,9 @@ public:
     // Stores the current date under every item view's thrower time key.
     void SaveThrowerTimes() const;
 
-    const ProductDataMainScriptable* productDataMainScriptable() const { return content ? &content->catalogue : nullptr; }
+    const ProductDataMainScriptable* productDataMainScriptable() const {
+        return content ? &content->catalogue : nullptr;
+    }
     const ProductIDsData* Product(const ProductRef& ref) const;
     std::string ProductName(int mainthrowerindex, int throwerindex, int itemtypeindex, int itmemergelevel) const;
     std::string ProductName(const ItemSlotInfo& itemslotinfo) const;
@@ -106,7 +108,8 @@ public:
     int HowManyItmeAvaliable(const std::string& ItemName, int gridID) const;
     void RemoveItemOnGrip(const std::string& ItemName, int howmanyRemove, int gridID);
     bool GetItemThrowerPosition();
-    bool GetItemThrowerPosition(bool PositionStore, int MainThrowerIndex, int throwerindex, bool returncheck, int gridID);
+    bool GetItemThrowerPosition(bool PositionStore, int MainThrowerIndex, int throwerindex, bool returncheck,
+                                int gridID);
     void GetSimpleMergeItemPosition(const std::string& ItemCategory, int mainthrowerindex, int throwerIndex,
                                     int itemtypeindex, int mergelevel, int gridID);
     GameObject* GetAnyOneItemPosition() const;

@@ -12,7 +12,8 @@ std::string MergeMaxLevelScript::Key(int mainitemindex, int throwerindex, int it
     return key;
 }
 
-void MergeMaxLevelScript::MergeMaxLevelStore(int mainitemindex, int throwerindex, int itemtypeindex, int mergelevelindex) {
+void MergeMaxLevelScript::MergeMaxLevelStore(int mainitemindex, int throwerindex, int itemtypeindex,
+                                             int mergelevelindex) {
     auto& store = Engine::Current()->prefs();
     std::string key = Key(mainitemindex, throwerindex, itemtypeindex);
     if (store.GetInt(key, 0) >= mergelevelindex) return;

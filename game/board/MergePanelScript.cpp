@@ -38,18 +38,22 @@ void MergePanelScript::GridOpen(int GridID) {
     GameObject* row = TaskShowPanel.get();
     if (GridID == 1) {
         SideTaskMergeAreaOpenFunction();
-        if (GameObject* at = SideTaskPanelPosition.get(); row && at) row->transform().SetPosition(at->transform().position());
+        if (GameObject* at = SideTaskPanelPosition.get(); row && at)
+            row->transform().SetPosition(at->transform().position());
     } else if (GridID == 0) {
         MergeAreaOpenFunction();
-        if (GameObject* at = MainTaskPanelPosition.get(); row && at) row->transform().SetPosition(at->transform().position());
+        if (GameObject* at = MainTaskPanelPosition.get(); row && at)
+            row->transform().SetPosition(at->transform().position());
     }
     if (MergeManager* mm = MergeManager::Instance) mm->ShowItemUseData(GridID);
 }
 
 void MergePanelScript::GridClose(int GridID) {
     currentGridID = GridID;
-    if (GridID == 1) SideTaskMergeAreaCloseFunction();
-    else if (GridID == 0) MergeAreaCloseFunction();
+    if (GridID == 1)
+        SideTaskMergeAreaCloseFunction();
+    else if (GridID == 0)
+        MergeAreaCloseFunction();
 }
 
 void MergePanelScript::MergeAreaOpenFunction() {

@@ -63,7 +63,7 @@ void RewardQueue::PlaceFirst(MergeManager& board, int StorageIndex, GameObject* 
         return;
     }
     board.SecondItemThrower(first.MainItemIndex, first.ThrowerIndex, first.ItemTypeIndex, first.MergeLevelIndex,
-                             spawnposition, first.GridID);
+                            spawnposition, first.GridID);
     list.erase(list.begin());
     // The entry leaves the queue and its item takes a cell in one commit.
     board.CommitBoard();
@@ -73,11 +73,13 @@ void RewardQueue::PlaceFirst(MergeManager& board, int StorageIndex, GameObject* 
 
 bool RewardQueue::FirstIs(const MergeManager& board, int main, int thrower, int type, int level, int gridid) {
     const auto& queue = board.gridItemStore;
-    if (gridid < 0 || static_cast<std::size_t>(gridid) >= queue.size() || gridid != MergeAreaState::OpenGrid()) return false;
+    if (gridid < 0 || static_cast<std::size_t>(gridid) >= queue.size() || gridid != MergeAreaState::OpenGrid())
+        return false;
     const auto& lists = queue[static_cast<std::size_t>(gridid)].allItemStore;
     if (lists.empty() || lists[0].itemstore.empty()) return false;
     const hv::ItemStore& f = lists[0].itemstore.front();
-    return f.MainItemIndex == main && f.ThrowerIndex == thrower && f.ItemTypeIndex == type && f.MergeLevelIndex == level;
+    return f.MainItemIndex == main && f.ThrowerIndex == thrower && f.ItemTypeIndex == type &&
+           f.MergeLevelIndex == level;
 }
 
 }  // namespace hv

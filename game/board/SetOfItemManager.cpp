@@ -2,18 +2,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
+#include "game/board/AmountShowScript.h"
+#include "game/board/BuyInventoryBox.h"
 #include "game/board/GameKeys.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MergeMaxLevelScript.h"
-#include "game/board/BuyInventoryBox.h"
 #include "game/board/SaveDataScript.h"
-#include "game/board/AmountShowScript.h"
-#include "engine/fx/ParticleSystem.h"
 #include "game/content/GameConstraints.h"
 
 namespace hv {
@@ -130,7 +130,8 @@ void SetOfItemManager::showHandTutorialIfPossible() {
     MergeManager* mm = MergeManager::Instance;
     auto& prefs = Engine::Current()->prefs();
     BuyInventoryBox* b = buyBoxScript.get();
-    if (!mm || !b || !mm->StorageFullCheck() || prefs.HasKey(GameConstraints::StorageCellTutorial) || !b->buyBtnCheck()) return;
+    if (!mm || !b || !mm->StorageFullCheck() || prefs.HasKey(GameConstraints::StorageCellTutorial) || !b->buyBtnCheck())
+        return;
     prefs.SetInt(GameConstraints::StorageCellTutorial, 1);
     if (GameObject* hand = handTutorial.get()) hand->SetActive(true);
 }
@@ -346,7 +347,8 @@ GameObject* SetOfItemManager::NewItemThrowerSpawn(int slotid, int main, int thro
     m.MergeLevelIndex = mergelevelindex;
     m.GridID = gridID;
     const ProductDataMainScriptable* cat = mm->productDataMainScriptable();
-    const SpriteData* lvl = itemtypeindex == -1 && cat ? cat->ThrowerLevel(main, throwerindex, mergelevelindex) : nullptr;
+    const SpriteData* lvl =
+        itemtypeindex == -1 && cat ? cat->ThrowerLevel(main, throwerindex, mergelevelindex) : nullptr;
     m.StartThrowItem = lvl ? lvl->StartThrowItem : false;
     MergeMaxLevelScript::MergeMaxLevelStore(main, throwerindex, itemtypeindex, mergelevelindex);
     auto i = static_cast<std::size_t>(slotid);

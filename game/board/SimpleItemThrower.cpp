@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
-#include "game/board/MergeInfo.h"
 #include "game/board/MergeAreaState.h"
+#include "game/board/MergeInfo.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MergeMaxLevelScript.h"
 #include "game/board/SoundPlayer.h"
@@ -16,7 +16,8 @@ bool SimpleItemThrower::SimpleItemMergeMe(MergeInfo* MI, int id, bool onmerging)
     auto* mm = MergeManager::Instance;
     if (!MI || !mm || !mm->productDataMainScriptable()) return false;
     Merge& m = MI->merge;
-    const std::size_t levels = mm->productDataMainScriptable()->LevelCount(m.MainItemIndex, m.ThrowerIndex, m.ItemTypeIndex);
+    const std::size_t levels =
+        mm->productDataMainScriptable()->LevelCount(m.MainItemIndex, m.ThrowerIndex, m.ItemTypeIndex);
     if (id < 0 || static_cast<std::size_t>(id) >= levels) return false;
     m.MergeLevelIndex = id;
     MI->ApplyPicture();

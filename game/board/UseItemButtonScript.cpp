@@ -4,8 +4,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/board/MergeManager.h"
-#include "game/board/TutorialSteps.h"
 #include "game/board/SoundPlayer.h"
+#include "game/board/TutorialSteps.h"
 
 namespace hv {
 

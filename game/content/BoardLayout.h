@@ -89,7 +89,7 @@ struct GridItemStoreData {
 struct BoardLayout {
     int Id = 1;
     int storageLimitPerBox = 5;
-    float cellSpacing = 115.0f;  // canvas units between neighbouring cells
+    float cellSpacing = 115.0f;          // canvas units between neighbouring cells
     std::vector<GridSlotData> gridSlot;  // position = grid id
     SlotSetData SetOfItemManagerStore;   // the storage row, id 100
     std::vector<GridItemStoreData> gridItemStore;

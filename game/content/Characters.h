@@ -8,7 +8,7 @@
 namespace hv {
 
 struct CharacterDataScriptable {
-    std::string CharacterName;                  // shown as the speaker's name
+    std::string CharacterName;                   // shown as the speaker's name
     std::vector<std::string> ExpressionSprites;  // picture names by ExpressionName; 0 is the order-card portrait
 };
 

@@ -10,10 +10,14 @@ const Value ContentDocument::kNull{};
 
 double Value::number() const {
     switch (kind_) {
-        case Kind::Unsigned: return static_cast<double>(u_.u);
-        case Kind::Integer: return static_cast<double>(u_.i);
-        case Kind::Float: return u_.d;
-        default: return 0.0;
+        case Kind::Unsigned:
+            return static_cast<double>(u_.u);
+        case Kind::Integer:
+            return static_cast<double>(u_.i);
+        case Kind::Float:
+            return u_.d;
+        default:
+            return 0.0;
     }
 }
 
@@ -21,18 +25,25 @@ const Value* Value::Find(std::string_view key) const {
     if (kind_ != Kind::Object) return nullptr;
     const Member* first = members_;
     const Member* last = members_ + count_;
-    const Member* it = std::lower_bound(first, last, key, [](const Member& m, std::string_view k) { return m.key < k; });
+    const Member* it =
+        std::lower_bound(first, last, key, [](const Member& m, std::string_view k) { return m.key < k; });
     return it != last && it->key == key ? it->value : nullptr;
 }
 
 nlohmann::json Value::ToJson() const {
     switch (kind_) {
-        case Kind::Null: return nullptr;
-        case Kind::Bool: return u_.b;
-        case Kind::Unsigned: return u_.u;
-        case Kind::Integer: return u_.i;
-        case Kind::Float: return u_.d;
-        case Kind::String: return std::string(text_);
+        case Kind::Null:
+            return nullptr;
+        case Kind::Bool:
+            return u_.b;
+        case Kind::Unsigned:
+            return u_.u;
+        case Kind::Integer:
+            return u_.i;
+        case Kind::Float:
+            return u_.d;
+        case Kind::String:
+            return std::string(text_);
         case Kind::Array: {
             nlohmann::json a = nlohmann::json::array();
             for (std::uint32_t i = 0; i < count_; ++i) a.push_back(elements_[i].ToJson());
@@ -70,11 +81,26 @@ public:
     void Copy(const nlohmann::json& from, Value& to) {
         using T = nlohmann::json::value_t;
         switch (from.type()) {
-            case T::boolean: to.kind_ = Value::Kind::Bool; to.u_.b = from.get<bool>(); break;
-            case T::number_unsigned: to.kind_ = Value::Kind::Unsigned; to.u_.u = from.get<std::uint64_t>(); break;
-            case T::number_integer: to.kind_ = Value::Kind::Integer; to.u_.i = from.get<std::int64_t>(); break;
-            case T::number_float: to.kind_ = Value::Kind::Float; to.u_.d = from.get<double>(); break;
-            case T::string: to.kind_ = Value::Kind::String; to.text_ = Keep(from.get_ref<const std::string&>()); break;
+            case T::boolean:
+                to.kind_ = Value::Kind::Bool;
+                to.u_.b = from.get<bool>();
+                break;
+            case T::number_unsigned:
+                to.kind_ = Value::Kind::Unsigned;
+                to.u_.u = from.get<std::uint64_t>();
+                break;
+            case T::number_integer:
+                to.kind_ = Value::Kind::Integer;
+                to.u_.i = from.get<std::int64_t>();
+                break;
+            case T::number_float:
+                to.kind_ = Value::Kind::Float;
+                to.u_.d = from.get<double>();
+                break;
+            case T::string:
+                to.kind_ = Value::Kind::String;
+                to.text_ = Keep(from.get_ref<const std::string&>());
+                break;
             case T::array: {
                 to.kind_ = Value::Kind::Array;
                 to.count_ = static_cast<std::uint32_t>(from.size());
@@ -97,7 +123,9 @@ public:
                 to.members_ = members;
                 break;
             }
-            default: to.kind_ = Value::Kind::Null; break;
+            default:
+                to.kind_ = Value::Kind::Null;
+                break;
         }
     }
 
@@ -135,7 +163,8 @@ private:
         while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
     }
     bool Literal(std::string_view word) {
-        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+            return false;
         p_ += word.size();
         return true;
     }
@@ -208,15 +237,26 @@ private:
         SkipSpace();
         if (p_ == end_) return false;
         switch (*p_) {
-            case '{': return Object(v, depth + 1);
-            case '[': return Array(v, depth + 1);
+            case '{':
+                return Object(v, depth + 1);
+            case '[':
+                return Array(v, depth + 1);
             case '"':
                 v.kind_ = Value::Kind::String;
                 return PlainString(v.text_);
-            case 't': v.kind_ = Value::Kind::Bool; v.u_.b = true; return Literal("true");
-            case 'f': v.kind_ = Value::Kind::Bool; v.u_.b = false; return Literal("false");
-            case 'n': v.kind_ = Value::Kind::Null; return Literal("null");
-            default: return Number(v);
+            case 't':
+                v.kind_ = Value::Kind::Bool;
+                v.u_.b = true;
+                return Literal("true");
+            case 'f':
+                v.kind_ = Value::Kind::Bool;
+                v.u_.b = false;
+                return Literal("false");
+            case 'n':
+                v.kind_ = Value::Kind::Null;
+                return Literal("null");
+            default:
+                return Number(v);
         }
     }
     bool Array(Value& v, int depth) {
@@ -237,8 +277,14 @@ private:
                 elementStack_.push_back(element);
                 SkipSpace();
                 if (p_ == end_) return false;
-                if (*p_ == ',') { ++p_; continue; }
-                if (*p_ == ']') { ++p_; break; }
+                if (*p_ == ',') {
+                    ++p_;
+                    continue;
+                }
+                if (*p_ == ']') {
+                    ++p_;
+                    break;
+                }
                 return false;
             }
         }
@@ -275,8 +321,14 @@ private:
                 memberStack_.emplace_back(key, value);
                 SkipSpace();
                 if (p_ == end_) return false;
-                if (*p_ == ',') { ++p_; continue; }
-                if (*p_ == '}') { ++p_; break; }
+                if (*p_ == ',') {
+                    ++p_;
+                    continue;
+                }
+                if (*p_ == '}') {
+                    ++p_;
+                    break;
+                }
                 return false;
             }
         }
@@ -325,8 +377,10 @@ int NestingDepth(std::string_view text, int limit) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {

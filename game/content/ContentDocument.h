@@ -104,7 +104,7 @@ public:
 private:
     friend class DocumentBuilder;
     std::unique_ptr<std::string> text_;  // on the heap, so moving the document keeps views valid
-    std::deque<std::string> decoded_;  // texts that are not a plain slice of text_
+    std::deque<std::string> decoded_;    // texts that are not a plain slice of text_
     std::vector<std::unique_ptr<Value[]>> values_;
     std::vector<std::unique_ptr<Member[]>> members_;
     const Value* root_ = &kNull;

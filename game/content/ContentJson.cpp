@@ -26,9 +26,12 @@ std::string Child(const std::string& path, std::string_view key) {
     std::string out = path;
     out += '/';
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -88,31 +91,36 @@ bool ReadBool(const FileErrors& e, const json& v, const std::string& path, bool&
     return false;
 }
 
-bool ReadInt(const FileErrors& e, const json& v, const std::string& path, int& out, std::int64_t lo,
-             std::int64_t hi) {
+bool ReadInt(const FileErrors& e, const json& v, const std::string& path, int& out, std::int64_t lo, std::int64_t hi) {
     if (TakeInt(v, out, lo, hi)) return true;
     const std::string range = " from " + std::to_string(lo) + " to " + std::to_string(hi);
-    if (v.is_number_integer()) e.Add(path, "must be a whole number" + range);
-    else e.Add(path, "must be a whole number" + range + ", found " + TypeName(v));
+    if (v.is_number_integer())
+        e.Add(path, "must be a whole number" + range);
+    else
+        e.Add(path, "must be a whole number" + range + ", found " + TypeName(v));
     return false;
 }
 
 bool ReadFloat(const FileErrors& e, const json& v, const std::string& path, float& out, double lo, double hi) {
     if (TakeFloat(v, out, lo, hi)) return true;
-    if (!v.is_number()) e.Add(path, "must be a number, found " + TypeName(v));
-    else e.Add(path, "must be a number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    if (!v.is_number())
+        e.Add(path, "must be a number, found " + TypeName(v));
+    else
+        e.Add(path, "must be a number from " + std::to_string(lo) + " to " + std::to_string(hi));
     return false;
 }
 
 bool ReadString(const FileErrors& e, const json& v, const std::string& path, std::string& out, bool allowEmpty) {
     if (TakeString(v, out, allowEmpty)) return true;
-    if (!v.is_string()) e.Add(path, "must be a text, found " + TypeName(v));
-    else e.Add(path, "must not be empty");
+    if (!v.is_string())
+        e.Add(path, "must be a text, found " + TypeName(v));
+    else
+        e.Add(path, "must not be empty");
     return false;
 }
 
-bool ReadEnumValue(const FileErrors& e, const json& v, const std::string& path,
-                   std::span<const std::string_view> names, int& out) {
+bool ReadEnumValue(const FileErrors& e, const json& v, const std::string& path, std::span<const std::string_view> names,
+                   int& out) {
     if (v.is_string()) {
         const std::string_view s = v.text();
         for (std::size_t i = 0; i < names.size(); ++i) {
@@ -130,8 +138,7 @@ bool ReadEnumValue(const FileErrors& e, const json& v, const std::string& path,
     return ReadInt(e, v, path, out, 0, static_cast<std::int64_t>(names.size()) - 1);
 }
 
-ObjectReader::ObjectReader(const FileErrors& e, const json& v, std::string path)
-    : errors_(&e), path_(std::move(path)) {
+ObjectReader::ObjectReader(const FileErrors& e, const json& v, std::string path) : errors_(&e), path_(std::move(path)) {
     if (v.is_object()) {
         object_ = &v;
         asked_.assign(v.size(), false);
@@ -196,8 +203,7 @@ const json* ObjectReader::Array(std::string_view key, Need need) {
     return v;
 }
 
-bool ObjectReader::IntArray(std::string_view key, std::vector<int>& out, std::int64_t lo, std::int64_t hi,
-                            Need need) {
+bool ObjectReader::IntArray(std::string_view key, std::vector<int>& out, std::int64_t lo, std::int64_t hi, Need need) {
     const json* a = Array(key, need);
     if (!a) return false;
     std::vector<int> values;
@@ -206,7 +212,8 @@ bool ObjectReader::IntArray(std::string_view key, std::vector<int>& out, std::in
         int value = 0;
         if (TakeInt((*a)[i], value, lo, hi) || ReadInt(*errors_, (*a)[i], Child(PathOf(key), i), value, lo, hi))
             values.push_back(value);
-        else ok = false;
+        else
+            ok = false;
     }
     if (ok) out = std::move(values);
     return ok;
@@ -221,7 +228,8 @@ bool ObjectReader::StringArray(std::string_view key, std::vector<std::string>& o
         std::string value;
         if (TakeString((*a)[i], value, true) || ReadString(*errors_, (*a)[i], Child(PathOf(key), i), value))
             values.push_back(std::move(value));
-        else ok = false;
+        else
+            ok = false;
     }
     if (ok) out = std::move(values);
     return ok;

@@ -40,15 +40,14 @@ inline constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min()
 
 // Free-standing reads of one value at `path`.
 bool ReadBool(const FileErrors& e, const json& v, const std::string& path, bool& out);
-bool ReadInt(const FileErrors& e, const json& v, const std::string& path, int& out,
-             std::int64_t lo = kIntMin, std::int64_t hi = kIntMax);
-bool ReadFloat(const FileErrors& e, const json& v, const std::string& path, float& out,
-               double lo = -1e9, double hi = 1e9);
-bool ReadString(const FileErrors& e, const json& v, const std::string& path, std::string& out,
-                bool allowEmpty = true);
+bool ReadInt(const FileErrors& e, const json& v, const std::string& path, int& out, std::int64_t lo = kIntMin,
+             std::int64_t hi = kIntMax);
+bool ReadFloat(const FileErrors& e, const json& v, const std::string& path, float& out, double lo = -1e9,
+               double hi = 1e9);
+bool ReadString(const FileErrors& e, const json& v, const std::string& path, std::string& out, bool allowEmpty = true);
 // An enumeration written as its integer value or its member name.
-bool ReadEnumValue(const FileErrors& e, const json& v, const std::string& path,
-                   std::span<const std::string_view> names, int& out);
+bool ReadEnumValue(const FileErrors& e, const json& v, const std::string& path, std::span<const std::string_view> names,
+                   int& out);
 
 enum class Need { Optional, Required };
 
@@ -85,8 +84,8 @@ public:
     }
     // The member as an array, or null (with an error when it is present but not an array).
     const json* Array(std::string_view key, Need need = Need::Optional);
-    bool IntArray(std::string_view key, std::vector<int>& out, std::int64_t lo = kIntMin,
-                  std::int64_t hi = kIntMax, Need need = Need::Optional);
+    bool IntArray(std::string_view key, std::vector<int>& out, std::int64_t lo = kIntMin, std::int64_t hi = kIntMax,
+                  Need need = Need::Optional);
     bool StringArray(std::string_view key, std::vector<std::string>& out, Need need = Need::Optional);
 
 private:

@@ -60,7 +60,8 @@ std::vector<std::string> JsonFilesIn(const std::filesystem::path& dir, const cha
     const std::filesystem::path folder = dir / subfolder;
     if (!std::filesystem::is_directory(folder, ec)) return files;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() == ".json") files.push_back(std::string(subfolder) + "/" + it->path().filename().string());
+        if (it->path().extension() == ".json")
+            files.push_back(std::string(subfolder) + "/" + it->path().filename().string());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -84,22 +85,28 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
     // Order matters: later files are checked against what earlier ones defined.
     // Every file's tree points into its own document, and each is dropped once read.
     ContentDocument doc;
-    if (ReadJsonFile(dir, kSettingsFile, errors, doc)) content_parse::ParseSettings(ctx, FileErrors(kSettingsFile, errors), doc.root());
-    if (ReadJsonFile(dir, kEconomyFile, errors, doc)) content_parse::ParseEconomy(ctx, FileErrors(kEconomyFile, errors), doc.root());
-    if (ReadJsonFile(dir, kCharactersFile, errors, doc)) content_parse::ParseCharacters(ctx, FileErrors(kCharactersFile, errors), doc.root());
+    if (ReadJsonFile(dir, kSettingsFile, errors, doc))
+        content_parse::ParseSettings(ctx, FileErrors(kSettingsFile, errors), doc.root());
+    if (ReadJsonFile(dir, kEconomyFile, errors, doc))
+        content_parse::ParseEconomy(ctx, FileErrors(kEconomyFile, errors), doc.root());
+    if (ReadJsonFile(dir, kCharactersFile, errors, doc))
+        content_parse::ParseCharacters(ctx, FileErrors(kCharactersFile, errors), doc.root());
     if (ReadJsonFile(dir, kCatalogueFile, errors, doc)) {
         content_parse::ParseCatalogue(ctx, FileErrors(kCatalogueFile, errors), doc.root());
         ctx.catalogueLoaded = true;
     }
-    if (ReadJsonFile(dir, kBoardsFile, errors, doc)) content_parse::ParseBoards(ctx, FileErrors(kBoardsFile, errors), doc.root());
-    if (ReadJsonFile(dir, kSideTasksFile, errors, doc)) content_parse::ParseSideTasks(ctx, FileErrors(kSideTasksFile, errors), doc.root());
+    if (ReadJsonFile(dir, kBoardsFile, errors, doc))
+        content_parse::ParseBoards(ctx, FileErrors(kBoardsFile, errors), doc.root());
+    if (ReadJsonFile(dir, kSideTasksFile, errors, doc))
+        content_parse::ParseSideTasks(ctx, FileErrors(kSideTasksFile, errors), doc.root());
     if (ReadJsonFile(dir, kLevelRewardsFile, errors, doc)) {
         content_parse::ParseLevelRewards(ctx, FileErrors(kLevelRewardsFile, errors), doc.root());
     }
 
     // Areas: one file each, placed by their AreaID.
     const std::vector<std::string> files = JsonFilesIn(dir, kAreasFolder);
-    if (files.empty()) errors.push_back(ContentError{std::string(kAreasFolder) + "/", "/", "no area files (areas/*.json) found"});
+    if (files.empty())
+        errors.push_back(ContentError{std::string(kAreasFolder) + "/", "/", "no area files (areas/*.json) found"});
     std::vector<std::pair<AreaTaskData, std::string>> loaded;
     for (const std::string& file : files) {
         if (!ReadJsonFile(dir, file, errors, doc)) continue;
@@ -107,28 +114,32 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
         content_parse::ParseArea(ctx, FileErrors(file, errors), doc.root(), area);
         loaded.emplace_back(std::move(area), file);
     }
-    std::sort(loaded.begin(), loaded.end(), [](const auto& a, const auto& b) { return a.first.AreaID < b.first.AreaID; });
+    std::sort(loaded.begin(), loaded.end(),
+              [](const auto& a, const auto& b) { return a.first.AreaID < b.first.AreaID; });
     std::vector<std::string> areaFiles;
     for (std::size_t i = 0; i < loaded.size(); ++i) {
         const int id = loaded[i].first.AreaID;
         if (id != static_cast<int>(i)) {
             const bool duplicate = i > 0 && loaded[i - 1].first.AreaID == id;
-            errors.push_back(ContentError{loaded[i].second, "/AreaID",
-                                          duplicate ? "area id " + std::to_string(id) + " is used by two files"
-                                                    : "area ids must run from 0 without gaps (expected " + std::to_string(i) + ")"});
+            errors.push_back(
+                ContentError{loaded[i].second, "/AreaID",
+                             duplicate ? "area id " + std::to_string(id) + " is used by two files"
+                                       : "area ids must run from 0 without gaps (expected " + std::to_string(i) + ")"});
             break;  // positions no longer match ids; cross-file checks would only add noise
         }
         out.areas.push_back(std::move(loaded[i].first));
         areaFiles.push_back(loaded[i].second);
     }
 
-    if (ReadJsonFile(dir, kMapFile, errors, doc)) content_parse::ParseMap(ctx, FileErrors(kMapFile, errors), doc.root());
+    if (ReadJsonFile(dir, kMapFile, errors, doc))
+        content_parse::ParseMap(ctx, FileErrors(kMapFile, errors), doc.root());
 
     if (ReadJsonFile(dir, kThemeFile, errors, doc)) ParseTheme(FileErrors(kThemeFile, errors), doc.root(), out.theme);
 
     // Layouts: one file each, named by its stem.
     const std::vector<std::string> uiFiles = JsonFilesIn(dir, kUiFolder);
-    if (uiFiles.empty()) errors.push_back(ContentError{std::string(kUiFolder) + "/", "/", "no layout files (ui/*.json) found"});
+    if (uiFiles.empty())
+        errors.push_back(ContentError{std::string(kUiFolder) + "/", "/", "no layout files (ui/*.json) found"});
     for (const std::string& file : uiFiles) {
         if (file == kThemeFile) continue;  // the style the layouts are drawn in, not a layout
         if (!ReadJsonFile(dir, file, errors, doc)) continue;

@@ -23,24 +23,61 @@ constexpr std::int64_t kBig = 1'000'000'000;  // ceiling for prices, amounts and
 // Product names are also preference keys (storage stack counts), so they must not meet
 // the game's own keys. Prefix keys are followed by ids, e.g. "SideTask3".
 constexpr std::array<std::string_view, 40> kReservedKeys = {
-    GameConstraints::CanUserBuyFreeRecharge, GameConstraints::ClearAllPref, "ClickOnChoiceButtonTutorial",
-    "ClickOnMainTaskButton", GameConstraints::Coins, "CollectedFreeEnergy", "Current_Day", "Current_Day_Save",
-    "DialogTutorial", GameConstraints::Energy, GameConstraints::FirstTimeEXPRewardClaim, "First_Time_Reward_Claim",
-    "First_Time_Task_Panel_Hand_Animation", GameConstraints::Gems, GameConstraints::RewardQueue,
-    GameConstraints::StorageIndex, GameConstraints::StorageCellTutorial, "InfoPanelTutorial", "ItemStoreSaveData",
-    GameConstraints::ItemsCreationCount, GameConstraints::LessEnergy, GameConstraints::Level,
-    GameConstraints::LevelProgression, "MAPANIMATION", GameConstraints::ThrownItemsFromWholeLine,
-    "MergeTableTapHandAnimation", GameConstraints::ReduceTimeEnergy, GameConstraints::StorageCellsBought,
-    "SecondTimePartMerge", "Second_Time_Task_Panel_Hand_Animation", "SideTaskTutorial",
-    "SimpleItemUseButtonTutorialHand", "SimpleMergeItemStore", "StorageItemUseTutorial", "Tap_On_Currency_Thrower",
-    "Tap_On_Second_Thrower", "TaskPanelCloseButtonFirstTime", "TextOnFirstThrower", GameConstraints::TimerEnergy,
+    GameConstraints::CanUserBuyFreeRecharge,
+    GameConstraints::ClearAllPref,
+    "ClickOnChoiceButtonTutorial",
+    "ClickOnMainTaskButton",
+    GameConstraints::Coins,
+    "CollectedFreeEnergy",
+    "Current_Day",
+    "Current_Day_Save",
+    "DialogTutorial",
+    GameConstraints::Energy,
+    GameConstraints::FirstTimeEXPRewardClaim,
+    "First_Time_Reward_Claim",
+    "First_Time_Task_Panel_Hand_Animation",
+    GameConstraints::Gems,
+    GameConstraints::RewardQueue,
+    GameConstraints::StorageIndex,
+    GameConstraints::StorageCellTutorial,
+    "InfoPanelTutorial",
+    "ItemStoreSaveData",
+    GameConstraints::ItemsCreationCount,
+    GameConstraints::LessEnergy,
+    GameConstraints::Level,
+    GameConstraints::LevelProgression,
+    "MAPANIMATION",
+    GameConstraints::ThrownItemsFromWholeLine,
+    "MergeTableTapHandAnimation",
+    GameConstraints::ReduceTimeEnergy,
+    GameConstraints::StorageCellsBought,
+    "SecondTimePartMerge",
+    "Second_Time_Task_Panel_Hand_Animation",
+    "SideTaskTutorial",
+    "SimpleItemUseButtonTutorialHand",
+    "SimpleMergeItemStore",
+    "StorageItemUseTutorial",
+    "Tap_On_Currency_Thrower",
+    "Tap_On_Second_Thrower",
+    "TaskPanelCloseButtonFirstTime",
+    "TextOnFirstThrower",
+    GameConstraints::TimerEnergy,
     "To_Be_Continue_Text",
 };
 constexpr std::array<std::string_view, 13> kReservedPrefixes = {
-    GameConstraints::GameVersion, GameConstraints::SetItems, "ItemMaxLevelStore", GameConstraints::ThrowerTimeSave,
-    "TaskCCompleteString", "CompleteTaskCompleteString", "CurrentBuyEnergyCrownRequired", "SideTask",
-    "TaskStartTimerSaveString", "TaskCompleteDurationSaveString", GameConstraints::TotalLevelProgression,
-    "userConsent", "SideTaskDataSave",
+    GameConstraints::GameVersion,
+    GameConstraints::SetItems,
+    "ItemMaxLevelStore",
+    GameConstraints::ThrowerTimeSave,
+    "TaskCCompleteString",
+    "CompleteTaskCompleteString",
+    "CurrentBuyEnergyCrownRequired",
+    "SideTask",
+    "TaskStartTimerSaveString",
+    "TaskCompleteDurationSaveString",
+    GameConstraints::TotalLevelProgression,
+    "userConsent",
+    "SideTaskDataSave",
 };
 
 bool IsReservedKey(const std::string& name) {
@@ -116,8 +153,7 @@ std::string RefText(const ProductRef& r) {
 enum class RefKind { AnyProduct, ThrownItem };
 
 // Checks that a reference resolves in the catalogue (when the catalogue could be read).
-void CheckRef(ParseContext& ctx, const FileErrors& e, const std::string& path, const ProductRef& ref,
-              RefKind kind) {
+void CheckRef(ParseContext& ctx, const FileErrors& e, const std::string& path, const ProductRef& ref, RefKind kind) {
     if (kind == RefKind::ThrownItem && ref.ItemTypeIndex < 0) {
         e.Add(path, "a required product must be a thrown item (ItemTypeIndex 0 or more), not a thrower level");
         return;
@@ -134,8 +170,8 @@ bool ReadRefField(ParseContext& ctx, ObjectReader& o, std::string_view key, Prod
     return true;
 }
 
-void CheckCharacter(ParseContext& ctx, const FileErrors& e, const std::string& path, CharacterName who,
-                    int expression, bool needPortrait) {
+void CheckCharacter(ParseContext& ctx, const FileErrors& e, const std::string& path, CharacterName who, int expression,
+                    bool needPortrait) {
     if (!ctx.charactersLoaded) return;
     const auto& cast = ctx.content.gameRequiredData.AllCharacters.characterdatascriptable;
     const auto index = static_cast<std::size_t>(who);
@@ -147,7 +183,8 @@ void CheckCharacter(ParseContext& ctx, const FileErrors& e, const std::string& p
     if (!needPortrait) return;
     const auto& sprites = cast[index].ExpressionSprites;
     const std::string expr(ExpressionNameNames()[static_cast<std::size_t>(expression)]);
-    if (static_cast<std::size_t>(expression) >= sprites.size() || sprites[static_cast<std::size_t>(expression)].empty()) {
+    if (static_cast<std::size_t>(expression) >= sprites.size() ||
+        sprites[static_cast<std::size_t>(expression)].empty()) {
         e.Add(path, "character " + name + " has no " + expr + " expression picture");
     }
 }
@@ -177,7 +214,8 @@ void ParseDialogLines(ParseContext& ctx, ObjectReader& o, std::string_view key, 
     const json* a = o.Array(key, need);
     if (!a) return;
     out.resize(a->size());
-    for (std::size_t i = 0; i < a->size(); ++i) ParseDialogLine(ctx, o.errors(), (*a)[i], Child(o.PathOf(key), i), out[i]);
+    for (std::size_t i = 0; i < a->size(); ++i)
+        ParseDialogLine(ctx, o.errors(), (*a)[i], Child(o.PathOf(key), i), out[i]);
 }
 
 void ParseRequired(ParseContext& ctx, const FileErrors& e, const json& v, const std::string& path,
@@ -230,11 +268,12 @@ void ParseRewardList(ParseContext& ctx, ObjectReader& o, std::string_view key, s
         o.errors().Add(o.PathOf(key), "at most " + std::to_string(maxCount) + " rewards per list (" + limitWhy + ")");
     }
     out.resize(a->size());
-    for (std::size_t i = 0; i < a->size(); ++i) ParseReward(ctx, o.errors(), (*a)[i], Child(o.PathOf(key), i), out[i], use);
+    for (std::size_t i = 0; i < a->size(); ++i)
+        ParseReward(ctx, o.errors(), (*a)[i], Child(o.PathOf(key), i), out[i], use);
 }
 
-void ParseRequiredList(ParseContext& ctx, ObjectReader& o, std::string_view key,
-                       std::vector<ProductRequiredData>& out, std::size_t maxCount, Need need = Need::Optional) {
+void ParseRequiredList(ParseContext& ctx, ObjectReader& o, std::string_view key, std::vector<ProductRequiredData>& out,
+                       std::size_t maxCount, Need need = Need::Optional) {
     const json* a = o.Array(key, need);
     if (!a) return;
     if (a->size() > maxCount) {
@@ -242,7 +281,8 @@ void ParseRequiredList(ParseContext& ctx, ObjectReader& o, std::string_view key,
                                           " required products per order (the panels have that many rows)");
     }
     out.resize(a->size());
-    for (std::size_t i = 0; i < a->size(); ++i) ParseRequired(ctx, o.errors(), (*a)[i], Child(o.PathOf(key), i), out[i]);
+    for (std::size_t i = 0; i < a->size(); ++i)
+        ParseRequired(ctx, o.errors(), (*a)[i], Child(o.PathOf(key), i), out[i]);
 }
 
 std::size_t RewardRowLimit(const ParseContext& ctx) {
@@ -264,13 +304,12 @@ void ParseProduct(ParseContext& ctx, const FileErrors& e, const json& v, const s
     if (o.String("ProductName", out.ProductName, Need::Required, false)) {
         const auto [it, inserted] = ctx.productNames.emplace(out.ProductName, path);
         if (!inserted) {
-            e.Add(o.PathOf("ProductName"), "product name \"" + out.ProductName +
-                                               "\" is already used at " + it->second +
+            e.Add(o.PathOf("ProductName"), "product name \"" + out.ProductName + "\" is already used at " + it->second +
                                                " (names are keys: tasks and storage count items by name)");
         }
         if (IsReservedKey(out.ProductName)) {
-            e.Add(o.PathOf("ProductName"), "product name \"" + out.ProductName +
-                                               "\" is one of the game's own save keys; choose another name");
+            e.Add(o.PathOf("ProductName"),
+                  "product name \"" + out.ProductName + "\" is one of the game's own save keys; choose another name");
         }
     }
     if (o.String("ProductSprite", out.ProductSprite, Need::Required, false)) {
@@ -288,9 +327,10 @@ void ParseProduct(ParseContext& ctx, const FileErrors& e, const json& v, const s
     for (std::size_t i = 0; i < indices.size(); ++i) {
         int& field = out.*(indices[i].second);
         if (o.Int(indices[i].first, field, -1, kBig, Need::Required) && field != expected[i]) {
-            e.Add(o.PathOf(indices[i].first), std::string(indices[i].first) + " is " + std::to_string(field) +
-                                                  " but the product sits at " + std::to_string(expected[i]) +
-                                                  " (a product's four indices must equal its position in the catalogue)");
+            e.Add(o.PathOf(indices[i].first),
+                  std::string(indices[i].first) + " is " + std::to_string(field) + " but the product sits at " +
+                      std::to_string(expected[i]) +
+                      " (a product's four indices must equal its position in the catalogue)");
         }
     }
     o.Int("DuplicatePrice", out.DuplicatePrice, 0, kBig);
@@ -308,7 +348,7 @@ void ParseProduct(ParseContext& ctx, const FileErrors& e, const json& v, const s
         if (collectibleFamily) {
             // The info panel and the amount tables take the kind from the type index.
             static constexpr std::array<ItemsCategory, 4> kOrder = {ItemsCategory::XP, ItemsCategory::Crystal,
-                                                                   ItemsCategory::Crown, ItemsCategory::Energy};
+                                                                    ItemsCategory::Crown, ItemsCategory::Energy};
             const auto t = static_cast<std::size_t>(position.ItemTypeIndex);
             if (t < kOrder.size() && out.itemcategory != kOrder[t]) {
                 e.Add(o.PathOf("itemcategory"), "collectible type " + std::to_string(t) + " must have the category " +
@@ -350,20 +390,22 @@ void ParseThrowerLevel(ParseContext& ctx, const FileErrors& e, const json& v, co
     }
     const int limit = ctx.content.economy.InfoPanelHandler.perDayPurchaseCounter;
     if (static_cast<std::int64_t>(out.ThrowerPricesArray.size()) < static_cast<std::int64_t>(limit) + 1) {
-        e.Add(o.PathOf("ThrowerPricesArray"), "needs at least perDayPurchaseCounter + 1 = " + std::to_string(limit + 1) +
-                                                  " prices (one per refill a thrower may buy, and the next)");
+        e.Add(o.PathOf("ThrowerPricesArray"),
+              "needs at least perDayPurchaseCounter + 1 = " + std::to_string(limit + 1) +
+                  " prices (one per refill a thrower may buy, and the next)");
     }
 }
 
-void ParseLine(ParseContext& ctx, const FileErrors& e, const json& v, const std::string& path, int family, int lineIndex,
-               ItemSpritesCategory& out) {
+void ParseLine(ParseContext& ctx, const FileErrors& e, const json& v, const std::string& path, int family,
+               int lineIndex, ItemSpritesCategory& out) {
     ObjectReader o(e, v, path);
     if (!o.ok()) return;
     o.String("ItemName", out.ItemName, Need::Required, false);
     o.Bool("ThrowerDestory", out.ThrowerDestory);
     o.Bool("AutoThrowerCheck", out.AutoThrowerCheck);
     const auto chainLimit = static_cast<std::size_t>(std::max(1, ctx.content.panels.MaxInfoItemSpawn));
-    const std::string chainWhy = "at most " + std::to_string(chainLimit) + " levels per chain (the chain panel has that many entries)";
+    const std::string chainWhy =
+        "at most " + std::to_string(chainLimit) + " levels per chain (the chain panel has that many entries)";
     if (const json* levels = o.Array("spriteData", Need::Required)) {
         if (levels->empty()) e.Add(o.PathOf("spriteData"), "a thrower line needs at least one level");
         if (levels->size() > chainLimit) e.Add(o.PathOf("spriteData"), chainWhy);
@@ -484,7 +526,8 @@ void ParseAmountTable(ObjectReader& o, AmountIncreaseFactorScriptable& out) {
     }
 }
 
-void ParseCollectibleManager(const FileErrors& e, ObjectReader& parent, std::string_view key, CollectibleManagerData& out) {
+void ParseCollectibleManager(const FileErrors& e, ObjectReader& parent, std::string_view key,
+                             CollectibleManagerData& out) {
     const json* m = parent.Get(key, Need::Required);
     if (!m) return;
     ObjectReader o(e, *m, parent.PathOf(key));
@@ -507,8 +550,10 @@ void ParseEconomy(ParseContext& ctx, const FileErrors& e, const json& root) {
         go.Int("StartGems", ev.GameKeys.StartGems, 0, kBig);
         std::vector<int> energy;
         if (go.IntArray("StartEnergy", energy, 0, kBig)) {
-            if (energy.size() != 2) e.Add(go.PathOf("StartEnergy"), "needs one start energy per grid (2 entries)");
-            else ev.GameKeys.StartEnergy = {energy[0], energy[1]};
+            if (energy.size() != 2)
+                e.Add(go.PathOf("StartEnergy"), "needs one start energy per grid (2 entries)");
+            else
+                ev.GameKeys.StartEnergy = {energy[0], energy[1]};
         }
     }
     if (const json* m = o.Get("EnergyItemManager", Need::Required)) {
@@ -534,13 +579,17 @@ void ParseEconomy(ParseContext& ctx, const FileErrors& e, const json& root) {
         if (co.StringArray("CurrencySprite", ev.CurrencySprite.CurrencySprite, Need::Required)) {
             const auto& list = ev.CurrencySprite.CurrencySprite;
             if (list.size() != RewardNameNames().size()) {
-                e.Add(co.PathOf("CurrencySprite"), "needs one picture per reward kind: None (may be \"\"), EXP, Gems, Crowns, Energy");
+                e.Add(co.PathOf("CurrencySprite"),
+                      "needs one picture per reward kind: None (may be \"\"), EXP, Gems, Crowns, Energy");
             }
             for (std::size_t i = 0; i < list.size(); ++i) {
                 const std::string path = Child(co.PathOf("CurrencySprite"), i);
                 if (i == 0 && list[i].empty()) continue;
-                if (list[i].empty()) e.Add(path, "reward kind " + std::string(RewardNameNames()[std::min(i, std::size_t{4})]) + " needs a picture");
-                else ctx.Picture(e, path, list[i]);
+                if (list[i].empty())
+                    e.Add(path, "reward kind " + std::string(RewardNameNames()[std::min(i, std::size_t{4})]) +
+                                    " needs a picture");
+                else
+                    ctx.Picture(e, path, list[i]);
             }
         }
     }
@@ -553,8 +602,8 @@ void ParseCharacters(ParseContext& ctx, const FileErrors& e, const json& root) {
     const json* list = o.Array("characterdatascriptable", Need::Required);
     if (!list) return;
     if (list->size() > CharacterNameNames().size()) {
-        e.Add(o.PathOf("characterdatascriptable"), "more entries than there are characters (" +
-                                                       std::to_string(CharacterNameNames().size()) + ")");
+        e.Add(o.PathOf("characterdatascriptable"),
+              "more entries than there are characters (" + std::to_string(CharacterNameNames().size()) + ")");
     }
     auto& out = ctx.content.gameRequiredData.AllCharacters.characterdatascriptable;
     out.resize(list->size());
@@ -591,7 +640,8 @@ void CheckMergeRecord(const FileErrors& e, const json& v, const std::string& pat
                             "FirstTimeDataSet", "TimerSaveCheck"}) {
         o.Bool(key, b);
     }
-    for (const char* key : {"MainItemIndex", "ThrowerIndex", "ItemTypeIndex", "MergeLevelIndex"}) o.Int(key, i, -1, kBig);
+    for (const char* key : {"MainItemIndex", "ThrowerIndex", "ItemTypeIndex", "MergeLevelIndex"})
+        o.Int(key, i, -1, kBig);
     o.Int("GridID", i, 0, 1);
     for (const char* key : {"ThrowerCurrentLife", "ThrowerTotalLife", "counter"}) o.Int(key, i, 0, kBig);
     for (const char* key : {"ThrowerEnergyRegainSpeed", "ThrowerEnergyFillTime", "TimeLeft"}) o.Float(key, f, 0.0, 1e9);
@@ -610,7 +660,8 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
         e.Add(path, "the storage row must have isStorage true and id 100");
     }
     if (!storage && out.isStorage) e.Add(o.PathOf("isStorage"), "only the storage row is a storage slot set");
-    if (!storage && out.id == GameConstraints::StorageId) e.Add(o.PathOf("id"), "id 100 is reserved for the storage row");
+    if (!storage && out.id == GameConstraints::StorageId)
+        e.Add(o.PathOf("id"), "id 100 is reserved for the storage row");
 
     if (const json* cells = o.Array("itemPositionData", Need::Required)) {
         if (cells->empty()) e.Add(o.PathOf("itemPositionData"), "a slot set needs at least one cell");
@@ -625,12 +676,14 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
     }
     const std::size_t cellCount = out.itemPositionData.size();
     if (storage && cellCount != static_cast<std::size_t>(board_ids::kStorageDesignerCells)) {
-        e.Add(o.PathOf("itemPositionData"), "the storage row has exactly 3 designer cells (bought cells are counted from there)");
+        e.Add(o.PathOf("itemPositionData"),
+              "the storage row has exactly 3 designer cells (bought cells are counted from there)");
     }
 
     if (const json* items = o.Array("StartItems", Need::Required)) {
         if (items->size() != cellCount) {
-            e.Add(o.PathOf("StartItems"), "needs one start item entry per cell position (" + std::to_string(cellCount) + ")");
+            e.Add(o.PathOf("StartItems"),
+                  "needs one start item entry per cell position (" + std::to_string(cellCount) + ")");
         }
         out.StartItems.resize(items->size());
         for (std::size_t i = 0; i < items->size(); ++i) {
@@ -643,7 +696,8 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
             so.Bool("IAmLocked", item.IAmLocked);
             so.Int("GridID", item.GridID, 0, 1);
             const bool placed = i < cellCount && out.itemPositionData[i].ItemAvaliable;
-            if (const json* p = so.Get("productIDsData", placed ? Need::Required : Need::Optional); p && !p->is_null()) {
+            if (const json* p = so.Get("productIDsData", placed ? Need::Required : Need::Optional);
+                p && !p->is_null()) {
                 ProductRef ref;
                 if (ReadProductRef(e, *p, so.PathOf("productIDsData"), ref)) {
                     CheckRef(ctx, e, so.PathOf("productIDsData"), ref, RefKind::AnyProduct);
@@ -656,17 +710,20 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
                 continue;
             }
             if (item.GridID != gridId) {
-                e.Add(so.PathOf("GridID"), "a start item's GridID must be the grid it lies on (" + std::to_string(gridId) + ")");
+                e.Add(so.PathOf("GridID"),
+                      "a start item's GridID must be the grid it lies on (" + std::to_string(gridId) + ")");
             }
             if (item.productIDsData && ctx.catalogueLoaded) {
                 const ProductRef& r = *item.productIDsData;
                 if (r.ItemTypeIndex == -1) {
-                    const SpriteData* level = ctx.content.catalogue.ThrowerLevel(r.MainThrowerIndex, r.ThrowerIndex, r.ItemMergeLevel);
+                    const SpriteData* level =
+                        ctx.content.catalogue.ThrowerLevel(r.MainThrowerIndex, r.ThrowerIndex, r.ItemMergeLevel);
                     // Setting up a working thrower above level 0 tells the tutorial a merge
                     // happened, which would skip its first merge steps at the very first load.
                     if (level && level->StartThrowItem && r.ItemMergeLevel > 0) {
-                        e.Add(so.PathOf("productIDsData"), "no working thrower above level index 0 on a start board "
-                                                           "(loading one advances the tutorial's merge count)");
+                        e.Add(so.PathOf("productIDsData"),
+                              "no working thrower above level index 0 on a start board "
+                              "(loading one advances the tutorial's merge count)");
                     }
                 }
             }
@@ -677,7 +734,8 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
         ObjectReader mo(e, *my, o.PathOf("myitems"));
         if (const json* merge = mo.Array("merge", Need::Required)) {
             if (merge->size() != cellCount) {
-                e.Add(mo.PathOf("merge"), "myitems needs one record per cell position (" + std::to_string(cellCount) + ")");
+                e.Add(mo.PathOf("merge"),
+                      "myitems needs one record per cell position (" + std::to_string(cellCount) + ")");
             }
             for (std::size_t i = 0; i < merge->size(); ++i) {
                 CheckMergeRecord(e, (*merge)[i], Child(mo.PathOf("merge"), i));
@@ -686,7 +744,8 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
         }
         if (const json* slots = mo.Array("Slot", Need::Required)) {
             if (slots->size() != cellCount) {
-                e.Add(mo.PathOf("Slot"), "myitems needs one cell state per cell position (" + std::to_string(cellCount) + ")");
+                e.Add(mo.PathOf("Slot"),
+                      "myitems needs one cell state per cell position (" + std::to_string(cellCount) + ")");
             }
             out.myitems.Slot.resize(slots->size());
             for (std::size_t i = 0; i < slots->size(); ++i) {
@@ -710,7 +769,8 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
             }
         }
     }
-    if (storage && out.buyInventoryBox.empty()) e.Add(o.PathOf("buyInventoryBox"), "the storage row needs at least one buy button");
+    if (storage && out.buyInventoryBox.empty())
+        e.Add(o.PathOf("buyInventoryBox"), "the storage row needs at least one buy button");
     if (const json* p = o.Get("buyButtonPosition", Need::Optional)) {
         if (!storage) e.Add(o.PathOf("buyButtonPosition"), "only the storage row has a buy button");
         ReadPoint2(e, *p, o.PathOf("buyButtonPosition"), out.buyButtonPosition);
@@ -756,9 +816,12 @@ void ParseBoards(ParseContext& ctx, const FileErrors& e, const json& root) {
                 const std::string spath = Child(go.PathOf("SetOfItemManagers"), s);
                 SlotSetData& set = b.gridSlot[g].SetOfItemManagers[s];
                 ParseSlotSet(ctx, e, (*sets)[s], spath, static_cast<int>(g), set);
-                if (!ids.insert(set.id).second) e.Add(Child(spath, "id"), "slot set id " + std::to_string(set.id) + " is used twice (ids are save keys)");
+                if (!ids.insert(set.id).second)
+                    e.Add(Child(spath, "id"),
+                          "slot set id " + std::to_string(set.id) + " is used twice (ids are save keys)");
                 for (std::size_t c = 0; c < set.itemPositionData.size(); ++c) {
-                    cells.emplace_back(Child(Child(spath, "itemPositionData"), c), set.itemPositionData[c].ItemsPositions);
+                    cells.emplace_back(Child(Child(spath, "itemPositionData"), c),
+                                       set.itemPositionData[c].ItemsPositions);
                 }
             }
             CheckCellSpacing(e, cells);
@@ -801,11 +864,14 @@ void ParseBoards(ParseContext& ctx, const FileErrors& e, const json& root) {
                     ok = io.Int("ItemTypeIndex", it.ItemTypeIndex, -1, kBig, Need::Required) && ok;
                     ok = io.Int("MergeLevelIndex", it.MergeLevelIndex, 0, kBig, Need::Required) && ok;
                     if (!ok) continue;
-                    if (it.GridID != static_cast<int>(g)) e.Add(io.PathOf("GridID"), "a queued item's GridID must be its grid");
+                    if (it.GridID != static_cast<int>(g))
+                        e.Add(io.PathOf("GridID"), "a queued item's GridID must be its grid");
                     if ((l == 0) != (it.ItemTypeIndex == -1)) {
-                        e.Add(io.PathOf("ItemTypeIndex"), "list 0 queues thrower levels (type -1), list 1 thrown items");
+                        e.Add(io.PathOf("ItemTypeIndex"),
+                              "list 0 queues thrower levels (type -1), list 1 thrown items");
                     }
-                    CheckRef(ctx, e, ipath, ProductRef{it.MainItemIndex, it.ThrowerIndex, it.ItemTypeIndex, it.MergeLevelIndex},
+                    CheckRef(ctx, e, ipath,
+                             ProductRef{it.MainItemIndex, it.ThrowerIndex, it.ItemTypeIndex, it.MergeLevelIndex},
                              RefKind::AnyProduct);
                 }
             }
@@ -819,7 +885,8 @@ void ParseMap(ParseContext& ctx, const FileErrors& e, const json& root) {
     ObjectReader o(e, root, "");
     if (!o.ok()) return;
     MapAreaScript& m = ctx.content.map;
-    if (o.String("Background", m.Background, Need::Required, false)) ctx.Picture(e, o.PathOf("Background"), m.Background);
+    if (o.String("Background", m.Background, Need::Required, false))
+        ctx.Picture(e, o.PathOf("Background"), m.Background);
     std::set<std::string> names;
     if (const json* list = o.Array("buildings", Need::Required)) {
         m.buildings.resize(list->size());
@@ -831,17 +898,20 @@ void ParseMap(ParseContext& ctx, const FileErrors& e, const json& root) {
             if (bo.String("Name", b.Name, Need::Required, false) && !names.insert(b.Name).second) {
                 e.Add(bo.PathOf("Name"), "building name \"" + b.Name + "\" is used twice");
             }
-            if (const json* p = bo.Get("Position", Need::Required)) ReadPoint2(e, *p, bo.PathOf("Position"), b.Position);
+            if (const json* p = bo.Get("Position", Need::Required))
+                ReadPoint2(e, *p, bo.PathOf("Position"), b.Position);
             // The task flow takes the first building's end and waits 2 s for the others,
             // so the four scale steps of a change must fit into 2 s.
             bo.Float("ScaleSpeed", b.ScaleSpeed, 0.0, 0.5);
             if (bo.StringArray("BuildingSprite", b.BuildingSprite, Need::Required)) {
                 if (b.BuildingSprite.empty()) e.Add(bo.PathOf("BuildingSprite"), "a building needs at least one stage");
                 for (std::size_t s = 0; s < b.BuildingSprite.size(); ++s) {
-                    if (!b.BuildingSprite[s].empty()) ctx.Picture(e, Child(bo.PathOf("BuildingSprite"), s), b.BuildingSprite[s]);
+                    if (!b.BuildingSprite[s].empty())
+                        ctx.Picture(e, Child(bo.PathOf("BuildingSprite"), s), b.BuildingSprite[s]);
                 }
             }
-            if (const json* p = bo.Get("ParticleScale", Need::Optional)) ReadPoint3(e, *p, bo.PathOf("ParticleScale"), b.ParticleScale);
+            if (const json* p = bo.Get("ParticleScale", Need::Optional))
+                ReadPoint3(e, *p, bo.PathOf("ParticleScale"), b.ParticleScale);
         }
     }
     if (const json* areas = o.Array("mapAreaData", Need::Required)) {
@@ -886,7 +956,8 @@ void ParseSideTasks(ParseContext& ctx, const FileErrors& e, const json& root) {
         ObjectReader to(e, (*list)[i], tpath);
         if (!to.ok()) continue;
         SideTaskData& st = out[i];
-        if (const json* p = to.Get("MapPosition", Need::Required)) ReadPoint2(e, *p, to.PathOf("MapPosition"), st.MapPosition);
+        if (const json* p = to.Get("MapPosition", Need::Required))
+            ReadPoint2(e, *p, to.PathOf("MapPosition"), st.MapPosition);
         to.IntArray("NextSideTaskDataManagerScript", st.NextSideTaskDataManagerScript, 0, kMaxSideTaskId);
         const json* dv = to.Get("sideTaskDataScriptable", Need::Required);
         if (!dv) continue;
@@ -895,13 +966,16 @@ void ParseSideTasks(ParseContext& ctx, const FileErrors& e, const json& root) {
         SideTaskDataScriptable& s = st.sideTaskDataScriptable;
         d.String("EventName", s.EventName, Need::Required, false);
         d.String("Description", s.Description, Need::Required, false);
-        if (d.String("EventIcon", s.EventIcon, Need::Required, false)) ctx.Picture(e, d.PathOf("EventIcon"), s.EventIcon);
-        if (d.String("ButtonIcon", s.ButtonIcon, Need::Required, false)) ctx.Picture(e, d.PathOf("ButtonIcon"), s.ButtonIcon);
+        if (d.String("EventIcon", s.EventIcon, Need::Required, false))
+            ctx.Picture(e, d.PathOf("EventIcon"), s.EventIcon);
+        if (d.String("ButtonIcon", s.ButtonIcon, Need::Required, false))
+            ctx.Picture(e, d.PathOf("ButtonIcon"), s.ButtonIcon);
         if (d.Int("SideTaskID", s.SideTaskID, 0, kBig, Need::Required)) {
             if (s.SideTaskID > kMaxSideTaskId) {
                 e.Add(d.PathOf("SideTaskID"), "side-task ids stay within 0 to 9 so that their save keys stay apart");
             } else if (s.SideTaskID != static_cast<int>(i)) {
-                e.Add(d.PathOf("SideTaskID"), "SideTaskID must equal the side task's position in the list (" + std::to_string(i) + ")");
+                e.Add(d.PathOf("SideTaskID"),
+                      "SideTaskID must equal the side task's position in the list (" + std::to_string(i) + ")");
             }
         }
         d.Int("GridID", s.GridID, 0, 1);
@@ -910,11 +984,13 @@ void ParseSideTasks(ParseContext& ctx, const FileErrors& e, const json& root) {
         d.Int("TaskCompleteDuration", s.TaskCompleteDuration, 1, kBig);
         d.String("TaskCompleteDurationSaveString", s.TaskCompleteDurationSaveString, Need::Optional, false);
         d.Bool("NextTaskShowAfterComplete", s.NextTaskShowAfterComplete);
-        ParseRewardList(ctx, d, "StartRewardData", s.StartRewardData, rewardLimit, "the reward rows", RewardUse::AlwaysItem);
-        ParseRewardList(ctx, d, "EndRewardGetData", s.EndRewardGetData, rewardLimit, "the completion panel's reward rows",
-                        RewardUse::Normal, Need::Required);
+        ParseRewardList(ctx, d, "StartRewardData", s.StartRewardData, rewardLimit, "the reward rows",
+                        RewardUse::AlwaysItem);
+        ParseRewardList(ctx, d, "EndRewardGetData", s.EndRewardGetData, rewardLimit,
+                        "the completion panel's reward rows", RewardUse::Normal, Need::Required);
         if (s.EndRewardGetData.empty() && d.Get("EndRewardGetData", Need::Optional)) {
-            e.Add(d.PathOf("EndRewardGetData"), "needs at least one end reward (its picture is the event button's icon)");
+            e.Add(d.PathOf("EndRewardGetData"),
+                  "needs at least one end reward (its picture is the event button's icon)");
         }
         if (const json* subs = d.Array("sideSubTask", Need::Required)) {
             if (subs->empty()) e.Add(d.PathOf("sideSubTask"), "a side task needs at least one sub-task");
@@ -927,7 +1003,8 @@ void ParseSideTasks(ParseContext& ctx, const FileErrors& e, const json& root) {
                 if (ko.Enum("characterName", sub.characterName, CharacterNameNames(), Need::Required)) {
                     CheckCharacter(ctx, e, ko.PathOf("characterName"), sub.characterName, 0, true);
                 }
-                ParseRequiredList(ctx, ko, "productRequiredData", sub.productRequiredData, ProductRowLimit(ctx), Need::Required);
+                ParseRequiredList(ctx, ko, "productRequiredData", sub.productRequiredData, ProductRowLimit(ctx),
+                                  Need::Required);
                 if (sub.productRequiredData.empty() && ko.Get("productRequiredData", Need::Optional)) {
                     e.Add(ko.PathOf("productRequiredData"), "a sub-task asks for at least one product");
                 }
@@ -962,7 +1039,8 @@ void ParseArea(ParseContext& ctx, const FileErrors& e, const json& root, AreaTas
         ObjectReader to(e, (*tasks)[t], tpath);
         if (!to.ok()) continue;
         TaskData& task = a.taskdata[t];
-        if (const json* p = to.Get("TaskButtonPosition", Need::Required)) ReadPoint2(e, *p, to.PathOf("TaskButtonPosition"), task.TaskButtonPosition);
+        if (const json* p = to.Get("TaskButtonPosition", Need::Required))
+            ReadPoint2(e, *p, to.PathOf("TaskButtonPosition"), task.TaskButtonPosition);
         to.Int("DialogTaskCounter", task.DialogTaskCounter, 0, 1000);
         const json* lv = to.Get("levelDataScriptable", Need::Required);
         if (!lv) continue;
@@ -995,7 +1073,8 @@ void ParseArea(ParseContext& ctx, const FileErrors& e, const json& root, AreaTas
                 }
                 if (const json* choices = co.Array("choicesData", Need::Required)) {
                     if (choices->size() > static_cast<std::size_t>(panel_fixed::kChoiceButtons)) {
-                        e.Add(co.PathOf("choicesData"), "at most 3 choices per order step (the choice panel has 3 buttons)");
+                        e.Add(co.PathOf("choicesData"),
+                              "at most 3 choices per order step (the choice panel has 3 buttons)");
                     }
                     auto& out = step.ChoiceData.choicesData;
                     out.resize(choices->size());
@@ -1005,7 +1084,8 @@ void ParseArea(ParseContext& ctx, const FileErrors& e, const json& root, AreaTas
                         ch.Bool("ReturnOnChoicePanel", out[c].ReturnOnChoicePanel);
                         ch.String("ChoiceTitle", out[c].ChoiceTitle, Need::Required, false);
                         ParseRequiredList(ctx, ch, "productRequired", out[c].productRequired, productLimit);
-                        ParseRewardList(ctx, ch, "rewardData", out[c].rewardData, rewardLimit, "the completion panel's reward rows");
+                        ParseRewardList(ctx, ch, "rewardData", out[c].rewardData, rewardLimit,
+                                        "the completion panel's reward rows");
                         ParseDialogLines(ctx, ch, "dialogSystem", out[c].dialogSystem, Need::Optional);
                     }
                 }
@@ -1043,8 +1123,8 @@ void ParseLevelRewards(ParseContext& ctx, const FileErrors& e, const json& root)
     for (std::size_t i = 0; i < list->size(); ++i) {
         ObjectReader lo(e, (*list)[i], Child(o.PathOf("eXPRewardData"), i));
         if (!lo.ok()) continue;
-        ParseRewardList(ctx, lo, "rewardData", out[i].rewardData, limit, "the level reward panel's rows", RewardUse::Normal,
-                        Need::Required);
+        ParseRewardList(ctx, lo, "rewardData", out[i].rewardData, limit, "the level reward panel's rows",
+                        RewardUse::Normal, Need::Required);
     }
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 #include "game/content/ContentJson.h"
 #include "game/content/GameContent.h"
 

@@ -35,8 +35,8 @@ void RequireThrowerLevel(const ProductDataMainScriptable& cat, const FileErrors&
     if (!level) {
         e.Add(ProductPath(r), "thrower " + RefText(r) + " must exist: " + why);
     } else if (level->StartThrowItem != working) {
-        e.Add(Child(ProductPath(r), "StartThrowItem"), "thrower " + RefText(r) + " must be " +
-                                                           (working ? "a working thrower" : "a thrower part") + ": " + why);
+        e.Add(Child(ProductPath(r), "StartThrowItem"),
+              "thrower " + RefText(r) + " must be " + (working ? "a working thrower" : "a thrower part") + ": " + why);
     }
 }
 
@@ -62,10 +62,12 @@ void CheckCatalogueIdentities(ParseContext& ctx) {
         RequireThrowerLevel(cat, e, kRewardThrower, true, "the reward-thrower tips point at it");
     }
     if (!LineHasWorkingLevel(cat.Line(kCollectibleFamily, kFreeThrowerLine))) {
-        e.Add(LinePath(kCollectibleFamily, kFreeThrowerLine), "family 2 line 0 must be the free thrower, with a working level");
+        e.Add(LinePath(kCollectibleFamily, kFreeThrowerLine),
+              "family 2 line 0 must be the free thrower, with a working level");
     }
     if (!LineHasWorkingLevel(cat.Line(kCollectibleFamily, kCurrencyThrowerLine))) {
-        e.Add(LinePath(kCollectibleFamily, kCurrencyThrowerLine), "family 2 line 1 must be the currency thrower, with a working level");
+        e.Add(LinePath(kCollectibleFamily, kCurrencyThrowerLine),
+              "family 2 line 1 must be the currency thrower, with a working level");
     }
     if (!cat.Product(kBonusItem)) {
         e.Add(LinePath(kCollectibleFamily, kCurrencyThrowerLine),
@@ -88,16 +90,31 @@ void CheckAmountTables(ParseContext& ctx) {
                     const std::vector<int>* table = nullptr;
                     const char* name = "";
                     switch (p.itemcategory) {
-                        case ItemsCategory::Crown: table = &t.CoinItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor; name = "CoinItemManager"; break;
-                        case ItemsCategory::Crystal: table = &t.GemItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor; name = "GemItemManager"; break;
-                        case ItemsCategory::XP: table = &t.XPItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor; name = "XPItemManager"; break;
-                        case ItemsCategory::Energy: table = &t.EnergyItemManager.AmountIncreaseFactor; name = "EnergyItemManager"; break;
-                        default: break;
+                        case ItemsCategory::Crown:
+                            table = &t.CoinItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor;
+                            name = "CoinItemManager";
+                            break;
+                        case ItemsCategory::Crystal:
+                            table = &t.GemItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor;
+                            name = "GemItemManager";
+                            break;
+                        case ItemsCategory::XP:
+                            table = &t.XPItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor;
+                            name = "XPItemManager";
+                            break;
+                        case ItemsCategory::Energy:
+                            table = &t.EnergyItemManager.AmountIncreaseFactor;
+                            name = "EnergyItemManager";
+                            break;
+                        default:
+                            break;
                     }
                     if (table && k >= table->size()) {
-                        const ProductRef r{static_cast<int>(f), static_cast<int>(l), static_cast<int>(ty), static_cast<int>(k)};
+                        const ProductRef r{static_cast<int>(f), static_cast<int>(l), static_cast<int>(ty),
+                                           static_cast<int>(k)};
                         e.Add(ProductPath(r), std::string("the amount table of ") + name + " in economy.json has " +
-                                                  std::to_string(table->size()) + " entries; it must be at least as long as this chain (" +
+                                                  std::to_string(table->size()) +
+                                                  " entries; it must be at least as long as this chain (" +
                                                   std::to_string(chain.size()) + " levels)");
                         break;  // one error per chain
                     }
@@ -122,21 +139,26 @@ void CheckStartBoard(ParseContext& ctx) {
         for (std::size_t c = 0; c < sets[s].StartItems.size() && c < sets[s].itemPositionData.size(); ++c) {
             const StartItems_& item = sets[s].StartItems[c];
             if (!sets[s].itemPositionData[c].ItemAvaliable || !item.productIDsData) continue;
-            const std::string path = "/gridSlot/0/SetOfItemManagers/" + std::to_string(s) + "/StartItems/" + std::to_string(c);
+            const std::string path =
+                "/gridSlot/0/SetOfItemManagers/" + std::to_string(s) + "/StartItems/" + std::to_string(c);
             if (*item.productIDsData == kTutorialPart && parts < 2) {
                 ++parts;
                 if (item.IAmLocked || item.IAmCoverd) {
-                    e.Add(path, "the first two level-2 parts of line 0 on the main board must be free (not locked or covered): the tutorial drags them");
+                    e.Add(path,
+                          "the first two level-2 parts of line 0 on the main board must be free (not locked or "
+                          "covered): the tutorial drags them");
                 }
             }
             if (*item.productIDsData == kTutorialBuriedPart) buried = true;
         }
     }
     if (parts < 2) {
-        e.Add("/gridSlot/0", "the main board must start with two thrower parts (0, 0, -1, 2) for the tutorial's first merge");
+        e.Add("/gridSlot/0",
+              "the main board must start with two thrower parts (0, 0, -1, 2) for the tutorial's first merge");
     }
     if (!buried) {
-        e.Add("/gridSlot/0", "the main board must start with a thrower part (0, 0, -1, 3) for the tutorial's second merge");
+        e.Add("/gridSlot/0",
+              "the main board must start with a thrower part (0, 0, -1, 3) for the tutorial's second merge");
     }
 }
 
@@ -163,7 +185,8 @@ void CheckAreas(ParseContext& ctx, const std::vector<std::string>& areaFiles) {
         }
         for (std::size_t k = 0; k < a.sideTasdDataManagerScript.size(); ++k) {
             if (a.sideTasdDataManagerScript[k] >= sideCount) {
-                e.Add(Child("/sideTasdDataManagerScript", k), "there is no side task " + std::to_string(a.sideTasdDataManagerScript[k]));
+                e.Add(Child("/sideTasdDataManagerScript", k),
+                      "there is no side task " + std::to_string(a.sideTasdDataManagerScript[k]));
             }
         }
         if (!a.sideTasdDataManagerScript.empty() && a.NextSideTaskRequired > taskCount) {
@@ -173,26 +196,32 @@ void CheckAreas(ParseContext& ctx, const std::vector<std::string>& areaFiles) {
     }
     for (std::size_t i = 1; i < areas.size(); ++i) {
         if (!named.count(static_cast<int>(i))) {
-            FileErrors(areaFiles[i], ctx.errors).Add("/AreaID", "area " + std::to_string(i) +
-                                                                    " never starts: no area names it as NextTaskDataManager");
+            FileErrors(areaFiles[i], ctx.errors)
+                .Add("/AreaID", "area " + std::to_string(i) + " never starts: no area names it as NextTaskDataManager");
         }
     }
     // Side tasks are started by an area or by another side task.
     std::set<int> started;
-    for (const AreaTaskData& a : areas) started.insert(a.sideTasdDataManagerScript.begin(), a.sideTasdDataManagerScript.end());
+    for (const AreaTaskData& a : areas)
+        started.insert(a.sideTasdDataManagerScript.begin(), a.sideTasdDataManagerScript.end());
     const FileErrors se(kSideTasksFile, ctx.errors);
     for (std::size_t i = 0; i < ctx.content.sideTasks.size(); ++i) {
         const auto& next = ctx.content.sideTasks[i].NextSideTaskDataManagerScript;
         for (std::size_t k = 0; k < next.size(); ++k) {
-            const std::string path = "/sideTasks/" + std::to_string(i) + "/NextSideTaskDataManagerScript/" + std::to_string(k);
-            if (next[k] >= sideCount) se.Add(path, "there is no side task " + std::to_string(next[k]));
-            else if (next[k] == static_cast<int>(i)) se.Add(path, "a side task cannot start itself");
-            else started.insert(next[k]);
+            const std::string path =
+                "/sideTasks/" + std::to_string(i) + "/NextSideTaskDataManagerScript/" + std::to_string(k);
+            if (next[k] >= sideCount)
+                se.Add(path, "there is no side task " + std::to_string(next[k]));
+            else if (next[k] == static_cast<int>(i))
+                se.Add(path, "a side task cannot start itself");
+            else
+                started.insert(next[k]);
         }
     }
     for (int i = 0; i < sideCount; ++i) {
         if (!started.count(i)) {
-            se.Add("/sideTasks/" + std::to_string(i), "side task " + std::to_string(i) + " never starts: no area or side task starts it");
+            se.Add("/sideTasks/" + std::to_string(i),
+                   "side task " + std::to_string(i) + " never starts: no area or side task starts it");
         }
     }
 }
@@ -232,8 +261,9 @@ void CheckLevelRewards(ParseContext& ctx) {
     const auto have = ctx.content.levelRewards.eXPRewardData.size();
     if (static_cast<int>(have) < needed) {
         FileErrors(kLevelRewardsFile, ctx.errors)
-            .Add("/eXPRewardData", "has rewards for " + std::to_string(have) + " levels; every reachable level needs an entry (" +
-                                       std::to_string(needed) + " levels with the start threshold " +
+            .Add("/eXPRewardData", "has rewards for " + std::to_string(have) +
+                                       " levels; every reachable level needs an entry (" + std::to_string(needed) +
+                                       " levels with the start threshold " +
                                        std::to_string(ctx.content.economy.GameKeys.StartEXPPointsRequired) + ")");
     }
 }
@@ -242,7 +272,8 @@ void CheckPictures(ParseContext& ctx) {
     std::error_code ec;
     const std::filesystem::path sprites = ctx.content.assetsDir / "sprites";
     if (!std::filesystem::is_directory(sprites, ec)) {
-        ctx.errors.push_back(ContentError{"", "/", "picture folder " + sprites.string() + " not found (see the assets option)"});
+        ctx.errors.push_back(
+            ContentError{"", "/", "picture folder " + sprites.string() + " not found (see the assets option)"});
         return;
     }
     // One listing of the folder instead of a file lookup per picture: a start checks a
@@ -259,13 +290,16 @@ void CheckPictures(ParseContext& ctx) {
         if (it == seen.end()) {
             // A name that is not a plain file name (the name rules report those) is looked
             // up as it stands, as is every name when the folder could not be listed.
-            const bool plain = use.name.find_first_of("/\\") == std::string::npos && use.name != "." && use.name != "..";
-            const bool exists = listed && plain ? files.count(use.name + ".png") > 0
-                                                : std::filesystem::is_regular_file(ctx.content.PicturePath(use.name), ec);
+            const bool plain =
+                use.name.find_first_of("/\\") == std::string::npos && use.name != "." && use.name != "..";
+            const bool exists = listed && plain
+                                    ? files.count(use.name + ".png") > 0
+                                    : std::filesystem::is_regular_file(ctx.content.PicturePath(use.name), ec);
             it = seen.emplace(use.name, exists).first;
         }
         if (!it->second) {
-            ctx.errors.push_back(ContentError{use.file, use.path, "picture \"" + use.name + "\" not found (sprites/" + use.name + ".png)"});
+            ctx.errors.push_back(ContentError{use.file, use.path,
+                                              "picture \"" + use.name + "\" not found (sprites/" + use.name + ".png)"});
         }
     }
 }

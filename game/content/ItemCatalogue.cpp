@@ -15,8 +15,8 @@ const ItemSpritesCategory* ProductDataMainScriptable::Line(int mainItemIndex, in
     return family ? At(family->itemSpritesCategory, throwerIndex) : nullptr;
 }
 
-const ProductIDsData* ProductDataMainScriptable::Product(int mainItemIndex, int throwerIndex,
-                                                         int itemTypeIndex, int mergeLevelIndex) const {
+const ProductIDsData* ProductDataMainScriptable::Product(int mainItemIndex, int throwerIndex, int itemTypeIndex,
+                                                         int mergeLevelIndex) const {
     const ItemSpritesCategory* line = Line(mainItemIndex, throwerIndex);
     if (!line) return nullptr;
     if (itemTypeIndex == -1) {
@@ -39,8 +39,7 @@ const SpriteData* ProductDataMainScriptable::ThrowerLevel(int mainItemIndex, int
     return line ? At(line->spriteData, mergeLevelIndex) : nullptr;
 }
 
-std::size_t ProductDataMainScriptable::LevelCount(int mainItemIndex, int throwerIndex,
-                                                  int itemTypeIndex) const {
+std::size_t ProductDataMainScriptable::LevelCount(int mainItemIndex, int throwerIndex, int itemTypeIndex) const {
     const ItemSpritesCategory* line = Line(mainItemIndex, throwerIndex);
     if (!line) return 0;
     if (itemTypeIndex == -1) return line->spriteData.size();

@@ -78,8 +78,7 @@ struct ProductDataMainScriptable {
     // The thrower line (family, line), or null when outside the tree.
     const ItemSpritesCategory* Line(int mainItemIndex, int throwerIndex) const;
     // The product of an identity, or null when any index is outside the tree.
-    const ProductIDsData* Product(int mainItemIndex, int throwerIndex, int itemTypeIndex,
-                                  int mergeLevelIndex) const;
+    const ProductIDsData* Product(int mainItemIndex, int throwerIndex, int itemTypeIndex, int mergeLevelIndex) const;
     const ProductIDsData* Product(const ProductRef& ref) const;
     // The thrower level record of (family, line, level), or null.
     const SpriteData* ThrowerLevel(int mainItemIndex, int throwerIndex, int mergeLevelIndex) const;

@@ -30,8 +30,8 @@ std::optional<ItemsCategory> ItemsCategoryFromName(std::string_view name) {
 }
 
 bool IsCollectibleCategory(ItemsCategory category) {
-    return category == ItemsCategory::Crown || category == ItemsCategory::Crystal ||
-           category == ItemsCategory::XP || category == ItemsCategory::Energy;
+    return category == ItemsCategory::Crown || category == ItemsCategory::Crystal || category == ItemsCategory::XP ||
+           category == ItemsCategory::Energy;
 }
 
 bool IsThrowerCategory(ItemsCategory category) {

@@ -9,8 +9,8 @@ struct PanelLimits {
     int SPriteAddCount = 4;                       // images that fly the products to the map
     int EXPPanelMaxButtonSpawn = 3;               // level reward rows
     int XPPopUpMaxButtonSpawn = 3;
-    int MaxInfoItemSpawn = 20;                    // entries of the item chain panel
-    int noOfPrefabsOfEach = 5;                    // chat cards per kind
+    int MaxInfoItemSpawn = 20;  // entries of the item chain panel
+    int noOfPrefabsOfEach = 5;  // chat cards per kind
 };
 
 // Limits fixed by the scene itself rather than by a designer number.

@@ -36,8 +36,8 @@ struct SideTaskDataScriptable {
 // One side task's controller on the map: its data, where it stands, what it starts next.
 struct SideTaskData {
     SideTaskDataScriptable sideTaskDataScriptable;
-    Point2 MapPosition;                               // map world units
-    std::vector<int> NextSideTaskDataManagerScript;   // side-task ids
+    Point2 MapPosition;                              // map world units
+    std::vector<int> NextSideTaskDataManagerScript;  // side-task ids
 };
 
 inline constexpr int kMaxSideTaskId = 9;  // keys join side-task id and sub-task index

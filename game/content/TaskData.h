@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/content/ContentPoint.h"
@@ -30,8 +30,8 @@ struct RewardData {
     int RewardAmount = 0;
     bool InfoButtonCheck = true;
     RewardName rewardName = RewardName::None;
-    bool ProductRequiredCheck = false;           // true: an item reward, named by productIDsData
-    std::optional<ProductRef> productIDsData;    // may be a thrower level (ItemTypeIndex -1)
+    bool ProductRequiredCheck = false;         // true: an item reward, named by productIDsData
+    std::optional<ProductRef> productIDsData;  // may be a thrower level (ItemTypeIndex -1)
 };
 
 struct ChoicesData {

@@ -12,9 +12,9 @@ namespace hv {
 
 using content_json::Child;
 using content_json::FileErrors;
+using content_json::json;
 using content_json::Need;
 using content_json::ObjectReader;
-using content_json::json;
 
 namespace {
 
@@ -51,8 +51,10 @@ void ReadNamed(const FileErrors& e, const json* v, const std::string& path, Fn&&
     for (const content_json::Member& m : *v) {
         const std::string name(m.key);
         const json& value = *m.value;
-        if (name.empty()) e.Add(Child(path, name), "a name must not be empty");
-        else read(name, value, Child(path, name));
+        if (name.empty())
+            e.Add(Child(path, name), "a name must not be empty");
+        else
+            read(name, value, Child(path, name));
     }
 }
 
@@ -114,14 +116,16 @@ void ParseTheme(const FileErrors& e, const json& root, Theme& out) {
     ObjectReader r(e, root, "");
     if (!r.ok()) return;
 
-    ReadNamed(e, r.Get("palette", Need::Required), r.PathOf("palette"), [&](const std::string& name, const json& v,
-                                                                           const std::string& path) {
-        std::string text;
-        Color c;
-        if (!content_json::ReadString(e, v, path, text)) return;
-        if (!ParseHexColor(text, c)) e.Add(path, "must be a colour written #RRGGBB or #RRGGBBAA, found \"" + text + "\"");
-        else out.palette[name] = c;
-    });
+    ReadNamed(e, r.Get("palette", Need::Required), r.PathOf("palette"),
+              [&](const std::string& name, const json& v, const std::string& path) {
+                  std::string text;
+                  Color c;
+                  if (!content_json::ReadString(e, v, path, text)) return;
+                  if (!ParseHexColor(text, c))
+                      e.Add(path, "must be a colour written #RRGGBB or #RRGGBBAA, found \"" + text + "\"");
+                  else
+                      out.palette[name] = c;
+              });
     // A palette name used elsewhere in the theme.
     auto colour = [&](ObjectReader& o, std::string_view key, Color& c, Need need, std::string* named = nullptr) {
         std::string name;
@@ -136,65 +140,69 @@ void ParseTheme(const FileErrors& e, const json& root, Theme& out) {
         return true;
     };
 
-    ReadNamed(e, r.Get("type", Need::Required), r.PathOf("type"), [&](const std::string& name, const json& v,
-                                                                     const std::string& path) {
-        ObjectReader t(e, v, path);
-        ThemeType tt;
-        t.Float("size", tt.size, 8, 200, Need::Required);
-        t.Bool("bold", tt.bold);
-        out.type[name] = tt;
-    });
-    ReadNamed(e, r.Get("radii", Need::Required), r.PathOf("radii"), [&](const std::string& name, const json& v,
-                                                                       const std::string& path) {
-        float f = 0;
-        if (content_json::ReadFloat(e, v, path, f, 0, 1000)) out.radii[name] = f;
-    });
-    ReadNamed(e, r.Get("spacing", Need::Required), r.PathOf("spacing"), [&](const std::string& name, const json& v,
-                                                                           const std::string& path) {
-        float f = 0;
-        if (content_json::ReadFloat(e, v, path, f, -4000, 4000)) out.spacing[name] = f;
-    });
-    ReadNamed(e, r.Get("shadows", Need::Required), r.PathOf("shadows"), [&](const std::string& name, const json& v,
-                                                                           const std::string& path) {
-        ObjectReader s(e, v, path);
-        ThemeShadow sh;
-        float opacity = 1;
-        colour(s, "color", sh.color, Need::Required);
-        s.Float("blur", sh.blur, 0, 64, Need::Required);
-        s.Float("offsetY", sh.offsetY, -64, 64);
-        s.Float("opacity", opacity, 0, 1, Need::Required);
-        sh.color.a *= opacity;
-        out.shadows[name] = sh;
-    });
-    ReadNamed(e, r.Get("styles", Need::Optional), r.PathOf("styles"), [&](const std::string& name, const json& v,
-                                                        const std::string& path) {
-        ObjectReader s(e, v, path);
-        ThemeStyle st;
-        s.Enum("shape", st.shape, kShapeNames, Need::Required);
-        if (const json* radius = s.Get("radius", Need::Optional)) {
-            // A radius is a name from `radii` or a number.
-            if (radius->is_string()) {
-                auto it = out.radii.find(std::string(radius->text()));
-                if (it == out.radii.end()) e.Add(s.PathOf("radius"), "no radius \"" + std::string(radius->text()) + "\" in radii");
-                else st.radius = it->second;
-            } else {
-                content_json::ReadFloat(e, *radius, s.PathOf("radius"), st.radius, 0, 1000);
-            }
-        }
-        colour(s, "fill", st.fill, Need::Required);
-        st.gradient = colour(s, "fillBottom", st.fillBottom, Need::Optional);
-        colour(s, "outline", st.outline, Need::Optional);
-        s.Float("outlineWidth", st.outlineWidth, 0, 100);
-        s.Bool("dashed", st.dashed);
-        s.Float("pictureScale", st.pictureScale, 0, 1);
-        std::string shadow;
-        if (s.String("shadow", shadow)) {
-            auto it = out.shadows.find(shadow);
-            if (it == out.shadows.end()) e.Add(s.PathOf("shadow"), "no shadow \"" + shadow + "\" in shadows");
-            else st.shadow = it->second;
-        }
-        out.styles[name] = st;
-    });
+    ReadNamed(e, r.Get("type", Need::Required), r.PathOf("type"),
+              [&](const std::string& name, const json& v, const std::string& path) {
+                  ObjectReader t(e, v, path);
+                  ThemeType tt;
+                  t.Float("size", tt.size, 8, 200, Need::Required);
+                  t.Bool("bold", tt.bold);
+                  out.type[name] = tt;
+              });
+    ReadNamed(e, r.Get("radii", Need::Required), r.PathOf("radii"),
+              [&](const std::string& name, const json& v, const std::string& path) {
+                  float f = 0;
+                  if (content_json::ReadFloat(e, v, path, f, 0, 1000)) out.radii[name] = f;
+              });
+    ReadNamed(e, r.Get("spacing", Need::Required), r.PathOf("spacing"),
+              [&](const std::string& name, const json& v, const std::string& path) {
+                  float f = 0;
+                  if (content_json::ReadFloat(e, v, path, f, -4000, 4000)) out.spacing[name] = f;
+              });
+    ReadNamed(e, r.Get("shadows", Need::Required), r.PathOf("shadows"),
+              [&](const std::string& name, const json& v, const std::string& path) {
+                  ObjectReader s(e, v, path);
+                  ThemeShadow sh;
+                  float opacity = 1;
+                  colour(s, "color", sh.color, Need::Required);
+                  s.Float("blur", sh.blur, 0, 64, Need::Required);
+                  s.Float("offsetY", sh.offsetY, -64, 64);
+                  s.Float("opacity", opacity, 0, 1, Need::Required);
+                  sh.color.a *= opacity;
+                  out.shadows[name] = sh;
+              });
+    ReadNamed(e, r.Get("styles", Need::Optional), r.PathOf("styles"),
+              [&](const std::string& name, const json& v, const std::string& path) {
+                  ObjectReader s(e, v, path);
+                  ThemeStyle st;
+                  s.Enum("shape", st.shape, kShapeNames, Need::Required);
+                  if (const json* radius = s.Get("radius", Need::Optional)) {
+                      // A radius is a name from `radii` or a number.
+                      if (radius->is_string()) {
+                          auto it = out.radii.find(std::string(radius->text()));
+                          if (it == out.radii.end())
+                              e.Add(s.PathOf("radius"), "no radius \"" + std::string(radius->text()) + "\" in radii");
+                          else
+                              st.radius = it->second;
+                      } else {
+                          content_json::ReadFloat(e, *radius, s.PathOf("radius"), st.radius, 0, 1000);
+                      }
+                  }
+                  colour(s, "fill", st.fill, Need::Required);
+                  st.gradient = colour(s, "fillBottom", st.fillBottom, Need::Optional);
+                  colour(s, "outline", st.outline, Need::Optional);
+                  s.Float("outlineWidth", st.outlineWidth, 0, 100);
+                  s.Bool("dashed", st.dashed);
+                  s.Float("pictureScale", st.pictureScale, 0, 1);
+                  std::string shadow;
+                  if (s.String("shadow", shadow)) {
+                      auto it = out.shadows.find(shadow);
+                      if (it == out.shadows.end())
+                          e.Add(s.PathOf("shadow"), "no shadow \"" + shadow + "\" in shadows");
+                      else
+                          st.shadow = it->second;
+                  }
+                  out.styles[name] = st;
+              });
 
     r.Float("minContrast", out.minContrast, 1, 21);
     if (const json* labels = r.Array("labels", Need::Required)) {

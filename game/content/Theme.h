@@ -18,7 +18,7 @@ namespace hv {
 namespace content_json {
 class FileErrors;
 class Value;
-}
+}  // namespace content_json
 
 struct ThemeType {
     float size = 24;  // canvas units

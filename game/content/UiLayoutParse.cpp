@@ -11,10 +11,10 @@ namespace hv::content_ui {
 
 using content_json::Child;
 using content_json::FileErrors;
+using content_json::json;
 using content_json::Need;
 using content_json::ObjectReader;
 using content_parse::ParseContext;
-using content_json::json;
 
 namespace {
 
@@ -101,7 +101,8 @@ bool StyleFields(const FileErrors& e, const Theme& theme, const std::string& pat
     const auto* name = std::get_if<std::string>(&value);
     const auto it = name ? theme.styles.find(*name) : theme.styles.end();
     if (it == theme.styles.end()) {
-        e.Add(path, name ? "no style \"" + *name + "\" in " + std::string(kThemeFile) : "must name a style of the theme");
+        e.Add(path,
+              name ? "no style \"" + *name + "\" in " + std::string(kThemeFile) : "must name a style of the theme");
         return false;
     }
     static const char* const kShapes[] = {"Rectangle", "RoundedRectangle", "Pill", "Ellipse"};
@@ -147,8 +148,10 @@ void ReadNode(const FileErrors& e, const Theme& theme, const json& v, const std:
     r.Int("layer", out.layer, 0, 31);
     r.Bool("shown", out.shown);
     if (r.Get("template", Need::Optional)) {
-        if (topLevel) r.Bool("template", out.isTemplate);
-        else e.Add(r.PathOf("template"), "only a top-level node can be a template");
+        if (topLevel)
+            r.Bool("template", out.isTemplate);
+        else
+            e.Add(r.PathOf("template"), "only a top-level node can be a template");
     }
     if (r.Int("sortingOrder", out.sortingOrder, -100000, 100000)) out.overrideSorting = true;
     ReadVector(r, "position", out.position, true);
@@ -172,7 +175,8 @@ void ReadNode(const FileErrors& e, const Theme& theme, const json& v, const std:
             // A style's fields come first, so the component's own fields override them.
             if (const json* style = c.Find("style")) {
                 UiValue name;
-                if (ReadValue(e, *style, Child(cpath, "style"), name)) StyleFields(e, theme, Child(cpath, "style"), name, comp.fields);
+                if (ReadValue(e, *style, Child(cpath, "style"), name))
+                    StyleFields(e, theme, Child(cpath, "style"), name, comp.fields);
             }
             for (const content_json::Member& m : c) {
                 if (m.key == "kind" || m.key == "style") continue;
@@ -202,8 +206,8 @@ void ReadNode(const FileErrors& e, const Theme& theme, const json& v, const std:
 }
 
 // One node's components against the kinds, then its children.
-void CheckNode(ParseContext& ctx, const FileErrors& e, const UiKinds& kinds, const UiLayout& layout,
-               const UiNode& node, const std::string& jsonPath) {
+void CheckNode(ParseContext& ctx, const FileErrors& e, const UiKinds& kinds, const UiLayout& layout, const UiNode& node,
+               const std::string& jsonPath) {
     for (std::size_t i = 0; i < node.components.size(); ++i) {
         const UiComponent& comp = node.components[i];
         const std::string cpath = Child(Child(jsonPath, "components"), i);

@@ -41,11 +41,20 @@ void CurrencyAnimationHandler::Animation(MergeInfo* MI) {
     if (!MI || !header || Images.empty()) return;
     GameObject* anchor = nullptr;
     switch (MI->merge.itemcategory) {
-        case ItemsCategory::Crown: anchor = header->CoinAnimationParent.get(); break;
-        case ItemsCategory::Crystal: anchor = header->GemAnimationParent.get(); break;
-        case ItemsCategory::XP: anchor = header->XPAnimationParent.get(); break;
-        case ItemsCategory::Energy: anchor = header->EnergyAnimationParent.get(); break;
-        default: return;
+        case ItemsCategory::Crown:
+            anchor = header->CoinAnimationParent.get();
+            break;
+        case ItemsCategory::Crystal:
+            anchor = header->GemAnimationParent.get();
+            break;
+        case ItemsCategory::XP:
+            anchor = header->XPAnimationParent.get();
+            break;
+        case ItemsCategory::Energy:
+            anchor = header->EnergyAnimationParent.get();
+            break;
+        default:
+            return;
     }
     if (count < 0 || static_cast<std::size_t>(count) >= Images.size()) count = 0;
     GameObject* pic = Images[static_cast<std::size_t>(count)].get();
@@ -54,7 +63,8 @@ void CurrencyAnimationHandler::Animation(MergeInfo* MI) {
 
     Tweens::Kill(pic);
     if (Image* img = pic->GetComponent<Image>()) {
-        const ProductIDsData* p = MergeManager::Instance ? MergeManager::Instance->Product(MI->merge.Identity()) : nullptr;
+        const ProductIDsData* p =
+            MergeManager::Instance ? MergeManager::Instance->Product(MI->merge.Identity()) : nullptr;
         if (p) img->sprite = p->ProductSprite;
     }
     pic->SetParent(MI->gameObject(), false);

@@ -46,11 +46,16 @@ void CurrencyAnimations::OnDestroy() {
 
 int CurrencyAnimations::CheckRewardData(RewardName name) {
     switch (name) {
-        case RewardName::EXP: return XPCounter;
-        case RewardName::Energy: return EnergyCounter;
-        case RewardName::Crowns: return CoinCounter;
-        case RewardName::Gems: return GemCounter;
-        default: return OtherTarget;
+        case RewardName::EXP:
+            return XPCounter;
+        case RewardName::Energy:
+            return EnergyCounter;
+        case RewardName::Crowns:
+            return CoinCounter;
+        case RewardName::Gems:
+            return GemCounter;
+        default:
+            return OtherTarget;
     }
 }
 
@@ -99,10 +104,12 @@ void CurrencyAnimations::HideLater(GameObject* pic, double seconds) {
     if (i >= CurrImgStore.size()) return;
     unsigned flight = flightId_[i];
     Ref<GameObject> ref(pic);
-    Invoke([this, ref, i, flight] {
-        // Only the flight that still owns the picture may hide it.
-        if (GameObject* g = ref.get(); g && flightId_[i] == flight) g->SetActive(false);
-    }, seconds);
+    Invoke(
+        [this, ref, i, flight] {
+            // Only the flight that still owns the picture may hide it.
+            if (GameObject* g = ref.get(); g && flightId_[i] == flight) g->SetActive(false);
+        },
+        seconds);
 }
 
 void CurrencyAnimations::_CurrencyAnimationzzz(std::vector<GetCurrencyTypeStore> getcurrenttypestore,
@@ -170,23 +177,25 @@ void CurrencyAnimations::CurrencyItemAnimation(int positionid, const std::string
         pic->transform().SetRotation(0);
         Ref<GameObject> ref(pic);
         float size = Engine::Current()->random().Range(1.1f, 1.3f);
-        Tweens::Scale(pic, size, 0.1f).SetEase(Ease::OutSine).OnComplete([this, ref, target, delay, positionid, i, flight] {
-            GameObject* p = ref.get();
-            if (!p || flightId_[i] != flight) return;
-            if (GameObject* t = target.get()) {
-                Tweens::Move(p, t->transform().position(), kMoveTime)
-                    .SetEase(Ease::InCirc)
-                    .SetDelay(*delay)
-                    .OnComplete([this, positionid, i, flight] {
-                        if (flightId_[i] != flight || positionid != XPCounter) return;
-                        if (CurrencyManagerScript* router = CurrencyManagerScript::Instance)
-                            router->CurrencyAddFunction(RewardName::EXP, kXPPerBonusPicture);
-                    });
-                Invoke([this, target] { Punch(target.get(), 0.2f); }, kMoveTime);
-            }
-            HideLater(p, *delay + kMoveTime);
-            *delay += kStagger;
-        });
+        Tweens::Scale(pic, size, 0.1f)
+            .SetEase(Ease::OutSine)
+            .OnComplete([this, ref, target, delay, positionid, i, flight] {
+                GameObject* p = ref.get();
+                if (!p || flightId_[i] != flight) return;
+                if (GameObject* t = target.get()) {
+                    Tweens::Move(p, t->transform().position(), kMoveTime)
+                        .SetEase(Ease::InCirc)
+                        .SetDelay(*delay)
+                        .OnComplete([this, positionid, i, flight] {
+                            if (flightId_[i] != flight || positionid != XPCounter) return;
+                            if (CurrencyManagerScript* router = CurrencyManagerScript::Instance)
+                                router->CurrencyAddFunction(RewardName::EXP, kXPPerBonusPicture);
+                        });
+                    Invoke([this, target] { Punch(target.get(), 0.2f); }, kMoveTime);
+                }
+                HideLater(p, *delay + kMoveTime);
+                *delay += kStagger;
+            });
     }
     StartCoroutine(CurrencySoundAfter(positionid, 0.8));
     if (panelcheck) StartCoroutine(BackdropRoutine());
@@ -235,13 +244,16 @@ void CurrencyAnimations::_CurrencyItemAnimationOnPurchase(int positionid, const 
         pic->transform().SetLocalScale({1.2f, 1.2f, 1});
         pic->SetActive(true);
         if (Tomove) {
-            Tweens::Move(pic, Tomove->transform().position(), 0.8f).SetEase(Ease::InCirc).SetDelay(d).OnComplete([dest] {
-                GameObject* button = dest.get();
-                if (!button) return;
-                Tweens::Kill(button);
-                button->transform().SetLocalScale({1, 1, 1});
-                Tweens::Scale(button, 1.1f, 0.25f);
-            });
+            Tweens::Move(pic, Tomove->transform().position(), 0.8f)
+                .SetEase(Ease::InCirc)
+                .SetDelay(d)
+                .OnComplete([dest] {
+                    GameObject* button = dest.get();
+                    if (!button) return;
+                    Tweens::Kill(button);
+                    button->transform().SetLocalScale({1, 1, 1});
+                    Tweens::Scale(button, 1.1f, 0.25f);
+                });
         }
         HideLater(pic, d + 0.8);
     }

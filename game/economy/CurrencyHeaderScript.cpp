@@ -47,9 +47,11 @@ void CurrencyHeaderScript::StartXPFullDisplay(bool levelRewardEverClaimed) {
     if (GameObject* particle = XPEffectParticle.get()) {
         particle->SetActive(true);
         Ref<GameObject> burst(particle);
-        Invoke([burst] {
-            if (GameObject* g = burst.get()) g->SetActive(false);
-        }, 2.0);
+        Invoke(
+            [burst] {
+                if (GameObject* g = burst.get()) g->SetActive(false);
+            },
+            2.0);
     }
     if (Image* icon = XpIcon.get()) {
         icon->sprite = GoldXP;

@@ -45,7 +45,8 @@ bool CurrencyManagerScript::ProductIsGreater(std::span<const ProductRequiredData
         // A product the catalogue does not know can never be held.
         if (!product) return false;
         const ProductCounter* board = Port<ProductCounter>::Get();
-        const int held = board ? board->HowManyItemAvailable(product->ProductName, GameCurrencyHandler::OpenGridID()) : 0;
+        const int held =
+            board ? board->HowManyItemAvailable(product->ProductName, GameCurrencyHandler::OpenGridID()) : 0;
         if (held < need.ProductAmount) return false;
     }
     return true;

@@ -40,7 +40,8 @@ nlohmann::ordered_json DumpWallet() {
     j["EnergyCountdown"] = countdown;
 
     Json flights;
-    flights["collect"] = CurrencyAnimationHandler::instance ? CurrencyAnimationHandler::instance->flightsInProgress() : 0;
+    flights["collect"] =
+        CurrencyAnimationHandler::instance ? CurrencyAnimationHandler::instance->flightsInProgress() : 0;
     CurrencyAnimations* payout = CurrencyAnimations::Instance;
     flights["payout"] = payout ? payout->flightsInProgress() : 0;
     flights["pendingCredits"] = payout ? payout->pendingCredits() : 0;

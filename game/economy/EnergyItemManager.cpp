@@ -6,13 +6,13 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/board/MergeAreaState.h"
 #include "game/board/GameKeys.h"
+#include "game/board/MergeAreaState.h"
 #include "game/board/MergeManager.h"
+#include "game/economy/CollectibleItem.h"
 #include "game/economy/CurrencyHeaderScript.h"
 #include "game/economy/GameCurrencyHandler.h"
 #include "game/economy/TimeManager.h"
-#include "game/economy/CollectibleItem.h"
 
 namespace hv {
 

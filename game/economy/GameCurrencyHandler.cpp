@@ -9,8 +9,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/board/MergeAreaState.h"
 #include "game/board/GameKeys.h"
+#include "game/board/MergeAreaState.h"
 #include "game/board/MergeManager.h"
 #include "game/content/AmountTables.h"
 #include "game/economy/CurrencyHeaderScript.h"
@@ -115,7 +115,8 @@ void GameCurrencyHandler::UpdateUI() {
 
     int needed = XPNeeded();
     if (Image* bar = header->XPFiller.get())
-        bar->fillAmount = needed == 0 ? 0.0f : std::clamp(static_cast<float>(XP) / static_cast<float>(needed), 0.0f, 1.0f);
+        bar->fillAmount =
+            needed == 0 ? 0.0f : std::clamp(static_cast<float>(XP) / static_cast<float>(needed), 0.0f, 1.0f);
 
     if (XP < needed) {
         header->ShowXPCompleteButton(false);
@@ -132,11 +133,20 @@ int GameCurrencyHandler::GetCurrencyAmount(int index, int mergelevel) const {
     if (!amounts) return 0;
     const std::vector<int>* table = nullptr;
     switch (index) {
-        case 1: table = &amounts->XPItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor; break;
-        case 2: table = &amounts->GemItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor; break;
-        case 3: table = &amounts->CoinItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor; break;
-        case 4: table = &amounts->EnergyItemManager.AmountIncreaseFactor; break;
-        default: return 4;
+        case 1:
+            table = &amounts->XPItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor;
+            break;
+        case 2:
+            table = &amounts->GemItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor;
+            break;
+        case 3:
+            table = &amounts->CoinItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor;
+            break;
+        case 4:
+            table = &amounts->EnergyItemManager.AmountIncreaseFactor;
+            break;
+        default:
+            return 4;
     }
     // A level beyond the designer's table pays nothing rather than reading past it.
     if (mergelevel < 0 || static_cast<std::size_t>(mergelevel) >= table->size()) return 0;

@@ -34,8 +34,7 @@ std::int64_t TimerSaveScript::checkdate(const std::string& savestring) {
     std::int64_t nowTicks = nowUtcTicks;
     // Local and UTC moments hold the UTC instant; a moment of neither kind (the missing
     // value) is a wall-clock reading, compared with the local clock.
-    if (raw >= 0 && (kind & kUtcKind) == 0)
-        nowTicks = prefs::kUnixEpochTicks + e->clock().LocalMillis() * 10'000;
+    if (raw >= 0 && (kind & kUtcKind) == 0) nowTicks = prefs::kUnixEpochTicks + e->clock().LocalMillis() * 10'000;
     return (nowTicks - storedTicks) / prefs::kTicksPerSecond;
 }
 

@@ -5,12 +5,12 @@
 #include "engine/scene/GameObject.h"
 #include "game/board/AnalyticsSink.h"
 #include "game/board/GameKeys.h"
+#include "game/economy/CollectibleItem.h"
 #include "game/economy/CurrencyHeaderScript.h"
 #include "game/economy/GameCurrencyHandler.h"
 #include "game/progression/PopUpPanelScript.h"
 #include "game/progression/RewardQueueSink.h"
 #include "game/progression/XPPopUp.h"
-#include "game/economy/CollectibleItem.h"
 
 namespace hv {
 
@@ -38,7 +38,8 @@ void XPItemManager::IncreaseXP(int XP_Amount_Add) {
     if (!wallet) return;
     wallet->AddToXP(XP_Amount_Add);
     if (CurrencyHeaderScript* header = CurrencyHeaderScript::instance)
-        if (GameObject* effect = header->XPLevelCompleteEffect.get()) effect->SetActive(wallet->XP >= wallet->XPNeeded());
+        if (GameObject* effect = header->XPLevelCompleteEffect.get())
+            effect->SetActive(wallet->XP >= wallet->XPNeeded());
     wallet->UpdateUI();
 }
 

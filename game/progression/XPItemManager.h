@@ -7,9 +7,9 @@
 
 #include "engine/scene/Component.h"
 #include "game/board/CollectibleController.h"
-#include "game/economy/LevelProgression.h"
 #include "game/content/AmountTables.h"
 #include "game/content/LevelRewards.h"
+#include "game/economy/LevelProgression.h"
 
 namespace hv {
 

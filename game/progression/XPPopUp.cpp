@@ -51,7 +51,8 @@ void XPPopUp::OnEnable() {
 
     if (Text* t = XPProgressTest.get()) t->text = std::to_string(xp) + "/" + std::to_string(needed);
     if (Image* bar = XPFillBar.get())
-        bar->fillAmount = needed > 0 ? std::clamp(static_cast<float>(xp) / static_cast<float>(needed), 0.0f, 1.0f) : 0.0f;
+        bar->fillAmount =
+            needed > 0 ? std::clamp(static_cast<float>(xp) / static_cast<float>(needed), 0.0f, 1.0f) : 0.0f;
 
     const EXPRewardData* rewards = XPItemManager::instance ? XPItemManager::instance->RewardsOfLevel(level) : nullptr;
     if (!rewards) return;

@@ -31,8 +31,8 @@ struct AdapterStatus {
 struct AdLoadRequest {
     AdFormat format = AdFormat::Interstitial;
     std::string unitId;
-    AdPosition position = AdPosition::Top;  // banners
-    AdSize size;                            // banners
+    AdPosition position = AdPosition::Top;                        // banners
+    AdSize size;                                                  // banners
     ScreenOrientation orientation = ScreenOrientation::Portrait;  // app-open ads
 };
 

@@ -28,8 +28,8 @@ class AdSlot : public Component {
 public:
     // Designer-set.
     std::vector<std::string> AdUnitID;
-    bool Consent = true;  // some kinds read the stored "userConsent" when they load
-    bool Active = true;   // loaded by the facade after initialisation
+    bool Consent = true;         // some kinds read the stored "userConsent" when they load
+    bool Active = true;          // loaded by the facade after initialisation
     std::shared_ptr<AdSdk> sdk;  // handed over by the facade when unset
 
     // Run time.

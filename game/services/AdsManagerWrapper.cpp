@@ -33,7 +33,8 @@ void AdsManagerWrapper::Awake() {
     }
     if (!sdk) {
         Engine* e = Engine::Current();
-        sdk = std::make_shared<LocalAdNetwork>(ServiceSettings::Load(e ? e->prefs().folder() : std::filesystem::path{}).ads);
+        sdk = std::make_shared<LocalAdNetwork>(
+            ServiceSettings::Load(e ? e->prefs().folder() : std::filesystem::path{}).ads);
     }
     HandSdkToKinds();
 }

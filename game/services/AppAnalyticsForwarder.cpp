@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/services/KeptService.h"
 #include "game/services/CustomAnaltyics.h"
+#include "game/services/KeptService.h"
 
 namespace hv {
 

@@ -24,9 +24,7 @@ public:
     void OnApplicationPause(bool paused) override;
 
 protected:
-    void CompleteRequest(AdLoadRequest& request) const override {
-        request.orientation = ScreenOrientation::Landscape;
-    }
+    void CompleteRequest(AdLoadRequest& request) const override { request.orientation = ScreenOrientation::Landscape; }
 
 private:
     bool listening_ = false;

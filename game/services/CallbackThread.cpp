@@ -50,7 +50,8 @@ void CallbackThread::Run() {
         auto next = jobs_.end();
         for (auto it = jobs_.begin(); advancing_ && it != jobs_.end(); ++it) {
             if (it->due > now_) continue;
-            if (next == jobs_.end() || it->due < next->due || (it->due == next->due && it->order < next->order)) next = it;
+            if (next == jobs_.end() || it->due < next->due || (it->due == next->due && it->order < next->order))
+                next = it;
         }
         if (next == jobs_.end()) {
             idle_.notify_all();

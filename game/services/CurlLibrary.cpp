@@ -18,8 +18,10 @@ const CurlLibrary* Load(CurlLibrary& c) {
     static SharedLibrary library("libcurl.so.4");
     decltype(&curl_global_init) global_init = nullptr;
     if (!Resolve(library, "curl_global_init", global_init) || !Resolve(library, "curl_easy_init", c.easy_init) ||
-        !Resolve(library, "curl_easy_setopt", c.easy_setopt) || !Resolve(library, "curl_easy_perform", c.easy_perform) ||
-        !Resolve(library, "curl_easy_getinfo", c.easy_getinfo) || !Resolve(library, "curl_easy_cleanup", c.easy_cleanup) ||
+        !Resolve(library, "curl_easy_setopt", c.easy_setopt) ||
+        !Resolve(library, "curl_easy_perform", c.easy_perform) ||
+        !Resolve(library, "curl_easy_getinfo", c.easy_getinfo) ||
+        !Resolve(library, "curl_easy_cleanup", c.easy_cleanup) ||
         !Resolve(library, "curl_easy_strerror", c.easy_strerror)) {
         return nullptr;
     }

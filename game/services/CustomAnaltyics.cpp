@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/services/KeptService.h"
 #include "game/services/AppAnalyticsForwarder.h"
+#include "game/services/KeptService.h"
 #include "game/services/ServiceSettings.h"
 
 namespace hv {

@@ -1,11 +1,11 @@
 #include "game/services/DesktopNotifier.h"
 
+#include <algorithm>
 #include <cstdlib>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <algorithm>
 
 namespace hv {
 

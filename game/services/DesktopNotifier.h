@@ -4,8 +4,9 @@
 // a shell), and without the program nothing happens. Finished children are reaped on later
 // calls, so none is left behind as a zombie for long.
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace hv {
 

@@ -11,7 +11,8 @@ namespace hv {
 EventLogFile::EventLogFile(std::filesystem::path path, std::int64_t maxBytes, int keepFiles)
     : path_(std::move(path)), maxBytes_(maxBytes), keepFiles_(keepFiles) {}
 
-void EventLogFile::Append(const std::string& service, const std::string& name, const nlohmann::ordered_json& parameters) {
+void EventLogFile::Append(const std::string& service, const std::string& name,
+                          const nlohmann::ordered_json& parameters) {
     if (path_.empty()) return;
     // The game's own clock, so a driven run with a fake clock writes reproducible files.
     char when[32] = "";

@@ -11,7 +11,9 @@ void JsonLinesAnalytics::DesignEvent(const std::string& eventId, float value) {
 }
 
 void JsonLinesAnalytics::ProgressionEvent(ProgressionStatus status, const std::string& progression) {
-    const char* s = status == ProgressionStatus::Start ? "Start" : status == ProgressionStatus::Complete ? "Complete" : "Fail";
+    const char* s = status == ProgressionStatus::Start      ? "Start"
+                    : status == ProgressionStatus::Complete ? "Complete"
+                                                            : "Fail";
     file_->Append(service_, "progression", {{"status", s}, {"progression", progression}});
 }
 

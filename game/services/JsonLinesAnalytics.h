@@ -10,7 +10,9 @@
 
 namespace hv {
 
-class JsonLinesAnalytics final : public ProgressAnalyticsService, public AttributionService, public AppAnalyticsService {
+class JsonLinesAnalytics final : public ProgressAnalyticsService,
+                                 public AttributionService,
+                                 public AppAnalyticsService {
 public:
     // `file` may write nowhere (a store kept in memory).
     JsonLinesAnalytics(std::string service, std::shared_ptr<EventLogFile> file)

@@ -39,7 +39,10 @@ class LocalAd final : public SdkAd {
 public:
     LocalAd(AdLoadRequest request, AdNetworkSettings settings, std::shared_ptr<CallbackThread> thread,
             std::shared_ptr<AdState> state)
-        : request_(std::move(request)), settings_(std::move(settings)), thread_(std::move(thread)), state_(std::move(state)) {}
+        : request_(std::move(request)),
+          settings_(std::move(settings)),
+          thread_(std::move(thread)),
+          state_(std::move(state)) {}
     ~LocalAd() override { RemoveBanner(); }
 
     bool IsLoaded() const override { return state_->phase.load() == Phase::Loaded; }
@@ -93,13 +96,30 @@ private:
         float h = static_cast<float>(request_.size.height);
         float x = 0, y = 0;
         switch (request_.position) {
-            case AdPosition::Top: y = 960 - h / 2; break;
-            case AdPosition::Bottom: y = -960 + h / 2; break;
-            case AdPosition::TopLeft: x = -540 + w / 2; y = 960 - h / 2; break;
-            case AdPosition::TopRight: x = 540 - w / 2; y = 960 - h / 2; break;
-            case AdPosition::BottomLeft: x = -540 + w / 2; y = -960 + h / 2; break;
-            case AdPosition::BottomRight: x = 540 - w / 2; y = -960 + h / 2; break;
-            case AdPosition::Center: break;
+            case AdPosition::Top:
+                y = 960 - h / 2;
+                break;
+            case AdPosition::Bottom:
+                y = -960 + h / 2;
+                break;
+            case AdPosition::TopLeft:
+                x = -540 + w / 2;
+                y = 960 - h / 2;
+                break;
+            case AdPosition::TopRight:
+                x = 540 - w / 2;
+                y = 960 - h / 2;
+                break;
+            case AdPosition::BottomLeft:
+                x = -540 + w / 2;
+                y = -960 + h / 2;
+                break;
+            case AdPosition::BottomRight:
+                x = 540 - w / 2;
+                y = -960 + h / 2;
+                break;
+            case AdPosition::Center:
+                break;
         }
         GameObject* body = scene.CreateObject("Body", strip);
         body->transform().SetLocalPosition({x, y, 0});

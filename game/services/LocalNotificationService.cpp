@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/services/KeptService.h"
 #include "game/services/DesktopNotifier.h"
+#include "game/services/KeptService.h"
 #include "game/services/ServiceSettings.h"
 
 namespace hv {

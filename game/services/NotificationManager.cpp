@@ -47,7 +47,8 @@ void NotificationManager::LateCall() {
         {"Merge, Upgrade and Explore!", 36 * 60},
     };
     for (const Reminder& r : kReminders)
-        SendNotification("Hey!", r.body, now + static_cast<std::int64_t>(r.minutes * 60'000), std::nullopt, false, "", "", "");
+        SendNotification("Hey!", r.body, now + static_cast<std::int64_t>(r.minutes * 60'000), std::nullopt, false, "",
+                         "", "");
 }
 
 void NotificationManager::SendNotification(const std::string& title, const std::string& body,

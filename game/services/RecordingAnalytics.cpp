@@ -11,7 +11,9 @@ void RecordingAnalytics::DesignEvent(const std::string& eventId, float value) {
 }
 
 void RecordingAnalytics::ProgressionEvent(ProgressionStatus status, const std::string& progression) {
-    const char* s = status == ProgressionStatus::Start ? "start" : status == ProgressionStatus::Complete ? "complete" : "fail";
+    const char* s = status == ProgressionStatus::Start      ? "start"
+                    : status == ProgressionStatus::Complete ? "complete"
+                                                            : "fail";
     Note(std::string("progression|") + s + "|" + progression);
 }
 

@@ -9,7 +9,9 @@
 
 namespace hv {
 
-class RecordingAnalytics final : public ProgressAnalyticsService, public AttributionService, public AppAnalyticsService {
+class RecordingAnalytics final : public ProgressAnalyticsService,
+                                 public AttributionService,
+                                 public AppAnalyticsService {
 public:
     explicit RecordingAnalytics(std::vector<std::string>* journal) : journal_(journal) {}
 

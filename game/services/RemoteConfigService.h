@@ -18,7 +18,7 @@ enum class FetchFailureReason { Invalid = 0, Throttled = 1, Error = 2 };
 struct ConfigInfo {
     LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
     FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid;
-    std::int64_t fetchTimeUtcMillis = 0;      // when the values in use were fetched
+    std::int64_t fetchTimeUtcMillis = 0;  // when the values in use were fetched
     std::int64_t throttledEndTimeUtcMillis = 0;
 };
 

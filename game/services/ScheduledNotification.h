@@ -27,7 +27,7 @@ struct ScheduledNotification {
     std::string title;
     std::string body;
     std::int64_t fireUtcMillis = 0;
-    int offsetSeconds = 0;          // the time zone it was scheduled in, for showing local times
+    int offsetSeconds = 0;           // the time zone it was scheduled in, for showing local times
     std::int64_t repeatSeconds = 0;  // 0: once
     std::string smallIcon;
     std::string largeIcon;

@@ -112,7 +112,8 @@ ServiceSettings ServiceSettings::Parse(const std::string& text) {
         ReadInt<std::int64_t>(*an, "maxFileBytes", "analytics", 1024, std::int64_t{1} << 30, s.analytics.maxFileBytes);
         ReadInt<int>(*an, "keepFiles", "analytics", 0, 100, s.analytics.keepFiles);
     }
-    if (const json* n = Section(doc, "notifications")) ReadBool(*n, "desktop", "notifications", s.notifications.desktop);
+    if (const json* n = Section(doc, "notifications"))
+        ReadBool(*n, "desktop", "notifications", s.notifications.desktop);
     return s;
 }
 
@@ -123,7 +124,8 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& folder) {
     if (!std::filesystem::exists(path, ec)) return {};
     auto size = std::filesystem::file_size(path, ec);
     if (ec || size > kMaxSettingsBytes) {
-        Log::Write(std::string("Service settings: ") + kFileName + " cannot be read or is too large; using the defaults");
+        Log::Write(std::string("Service settings: ") + kFileName +
+                   " cannot be read or is too large; using the defaults");
         return {};
     }
     std::ifstream in(path, std::ios::binary);

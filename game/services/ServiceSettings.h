@@ -11,18 +11,18 @@
 namespace hv {
 
 struct AdNetworkSettings {
-    double loadSeconds = 1.0;                 // how long a load takes to answer
-    std::vector<std::string> failingUnits;    // unit ids that never fill; every other one fills
-    double interstitialSeconds = 5;           // countdown before the close button appears
-    double videoSeconds = 15;                 // how long a rewarded video runs
+    double loadSeconds = 1.0;               // how long a load takes to answer
+    std::vector<std::string> failingUnits;  // unit ids that never fill; every other one fills
+    double interstitialSeconds = 5;         // countdown before the close button appears
+    double videoSeconds = 15;               // how long a rewarded video runs
 };
 
 struct RemoteValuesSettings {
-    std::string url;                          // http, https or file; empty: defaults only
-    double timeoutSeconds = 10;               // whole download, connection included
+    std::string url;             // http, https or file; empty: defaults only
+    double timeoutSeconds = 10;  // whole download, connection included
     double connectTimeoutSeconds = 5;
-    std::int64_t maxBytes = 64 * 1024;        // a larger document is refused
-    double answerSeconds = 0.5;               // game time after the request at which its answer is taken
+    std::int64_t maxBytes = 64 * 1024;  // a larger document is refused
+    double answerSeconds = 0.5;         // game time after the request at which its answer is taken
 };
 
 struct AnalyticsSettings {
@@ -31,7 +31,7 @@ struct AnalyticsSettings {
 };
 
 struct NotificationSettings {
-    bool desktop = true;                      // show due reminders on the desktop while the game runs
+    bool desktop = true;  // show due reminders on the desktop while the game runs
 };
 
 struct ServiceSettings {

@@ -16,11 +16,16 @@ constexpr float kCanvasHeight = 1920;
 
 const char* FormatName(AdFormat f) {
     switch (f) {
-        case AdFormat::Interstitial: return "Interstitial";
-        case AdFormat::Rewarded: return "Rewarded video";
-        case AdFormat::RewardedInterstitial: return "Rewarded interstitial";
-        case AdFormat::AppOpen: return "App open";
-        case AdFormat::Banner: return "Banner";
+        case AdFormat::Interstitial:
+            return "Interstitial";
+        case AdFormat::Rewarded:
+            return "Rewarded video";
+        case AdFormat::RewardedInterstitial:
+            return "Rewarded interstitial";
+        case AdFormat::AppOpen:
+            return "App open";
+        case AdFormat::Banner:
+            return "Banner";
     }
     return "";
 }

@@ -17,7 +17,8 @@ void UnityNotificationManager::Start() {
     kept_ = this;
     scene()->DontDestroyOnLoad(gameObject());
     _AndroidNotification::ClearAllNotifications();
-    _AndroidNotification::Notification_Sender("ID", "Hey!", "Time to Renovate Your Kingdom!", 24, TimeIdentifier::Hour, true);
+    _AndroidNotification::Notification_Sender("ID", "Hey!", "Time to Renovate Your Kingdom!", 24, TimeIdentifier::Hour,
+                                              true);
 }
 
 void UnityNotificationManager::OnDestroy() {

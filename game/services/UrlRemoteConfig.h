@@ -59,7 +59,8 @@ private:
     static bool TakeValues(const nlohmann::json& doc, std::map<std::string, double>& values,
                            std::vector<std::string>* notes);
     // Fetches the document at the settings' URL into `body`; the problem, or nothing.
-    static std::string Transfer(const RemoteValuesSettings& settings, const std::atomic<bool>& abort, std::string& body);
+    static std::string Transfer(const RemoteValuesSettings& settings, const std::atomic<bool>& abort,
+                                std::string& body);
     void Download(std::shared_ptr<FetchTask> task, std::int64_t requestedAt);
     void Finish(const std::shared_ptr<FetchTask>& task, bool ok, std::map<std::string, double> values,
                 std::int64_t fetchedAt, bool downloaded);

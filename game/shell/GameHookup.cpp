@@ -13,11 +13,11 @@ namespace hv {
 std::string GameHookup::ClipFor(const std::string& gameSound) {
     // Game code names sounds by what happens; the sound set names them by how they sound.
     static const std::map<std::string, std::string> clips = {
-        {"PlayMergeSound", "merge"},          {"XpMergeSound", "merge"},
-        {"ItemSelectSound", "item_select"},   {"InventoryItemPlaceSound", "item_drop"},
-        {"GiftBoxTapSound", "level_up"},      {"ClickSound", "click"},
-        {"XpBarFill", "level_up"},            {"gemsCollected", "gems"},
-        {"CoinsCollected", "coins"},          {"ThrowSound", "thrower"},
+        {"PlayMergeSound", "merge"},        {"XpMergeSound", "merge"},
+        {"ItemSelectSound", "item_select"}, {"InventoryItemPlaceSound", "item_drop"},
+        {"GiftBoxTapSound", "level_up"},    {"ClickSound", "click"},
+        {"XpBarFill", "level_up"},          {"gemsCollected", "gems"},
+        {"CoinsCollected", "coins"},        {"ThrowSound", "thrower"},
     };
     auto it = clips.find(gameSound);
     return it == clips.end() ? std::string() : it->second;

@@ -10,15 +10,15 @@
 #include "engine/ui/Image.h"
 #include "game/board/BuyInventoryBox.h"
 #include "game/board/GameKeys.h"
-#include "game/board/SimpleItemThrower.h"
-#include "game/shell/GameManager.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeManager.h"
 #include "game/board/SetOfItemManager.h"
+#include "game/board/SimpleItemThrower.h"
 #include "game/content/GameContent.h"
 #include "game/shell/EconomySceneBuilder.h"
 #include "game/shell/FaceSceneBuilder.h"
 #include "game/shell/GameHookup.h"
+#include "game/shell/GameManager.h"
 #include "game/shell/SceneParts.h"
 #include "game/shell/ServiceSceneBuilder.h"
 #include "game/shell/ThrowerSceneBuilder.h"
@@ -52,7 +52,8 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
             GameObject* b = scene.Instantiate(*templates_.buyButton, setObject);
             b->name = "BuyButton" + std::to_string(i);
             // One slot per purchase, in the row after the cells they add.
-            b->transform().SetLocalPosition({data.buyButtonPosition.x + step * static_cast<float>(i), data.buyButtonPosition.y, 0});
+            b->transform().SetLocalPosition(
+                {data.buyButtonPosition.x + step * static_cast<float>(i), data.buyButtonPosition.y, 0});
             auto* box = b->GetComponent<BuyInventoryBox>();
             box->prices_Scriptable = data.buyInventoryBox[i].prices_Scriptable;
             box->storageSetOfItemManager = set;

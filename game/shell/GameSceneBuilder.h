@@ -23,7 +23,7 @@ public:
 private:
     struct CellTemplates {
         GameObject* cell = nullptr;
-        GameObject* cellB = nullptr;  // the checkerboard's other tone; every cell is `cell` without it
+        GameObject* cellB = nullptr;        // the checkerboard's other tone; every cell is `cell` without it
         GameObject* storageCell = nullptr;  // its first child is the stack label
         GameObject* buyButton = nullptr;
         GameObject* boardFrame = nullptr;  // optional: the frame and cell area under a board

@@ -115,7 +115,8 @@ UiKinds MakeKinds() {
         .Node("NotEnoughEnergyText", &CurrencyHeaderScript::NotEnoughEnergyText)
         .Node("EnergyTimer", &CurrencyHeaderScript::EnergyTimer)
         .Node("EnergyTimerText", &CurrencyHeaderScript::EnergyTimerText);
-    k.Add<CurrencyAnimationHandler>("CurrencyAnimationHandler").Node("PrefaImage", &CurrencyAnimationHandler::PrefaImage);
+    k.Add<CurrencyAnimationHandler>("CurrencyAnimationHandler")
+        .Node("PrefaImage", &CurrencyAnimationHandler::PrefaImage);
     k.Add<CurrencyAnimations>("CurrencyAnimations")
         .Int("TotalImageStore", &CurrencyAnimations::TotalImageStore)
         .Node("CurrImg", &CurrencyAnimations::CurrImg)

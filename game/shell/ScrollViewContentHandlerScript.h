@@ -11,8 +11,8 @@ class GameObject;
 
 class ScrollViewContentHandlerScript : public ComponentOf<ScrollViewContentHandlerScript> {
 public:
-    Ref<GameObject> contentRt;   // the list's content area, moved to scroll
-    Ref<GameObject> _scrollRect; // the scroll view's viewport
+    Ref<GameObject> contentRt;    // the list's content area, moved to scroll
+    Ref<GameObject> _scrollRect;  // the scroll view's viewport
     bool isScrollBarVertical = false;
     bool isScrollBarHorizontal = false;
 

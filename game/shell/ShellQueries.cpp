@@ -39,12 +39,15 @@ nlohmann::ordered_json DumpPanels() {
     MergePanelScript* mp = MergePanelScript::Instance;
     for (GameObject* g : panels) {
         if (!g || !g->activeInHierarchy()) continue;
-        if (mp && (g == mp->MergeGridPanel.get() || g == mp->SideTaskMergeGridPanel.get() ||
-                   g == mp->MergeStoragePanel.get()) && g->transform().localPosition().x != 0)
+        if (mp &&
+            (g == mp->MergeGridPanel.get() || g == mp->SideTaskMergeGridPanel.get() ||
+             g == mp->MergeStoragePanel.get()) &&
+            g->transform().localPosition().x != 0)
             continue;
         shown.push_back(g->name);
     }
-    if (GameObject* xp = ui->scene() ? ui->scene()->Find("Canvas/PopUps/XPPopUp") : nullptr; xp && xp->activeInHierarchy())
+    if (GameObject* xp = ui->scene() ? ui->scene()->Find("Canvas/PopUps/XPPopUp") : nullptr;
+        xp && xp->activeInHierarchy())
         shown.push_back(xp->name);
     j["shown"] = std::move(shown);
     return j;

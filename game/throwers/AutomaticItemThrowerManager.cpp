@@ -45,10 +45,11 @@ void AutomaticItemThrowerManager::ItemThrowUpdate(MergeInfo* m) {
     r.TimeLeft += static_cast<float>(Engine::Current()->time().deltaTime) * r.ThrowerEnergyRegainSpeed;
     // The clock of an automatic thrower shows the life it has left, not its timer.
     if (Image* clock = m->TimerClockImage.get())
-        clock->fillAmount = r.ThrowerTotalLife > 0 ? std::clamp(static_cast<float>(r.ThrowerCurrentLife) /
-                                                                    static_cast<float>(r.ThrowerTotalLife),
-                                                                0.0f, 1.0f)
-                                                   : 0.0f;
+        clock->fillAmount =
+            r.ThrowerTotalLife > 0
+                ? std::clamp(static_cast<float>(r.ThrowerCurrentLife) / static_cast<float>(r.ThrowerTotalLife), 0.0f,
+                             1.0f)
+                : 0.0f;
     if (r.TimeLeft >= r.ThrowerEnergyFillTime) {
         // The timer starts over at once and keeps running through the delay.
         StartCoroutine(DelayedThrow(Ref<MergeInfo>(m), r.MainItemIndex, r.ThrowerIndex, r.ItemTypeIndex,
@@ -82,8 +83,8 @@ Routine AutomaticItemThrowerManager::DelayedThrow(Ref<MergeInfo> thrower, int ma
     if (MI->merge.ThrowerCurrentLife <= 0) RemoveNow(MI);
 }
 
-std::vector<ItemSlotInfo*> AutomaticItemThrowerManager::GetNearestSlot(const MergeInfo* MI,
-                                                                       const std::vector<ItemSlotInfo*>& emptyslots) const {
+std::vector<ItemSlotInfo*> AutomaticItemThrowerManager::GetNearestSlot(
+    const MergeInfo* MI, const std::vector<ItemSlotInfo*>& emptyslots) const {
     std::vector<ItemSlotInfo*> out;
     if (!MI) return out;
     const Vector3 from = MI->transform().position();

@@ -1,7 +1,7 @@
 #include "game/throwers/CoinItemManager.h"
 
-#include "game/economy/GameCurrencyHandler.h"
 #include "game/economy/CollectibleItem.h"
+#include "game/economy/GameCurrencyHandler.h"
 
 namespace hv {
 

@@ -22,8 +22,8 @@ MergeInfo* ItemThrower::Throw() {
         }
     }
     if (!cell) return nullptr;
-    MergeInfo* M = mm->SetDefaultState(mm->GetItem(gameObject(), false), MainItemIndex, ThrowerIndex, -1,
-                                       ThrowerMergeLevel, grid);
+    MergeInfo* M =
+        mm->SetDefaultState(mm->GetItem(gameObject(), false), MainItemIndex, ThrowerIndex, -1, ThrowerMergeLevel, grid);
     if (!M) return nullptr;
     cell->MergeItemStore = M;
     cell->EmptyMe(false);

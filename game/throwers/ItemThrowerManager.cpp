@@ -9,8 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/ItemSlotInfo.h"
-#include "game/board/MergeInfo.h"
 #include "game/board/MergeAreaState.h"
+#include "game/board/MergeInfo.h"
 #include "game/board/MergeManager.h"
 #include "game/board/MergeMaxLevelScript.h"
 #include "game/board/SoundPlayer.h"
@@ -94,7 +94,8 @@ void ItemThrowerManager::ThrowItem(MergeInfo* MI, int MainItemIndex, int thrower
     SoundPlayer::PlaySound("PlayBoxtap");
 }
 
-ItemSlotInfo* ItemThrowerManager::GetNearestSlot(const MergeInfo* MI, const std::vector<ItemSlotInfo*>& emptyslots) const {
+ItemSlotInfo* ItemThrowerManager::GetNearestSlot(const MergeInfo* MI,
+                                                 const std::vector<ItemSlotInfo*>& emptyslots) const {
     if (!MI) return nullptr;
     const Vector3 from = MI->transform().position();
     ItemSlotInfo* best = nullptr;
@@ -129,10 +130,11 @@ void ItemThrowerManager::UpdateTimerImage(MergeInfo* m) {
     const Merge& r = m->merge;
     if (Image* clock = m->TimerClockImage.get()) {
         Tweens::Kill(clock);
-        const float share = r.ThrowerTotalLife > 0 ? std::clamp(static_cast<float>(r.ThrowerCurrentLife) /
-                                                                    static_cast<float>(r.ThrowerTotalLife),
-                                                                0.0f, 1.0f)
-                                                   : 0.0f;
+        const float share =
+            r.ThrowerTotalLife > 0
+                ? std::clamp(static_cast<float>(r.ThrowerCurrentLife) / static_cast<float>(r.ThrowerTotalLife), 0.0f,
+                             1.0f)
+                : 0.0f;
         Tweens::Fill(clock, share, kClockFillSeconds).SetEase(Ease::Linear);
     }
     const bool ready = r.ThrowerCurrentLife > 0;
@@ -146,8 +148,8 @@ void ItemThrowerManager::EnergyRegainUpdate(MergeInfo* m) {
     Merge& r = m->merge;
     r.TimeLeft += static_cast<float>(Engine::Current()->time().deltaTime) * r.ThrowerEnergyRegainSpeed;
     if (Image* clock = m->TimerClockImage.get())
-        clock->fillAmount = r.ThrowerEnergyFillTime > 0 ? std::clamp(r.TimeLeft / r.ThrowerEnergyFillTime, 0.0f, 1.0f)
-                                                        : 1.0f;
+        clock->fillAmount =
+            r.ThrowerEnergyFillTime > 0 ? std::clamp(r.TimeLeft / r.ThrowerEnergyFillTime, 0.0f, 1.0f) : 1.0f;
     if (r.TimeLeft >= r.ThrowerEnergyFillTime) {
         // The whole life comes back at once; there is no partial recharge.
         r.ThrowerCurrentLife = r.ThrowerTotalLife;

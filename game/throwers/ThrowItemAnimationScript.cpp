@@ -114,8 +114,10 @@ void ThrowItemAnimationScript::AdjustItemThrower(MergeInfo* MI, bool Value) {
     if (!MI) return;
     // The picture pulses, not the item: the item's own scale belongs to its flights and
     // merge pops.
-    if (Value && MI->merge.StartThrowItem) MI->PulsePicture(MergeInfo::PicturePulse::Idle, 1.1f, 1.0f, Ease::OutBounce);
-    else MI->StopPicturePulse();
+    if (Value && MI->merge.StartThrowItem)
+        MI->PulsePicture(MergeInfo::PicturePulse::Idle, 1.1f, 1.0f, Ease::OutBounce);
+    else
+        MI->StopPicturePulse();
 }
 
 }  // namespace hv

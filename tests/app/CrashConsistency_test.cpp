@@ -2,12 +2,12 @@
 // saving every slot set and flushing the store): whatever moment the kill lands on, the
 // next start finds one complete save, the one before the kill or the one it was writing,
 // never slot sets from two different saves.
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,20 +15,20 @@
 #include "app/driver/Session.h"
 #include "app/tools/SoakPlayer.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/json/JsonRecord.h"
+#include "engine/scene/GameObject.h"
+#include "game/board/BoardQueries.h"
 #include "game/board/GameKeys.h"
 #include "game/board/ItemSlotInfo.h"
+#include "game/board/ItemStore.h"
 #include "game/board/Merge.h"
 #include "game/board/MergeInfo.h"
-#include "game/board/BoardQueries.h"
-#include "game/board/ItemStore.h"
 #include "game/board/MergeManager.h"
 #include "game/board/PrefEncodings.h"
 #include "game/board/SetOfItemManager.h"
 #include "game/content/GameConstraints.h"
 #include "game/economy/GameCurrencyHandler.h"
-#include "engine/input/Input.h"
-#include "engine/scene/GameObject.h"
 
 namespace hv::test {
 namespace {
@@ -111,8 +111,8 @@ SaveSeen ExpectCompleteSave(const std::filesystem::path& folder, const GameConte
     for (const auto& grid : content.board.gridSlot)
         for (const auto& set : grid.SetOfItemManagers) count(set.id, set.itemPositionData.size(), false);
     count(content.board.SetOfItemManagerStore.id, 0, true);
-    EXPECT_EQ(seen.items, store.GetInt(kItems, -1)) << "slot sets from more than one save (generation "
-                                                    << seen.generation << ")";
+    EXPECT_EQ(seen.items, store.GetInt(kItems, -1))
+        << "slot sets from more than one save (generation " << seen.generation << ")";
     return seen;
 }
 
@@ -262,10 +262,13 @@ void DragBetween(Session& session, const ItemSlotInfo& from, const ItemSlotInfo&
         const int roll = random.Range(0, 8);
         std::vector<ItemSlotInfo*> boardFull = Cells(0, true), boardFree = Cells(0, false);
         std::vector<ItemSlotInfo*> storeFull = Cells(-1, true), storeFree = Cells(-1, false);
-        auto pick = [&](const std::vector<ItemSlotInfo*>& v) { return v[static_cast<std::size_t>(random.Range(0, static_cast<int>(v.size())))]; };
+        auto pick = [&](const std::vector<ItemSlotInfo*>& v) {
+            return v[static_cast<std::size_t>(random.Range(0, static_cast<int>(v.size())))];
+        };
         if (roll < 3 && !boardFull.empty() && !(storeFree.empty() && storeFull.empty())) {
             // Into storage: an empty storage cell, or onto a stack.
-            ItemSlotInfo* to = !storeFree.empty() && (storeFull.empty() || random.Range(0, 2)) ? pick(storeFree) : pick(storeFull);
+            ItemSlotInfo* to =
+                !storeFree.empty() && (storeFull.empty() || random.Range(0, 2)) ? pick(storeFree) : pick(storeFull);
             DragBetween(session, *pick(boardFull), *to);
         } else if (roll < 6 && !storeFull.empty() && !boardFree.empty()) {
             DragBetween(session, *pick(storeFull), *pick(boardFree));
@@ -389,7 +392,8 @@ constexpr int kCoinPays = 2;
 // Thrown items weigh 2^level: a merge of two equal items keeps the weight, so the weight
 // on the board grows by one exactly with each throw.
 int Weight(const Merge& m) {
-    return m.MainItemIndex == kThrower.MainThrowerIndex && m.ThrowerIndex == kThrower.ThrowerIndex && m.ItemTypeIndex == 0
+    return m.MainItemIndex == kThrower.MainThrowerIndex && m.ThrowerIndex == kThrower.ThrowerIndex &&
+                   m.ItemTypeIndex == 0
                ? 1 << m.MergeLevelIndex
                : 0;
 }

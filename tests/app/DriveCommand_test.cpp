@@ -1,11 +1,6 @@
 // `hearthvale drive` and the binary's command line: what may be read as a script, and the
 // usage on request.
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <sys/wait.h>
+#include "app/driver/DriveCommand.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +8,12 @@
 #include <sstream>
 #include <thread>
 
-#include "app/driver/DriveCommand.h"
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/driver/ScriptRunner.h"
 #include "app/driver/StateDump.h"
 
@@ -88,7 +88,8 @@ TEST(CommandLine, TheReadmeNamesEveryScriptCommandAndTool) {
     std::ifstream f(std::string(HV_SOURCE_DIR) + "/README.md");
     const std::string readme((std::istreambuf_iterator<char>(f)), {});
     ASSERT_FALSE(readme.empty());
-    for (const auto& c : ScriptRunner::Commands()) EXPECT_NE(readme.find(std::string("`") + c.name), std::string::npos) << c.name;
+    for (const auto& c : ScriptRunner::Commands())
+        EXPECT_NE(readme.find(std::string("`") + c.name), std::string::npos) << c.name;
     std::string sections;
     for (const auto& s : StateDump::SectionNames()) sections += (sections.empty() ? "" : " ") + s;
     EXPECT_NE(readme.find("`" + sections + "`"), std::string::npos) << "the dump sections: " << sections;

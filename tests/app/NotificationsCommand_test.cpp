@@ -1,10 +1,10 @@
 #include "app/tools/NotificationsCommand.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "game/services/ScheduledNotification.h"
 

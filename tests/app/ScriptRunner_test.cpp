@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
+#include "app/driver/ScriptRunner.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
-#include "app/driver/ScriptRunner.h"
 #include "app/driver/Session.h"
 #include "app/driver/StateDump.h"
 #include "engine/core/Log.h"

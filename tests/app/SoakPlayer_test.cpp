@@ -2,10 +2,10 @@
 // planted fault the checks must catch, and the board fault the player first found.
 #include "app/tools/SoakPlayer.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <sstream>
+
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "../game/support/GameFixture.h"

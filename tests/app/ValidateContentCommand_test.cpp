@@ -1,11 +1,11 @@
 // Exit status and output of `hearthvale validate-content`.
 #include "app/tools/ValidateContentCommand.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 namespace hv {
 namespace {

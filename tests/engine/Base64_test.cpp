@@ -1,8 +1,8 @@
 #include "engine/json/Base64.h"
 
-#include <gtest/gtest.h>
-
 #include <random>
+
+#include <gtest/gtest.h>
 
 namespace hv {
 namespace {
@@ -15,8 +15,13 @@ struct Vector {
 };
 
 TEST(Base64Test, RfcVectorsBothWays) {
-    const Vector vectors[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},    {"foo", "Zm9v"},
-                              {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+    const Vector vectors[] = {{"", ""},
+                              {"f", "Zg=="},
+                              {"fo", "Zm8="},
+                              {"foo", "Zm9v"},
+                              {"foob", "Zm9vYg=="},
+                              {"fooba", "Zm9vYmE="},
+                              {"foobar", "Zm9vYmFy"}};
     for (const auto& v : vectors) {
         SCOPED_TRACE(v.plain);
         EXPECT_EQ(base64::Encode(std::string_view(v.plain)), v.encoded);
@@ -44,10 +49,10 @@ TEST(Base64Test, EveryByteValueAndLengthRoundTrips) {
 
 TEST(Base64Test, RejectsAnythingEncodeWouldNotWrite) {
     const char* invalid[] = {
-        "Z",          "Zg",       "Zg=",       "Zm9",        // length not a multiple of four
-        "Zg==Zg==",   "Z===",     "====",      "=Zg=",       // padding in the wrong place or too much
-        "Zm9v\n",     "Zm 9v",    "Zm9v====",  "Zh==",       // line breaks, spaces, extra pads, non-zero pad bits
-        "Zm9=",       "Zm-_",     "Zm9\xc3\xa9",             // non-zero pad bits, URL-safe alphabet, non-ASCII
+        "Z",        "Zg",    "Zg=",         "Zm9",   // length not a multiple of four
+        "Zg==Zg==", "Z===",  "====",        "=Zg=",  // padding in the wrong place or too much
+        "Zm9v\n",   "Zm 9v", "Zm9v====",    "Zh==",  // line breaks, spaces, extra pads, non-zero pad bits
+        "Zm9=",     "Zm-_",  "Zm9\xc3\xa9",          // non-zero pad bits, URL-safe alphabet, non-ASCII
     };
     for (const char* text : invalid) {
         SCOPED_TRACE(::testing::PrintToString(std::string(text)));

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <set>
 #include <thread>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "EngineTestSupport.h"
@@ -25,8 +24,8 @@ TEST(RandomTest, IntegerRangeExcludesUpperEndAndSeedsRepeat) {
         seen.insert(v);
     }
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(a.Range(3, 3), 3);   // empty range
-    EXPECT_EQ(a.Range(7, 2), 7);   // reversed range
+    EXPECT_EQ(a.Range(3, 3), 3);  // empty range
+    EXPECT_EQ(a.Range(7, 2), 7);  // reversed range
     for (int i = 0; i < 100; ++i) {
         float f = a.Range(-1.0f, 1.0f);
         EXPECT_GE(f, -1.0f);
@@ -65,8 +64,8 @@ TEST(ClockTest, OnlyDaysTheMonthHasAreDates) {
         bool accepted;
     };
     const Case cases[] = {
-        {"2023-02-29T23:59:59", false}, {"2024-02-29T23:59:59", true}, {"1900-02-29T00:00:00", false},
-        {"2000-02-29T00:00:00", true},  {"2027-04-31T00:00:00", false}, {"2027-12-31T23:59:59Z", true},
+        {"2023-02-29T23:59:59", false},       {"2024-02-29T23:59:59", true},  {"1900-02-29T00:00:00", false},
+        {"2000-02-29T00:00:00", true},        {"2027-04-31T00:00:00", false}, {"2027-12-31T23:59:59Z", true},
         {"2027-02-30T09:00:00+01:00", false},
     };
     for (const auto& c : cases) {

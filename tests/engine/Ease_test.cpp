@@ -13,14 +13,11 @@ struct EaseCase {
 
 // Reference values of the standard curves at the midpoint.
 const EaseCase kCases[] = {
-    {"Linear", Ease::Linear, 0.5f},
-    {"InQuad", Ease::InQuad, 0.25f},
-    {"OutQuad", Ease::OutQuad, 0.75f},
-    {"InCirc", Ease::InCirc, 0.1339746f},      // 1 - sqrt(3/4)
-    {"OutSine", Ease::OutSine, 0.7071068f},    // sin(pi/4)
-    {"OutBack", Ease::OutBack, 1.0876975f},    // overshoot 1.70158
-    {"InBounce", Ease::InBounce, 0.234375f},
-    {"OutBounce", Ease::OutBounce, 0.765625f},
+    {"Linear", Ease::Linear, 0.5f},          {"InQuad", Ease::InQuad, 0.25f},
+    {"OutQuad", Ease::OutQuad, 0.75f},       {"InCirc", Ease::InCirc, 0.1339746f},  // 1 - sqrt(3/4)
+    {"OutSine", Ease::OutSine, 0.7071068f},                                         // sin(pi/4)
+    {"OutBack", Ease::OutBack, 1.0876975f},                                         // overshoot 1.70158
+    {"InBounce", Ease::InBounce, 0.234375f}, {"OutBounce", Ease::OutBounce, 0.765625f},
 };
 
 TEST(Ease, StartHalfwayAndEndMatchTheStandardCurves) {

@@ -14,7 +14,9 @@ class Touchable : public ComponentOf<Touchable>, public PointerHandler {
 public:
     std::vector<std::string> got;
     void OnPointerDown(const PointerEventData&) override { got.push_back("down"); }
-    void OnDrag(const PointerEventData& d) override { got.push_back("drag " + (d.currentTarget ? d.currentTarget->name : std::string("-"))); }
+    void OnDrag(const PointerEventData& d) override {
+        got.push_back("drag " + (d.currentTarget ? d.currentTarget->name : std::string("-")));
+    }
     void OnPointerUp(const PointerEventData&) override { got.push_back("up"); }
     void OnPointerClick(const PointerEventData&) override { got.push_back("click"); }
 };

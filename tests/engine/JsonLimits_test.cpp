@@ -1,8 +1,8 @@
 #include "engine/json/JsonLimits.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/json/JsonRecord.h"
 

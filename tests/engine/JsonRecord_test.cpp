@@ -1,11 +1,11 @@
 #include "engine/json/JsonRecord.h"
 
-#include <gtest/gtest.h>
-
 #include <cfloat>
 #include <cstring>
 #include <limits>
 #include <random>
+
+#include <gtest/gtest.h>
 
 namespace hv {
 namespace {
@@ -140,8 +140,8 @@ TEST(JsonRecordTest, ReadingIsLenientMemberByMember) {
 }
 
 TEST(JsonRecordTest, MalformedTextIsRefusedAndChangesNothing) {
-    const char* texts[] = {"", "{", R"({"item":})", R"({"item":1,})", R"({"item":1} trailing)", "[1,2]", "42",
-                           "null", "\"text\"", "\xff\xfe", R"({"item":1 "locked":true})", "{'item':1}",
+    const char* texts[] = {"", "{", R"({"item":})", R"({"item":1,})", R"({"item":1} trailing)", "[1,2]", "42", "null",
+                           "\"text\"", "\xff\xfe", R"({"item":1 "locked":true})", "{'item':1}",
                            // Beyond even a double: the parser refuses the whole text.
                            R"({"item":1e400})"};
     for (const char* text : texts) {
@@ -198,11 +198,12 @@ TEST(JsonRecordTest, RecordsWithoutADefaultConstructorUseTheirFactory) {
     Chest chest;
     chest.rewards = {{"coin", 5}, {"star", 2}};
     const std::string text = ToJsonText(chest);
-    EXPECT_EQ(text, R"({"rewards":[{"id":"coin","amount":5},{"id":"star","amount":2}],"bonus":{"id":"gem","amount":1}})");
+    EXPECT_EQ(text,
+              R"({"rewards":[{"id":"coin","amount":5},{"id":"star","amount":2}],"bonus":{"id":"gem","amount":1}})");
 
     Chest back;
-    ASSERT_TRUE(FromJsonText(R"({"rewards":[{"id":"coin","amount":5},{"id":"star","amount":"x"}],"bonus":{"id":"hat"}})",
-                             back));
+    ASSERT_TRUE(FromJsonText(
+        R"({"rewards":[{"id":"coin","amount":5},{"id":"star","amount":"x"}],"bonus":{"id":"hat"}})", back));
     EXPECT_EQ(back.rewards, (std::vector<Reward>{{"coin", 5}, {"star", 1}}));
     EXPECT_EQ(back.bonus, (Reward{"hat", 1}));
 
@@ -232,8 +233,10 @@ TEST(JsonRecordTest, NothingThrowsWhateverTheText) {
         std::string mutated = text;
         for (int edits = 1 + rng() % 3; edits > 0 && !mutated.empty(); --edits) {
             std::size_t at = rng() % mutated.size();
-            if (rng() % 2) mutated[at] = "{}[]\",:0-e.9tfn\\"[rng() % 16];
-            else mutated.erase(at, 1 + rng() % 4);
+            if (rng() % 2)
+                mutated[at] = "{}[]\",:0-e.9tfn\\"[rng() % 16];
+            else
+                mutated.erase(at, 1 + rng() % 4);
         }
         Board out;
         ASSERT_NO_THROW(FromJsonText(mutated, out)) << mutated;

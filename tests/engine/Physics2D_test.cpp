@@ -61,12 +61,26 @@ TEST(PhysicsChanges, EveryChangeThatMovesABoxIsSeenByTheNextStep) {
         void (*change)(GameObject* a, GameObject* parent, GameObject* b, GameObject* far);
     };
     const Case cases[] = {
-        {"parent moved", [](GameObject*, GameObject* p, GameObject*, GameObject*) { p->transform().SetLocalPosition({5, 0, 0}); }},
-        {"parent scaled", [](GameObject*, GameObject* p, GameObject*, GameObject*) { p->transform().SetLocalScale({4, 4, 1}); }},
-        {"parent turned", [](GameObject*, GameObject* p, GameObject*, GameObject*) { p->transform().SetLocalRotation(90); }},
-        {"box resized", [](GameObject*, GameObject*, GameObject* b, GameObject*) { b->GetComponent<BoxCollider2D>()->size = {0.1f, 0.1f}; }},
-        {"box offset", [](GameObject*, GameObject*, GameObject* b, GameObject*) { b->GetComponent<BoxCollider2D>()->offset = {3, 0}; }},
-        {"both solid", [](GameObject* a, GameObject*, GameObject* b, GameObject*) {
+        {"parent moved",
+         [](GameObject*, GameObject* p, GameObject*, GameObject*) {
+             p->transform().SetLocalPosition({5, 0, 0});
+         }},
+        {"parent scaled",
+         [](GameObject*, GameObject* p, GameObject*, GameObject*) {
+             p->transform().SetLocalScale({4, 4, 1});
+         }},
+        {"parent turned",
+         [](GameObject*, GameObject* p, GameObject*, GameObject*) { p->transform().SetLocalRotation(90); }},
+        {"box resized",
+         [](GameObject*, GameObject*, GameObject* b, GameObject*) {
+             b->GetComponent<BoxCollider2D>()->size = {0.1f, 0.1f};
+         }},
+        {"box offset",
+         [](GameObject*, GameObject*, GameObject* b, GameObject*) {
+             b->GetComponent<BoxCollider2D>()->offset = {3, 0};
+         }},
+        {"both solid",
+         [](GameObject* a, GameObject*, GameObject* b, GameObject*) {
              a->GetComponent<BoxCollider2D>()->isTrigger = false;
              b->GetComponent<BoxCollider2D>()->isTrigger = false;
          }},
@@ -184,8 +198,8 @@ TEST_F(PhysicsTest, PointCircleAndRayQueriesHonourLayerMask) {
     hit = ph.Raycast({-10, 0}, {1, 0}, 100, 1 << 4);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit.collider->gameObject()->name, "far");
-    EXPECT_FALSE(ph.Raycast({-10, 0}, {1, 0}, 5));       // too short
-    EXPECT_TRUE(ph.Raycast({0.1f, 0.1f}, {0, 0}));       // zero direction: a point test
+    EXPECT_FALSE(ph.Raycast({-10, 0}, {1, 0}, 5));  // too short
+    EXPECT_TRUE(ph.Raycast({0.1f, 0.1f}, {0, 0}));  // zero direction: a point test
 
     RaycastHit h3;
     EXPECT_TRUE(ph.Raycast(Vector3{5, 0, -10}, Vector3{0, 0, 1}, &h3, 100, 1 << 4));

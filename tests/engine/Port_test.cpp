@@ -1,8 +1,8 @@
 #include "engine/core/Port.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 namespace hv::test {
 namespace {

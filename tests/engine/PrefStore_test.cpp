@@ -1,7 +1,5 @@
 #include "engine/persist/PrefStore.h"
 
-#include <gtest/gtest.h>
-
 #include <cfloat>
 #include <chrono>
 #include <climits>
@@ -16,6 +14,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -115,9 +114,20 @@ TEST_F(PrefStoreTest, OddKeysAndTextsRoundTripThroughTheDisk) {
 
 TEST_F(PrefStoreTest, NumbersRoundTripExactly) {
     const std::vector<int> ints = {0, 1, -1, 42, INT_MAX, INT_MIN};
-    const std::vector<float> floats = {0.0f, -0.0f, 0.1f, 1.1f, 30.0f, 1e-7f, -2.5e12f, 7.038531e-26f,
-                                       FLT_MAX, -FLT_MAX, FLT_MIN, std::numeric_limits<float>::denorm_min(),
-                                       std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    const std::vector<float> floats = {0.0f,
+                                       -0.0f,
+                                       0.1f,
+                                       1.1f,
+                                       30.0f,
+                                       1e-7f,
+                                       -2.5e12f,
+                                       7.038531e-26f,
+                                       FLT_MAX,
+                                       -FLT_MAX,
+                                       FLT_MIN,
+                                       std::numeric_limits<float>::denorm_min(),
+                                       std::numeric_limits<float>::infinity(),
+                                       -std::numeric_limits<float>::infinity()};
     {
         PrefStore store(dir_);
         for (std::size_t i = 0; i < ints.size(); ++i) store.SetInt("i" + std::to_string(i), ints[i]);
@@ -236,8 +246,9 @@ TEST_F(PrefStoreTest, WithoutAGoodCopyOnlyTheDamagedValueIsLost) {
     EXPECT_FALSE(store.HasKey("name"));
     EXPECT_EQ(store.GetInt("coins"), 20);
     EXPECT_EQ(store.GetFloat("volume"), 0.5f);
-    EXPECT_TRUE(Log::Contains("PrefStore: damaged save file prefs.dat and there is no previous copy, keeping 2 "
-                              "undamaged values from prefs.dat"));
+    EXPECT_TRUE(
+        Log::Contains("PrefStore: damaged save file prefs.dat and there is no previous copy, keeping 2 "
+                      "undamaged values from prefs.dat"));
 }
 
 TEST_F(PrefStoreTest, BothCopiesUnreadableStartsEmptyAndSaysSo) {
@@ -246,8 +257,9 @@ TEST_F(PrefStoreTest, BothCopiesUnreadableStartsEmptyAndSaysSo) {
     WriteBytes(dir_ / PrefStore::kBackupName, "");
     PrefStore store(dir_);
     EXPECT_TRUE(store.values().empty());
-    EXPECT_TRUE(Log::Contains("PrefStore: damaged save file prefs.dat and the previous copy prefs.bak is damaged, "
-                              "starting empty"));
+    EXPECT_TRUE(
+        Log::Contains("PrefStore: damaged save file prefs.dat and the previous copy prefs.bak is damaged, "
+                      "starting empty"));
 }
 
 TEST_F(PrefStoreTest, EveryTruncationOfTheMainFileIsCaught) {
@@ -262,8 +274,10 @@ TEST_F(PrefStoreTest, EveryTruncationOfTheMainFileIsCaught) {
 }
 
 TEST_F(PrefStoreTest, EverySingleByteChangeIsCaughtAndNothingForeignIsRead) {
-    std::map<std::string, PrefStore::Value> values = {
-        {"coins", 1234}, {"volume", 0.75f}, {"slots", std::string("[{\"item\":3}]")}, {"odd key\n", std::string("\0", 1)}};
+    std::map<std::string, PrefStore::Value> values = {{"coins", 1234},
+                                                      {"volume", 0.75f},
+                                                      {"slots", std::string("[{\"item\":3}]")},
+                                                      {"odd key\n", std::string("\0", 1)}};
     const std::string file = PrefStore::Serialize(values);
     ASSERT_TRUE(PrefStore::Parse(file).intact);
     ASSERT_EQ(PrefStore::Parse(file).values, values);
@@ -297,16 +311,20 @@ TEST_F(PrefStoreTest, ArbitraryBytesNeverCrashTheLoader) {
                 bytes = valid;
                 for (int edits = 1 + rng() % 4; edits > 0 && !bytes.empty(); --edits) {
                     std::size_t at = rng() % bytes.size();
-                    if (rng() % 3 == 0) bytes.erase(at, 1 + rng() % 8);
-                    else if (rng() % 2 == 0) bytes.insert(at, bytes.substr(at, 1 + rng() % 8));
-                    else bytes[at] = static_cast<char>(rng());
+                    if (rng() % 3 == 0)
+                        bytes.erase(at, 1 + rng() % 8);
+                    else if (rng() % 2 == 0)
+                        bytes.insert(at, bytes.substr(at, 1 + rng() % 8));
+                    else
+                        bytes[at] = static_cast<char>(rng());
                 }
                 break;
             default:  // lines that look like ours
                 bytes = "hearthvale-prefs 1\n";
                 for (int lines = rng() % 6; lines > 0; --lines) {
-                    const char* parts[] = {"i ", "f ", "s ", "end ", "\\", "\\zz", "99999999999", "nan", "1e99",
-                                           " ", "\n", "00000000", "ffffffff", "-", "x"};
+                    const char* parts[] = {"i ",   "f ",          "s ",       "end ", "\\",
+                                           "\\zz", "99999999999", "nan",      "1e99", " ",
+                                           "\n",   "00000000",    "ffffffff", "-",    "x"};
                     for (int k = rng() % 8; k > 0; --k) bytes += parts[rng() % std::size(parts)];
                     bytes += '\n';
                 }
@@ -387,9 +405,14 @@ void WriteState(PrefStore& store, int n) {
     for (int k = 0; k < kStateKeys; ++k) {
         std::string key = "key " + std::to_string(k);
         switch (k % 3) {
-            case 0: store.SetInt(key, n * 31 + k); break;
-            case 1: store.SetFloat(key, static_cast<float>(n) + 0.125f * static_cast<float>(k)); break;
-            default: store.SetString(key, std::to_string(n) + std::string(static_cast<std::size_t>(n % 97), '\n'));
+            case 0:
+                store.SetInt(key, n * 31 + k);
+                break;
+            case 1:
+                store.SetFloat(key, static_cast<float>(n) + 0.125f * static_cast<float>(k));
+                break;
+            default:
+                store.SetString(key, std::to_string(n) + std::string(static_cast<std::size_t>(n % 97), '\n'));
         }
     }
 }
@@ -444,7 +467,8 @@ TEST_F(PrefStoreTest, KilledWhileFlushingNeverLosesOrTearsACommit) {
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
 
-        while (::read(pipeFds[0], &reported, sizeof reported) == sizeof reported) committed = std::max(committed, reported);
+        while (::read(pipeFds[0], &reported, sizeof reported) == sizeof reported)
+            committed = std::max(committed, reported);
         ::close(pipeFds[0]);
         if (committed > before) ++roundsWithCommits;
 

@@ -1,8 +1,9 @@
+#include "engine/routine/Routine.h"
+
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/routine/Routine.h"
 #include "engine/tween/Tweens.h"
 
 namespace hv::test {
@@ -60,7 +61,7 @@ TEST_F(RoutineTest, RunsToFirstWaitAtOnceThenWaitsGameAndRealTime) {
     EXPECT_EQ(s->log, (std::vector<std::string>{"begin"}));
     EXPECT_EQ(FramesUntil("half"), 30);  // 0.5 s at 60 frames a second
     EXPECT_EQ(FramesUntil("next"), 1);
-    t.engine.time().timeScale = 0;       // paused game time does not hold real-time waits
+    t.engine.time().timeScale = 0;  // paused game time does not hold real-time waits
     EXPECT_EQ(FramesUntil("real"), 60);
     EXPECT_EQ(t.scene().routines().Count(), 0u);
 }
@@ -230,9 +231,12 @@ TEST(RoutineTiming, WaitsTakeTheSameFramesWhereverInTheFrameTheyBegin) {
     const struct {
         Phase phase;
         const char* name;
-    } phases[] = {{Phase::BetweenFrames, "between frames"}, {Phase::Input, "input"},
-                  {Phase::FixedUpdate, "fixed step"},       {Phase::Update, "Update"},
-                  {Phase::Routine, "a routine"},            {Phase::TweenCallback, "a tween callback"},
+    } phases[] = {{Phase::BetweenFrames, "between frames"},
+                  {Phase::Input, "input"},
+                  {Phase::FixedUpdate, "fixed step"},
+                  {Phase::Update, "Update"},
+                  {Phase::Routine, "a routine"},
+                  {Phase::TweenCallback, "a tween callback"},
                   {Phase::LateUpdate, "LateUpdate"}};
     for (const auto& p : phases) {
         for (bool nextFrame : {true, false}) {

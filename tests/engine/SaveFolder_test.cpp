@@ -1,10 +1,10 @@
 #include "engine/persist/SaveFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 
@@ -29,8 +29,10 @@ protected:
     }
     void TearDown() override {
         for (std::size_t i = 0; i < std::size(kNames); ++i) {
-            if (saved_[i]) ::setenv(kNames[i], saved_[i]->c_str(), 1);
-            else ::unsetenv(kNames[i]);
+            if (saved_[i])
+                ::setenv(kNames[i], saved_[i]->c_str(), 1);
+            else
+                ::unsetenv(kNames[i]);
         }
         std::error_code ec;
         fs::remove_all(root_, ec);

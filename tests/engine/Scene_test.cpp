@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
 #include "engine/scene/Ref.h"
@@ -15,7 +15,6 @@ namespace {
     return ::testing::AssertionFailure() << "(" << a.x << "," << a.y << "," << a.z << ") vs (" << b.x << "," << b.y
                                          << "," << b.z << ")";
 }
-
 
 TEST(Transform, WorldPositionFollowsParentChain) {
     TestEngine t;
@@ -111,8 +110,8 @@ TEST(Lifecycle, CallInsRunInEngineOrder) {
     t.scene().Destroy(g);
     EXPECT_TRUE(g->IsDestroying());
     t.engine.Step(0.001);  // no fixed step, and a destroyed object gets no Update
-    EXPECT_EQ(j, (std::vector<std::string>{"r:OnDisable", "r:OnEnable", "r:Pause", "r:Resume", "r:Quit",
-                                           "r:OnDisable", "r:OnDestroy"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"r:OnDisable", "r:OnEnable", "r:Pause", "r:Resume", "r:Quit", "r:OnDisable",
+                                           "r:OnDestroy"}));
 }
 
 TEST(Lifecycle, BuiltSceneWakesInTreeOrderWithDesignerFieldsSet) {
@@ -290,9 +289,7 @@ TEST(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     std::vector<std::string> j;  // outlives the engine, whose teardown still reports
     TestEngine t;
     t.engine.RegisterScene("SplashScene", [&](Scene& s) { s.CreateObject("Splash"); });
-    t.engine.RegisterScene("Gameplay", [&](Scene& s) {
-        s.CreateObject("Board")->AddComponent<Recorder>(&j, "board");
-    });
+    t.engine.RegisterScene("Gameplay", [&](Scene& s) { s.CreateObject("Board")->AddComponent<Recorder>(&j, "board"); });
     ASSERT_TRUE(t.engine.LoadScene("SplashScene"));
     GameObject* keeper = t.scene().CreateObject("Music");
     t.scene().DontDestroyOnLoad(keeper);

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/platform/SharedLibrary.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
-#include "engine/platform/SharedLibrary.h"
 
 namespace hv {
 namespace {

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
@@ -286,12 +286,12 @@ TEST_F(TweenTest, SequencePlacesAppendJoinInsertAndCallbacks) {
     auto note = [&](const char* what) { return [&, what] { calls.emplace_back(what, engine.time().time); }; };
 
     auto seq = Tweens::Sequence()
-                   .Append(Tweens::Move(g, {1, 0, 0}, 1).SetEase(Ease::Linear))   // 0..1
-                   .Join(Tweens::Scale(g, 2, 0.5f).SetEase(Ease::Linear))          // 0..0.5
-                   .Append(Tweens::Move(g, {3, 0, 0}, 1).SetEase(Ease::Linear))   // 1..2, from x = 1
+                   .Append(Tweens::Move(g, {1, 0, 0}, 1).SetEase(Ease::Linear))       // 0..1
+                   .Join(Tweens::Scale(g, 2, 0.5f).SetEase(Ease::Linear))             // 0..0.5
+                   .Append(Tweens::Move(g, {3, 0, 0}, 1).SetEase(Ease::Linear))       // 1..2, from x = 1
                    .Insert(0.5f, Tweens::Fade(image, 0, 0.5f).SetEase(Ease::Linear))  // 0.5..1
                    .InsertCallback(0.75f, note("inserted"))
-                   .AppendInterval(0.5f)                                            // 2..2.5
+                   .AppendInterval(0.5f)  // 2..2.5
                    .AppendCallback(note("appended"))
                    .OnComplete(note("complete"));
     EXPECT_DOUBLE_EQ(seq.Duration(), 2.5);
@@ -423,9 +423,7 @@ TEST_F(TweenTest, KillByTargetFindsTweensAndSequenceChildrenOfThatObjectOnly) {
     auto fade = Tweens::Fade(image, 0, 1);
     auto other = Tweens::Move(b, {1, 0, 0}, 1);
     auto byTarget = Tweens::Value(0, 1, 1, [](float) {}).SetTarget(a);
-    auto seq = Tweens::Sequence()
-                   .Append(Tweens::Scale(b, 2, 1))
-                   .Append(Tweens::LocalMove(a, {0, 0, 1}, 1));
+    auto seq = Tweens::Sequence().Append(Tweens::Scale(b, 2, 1)).Append(Tweens::LocalMove(a, {0, 0, 1}, 1));
     Run(0.25, 0.125);
 
     EXPECT_TRUE(Tweens::IsTweening(a));
@@ -472,7 +470,9 @@ TEST_F(TweenTest, DestroyedTargetsEndQuietlyWithoutTouchingFreedMemory) {
     auto count = [&] { ++calls; };
     std::vector<TweenHandle> onDoomed = {
         Tweens::Move(doomed, {5, 0, 0}, 1).OnComplete(count),
-        Tweens::PunchScale(doomed, {1, 1, 1}, 1).OnComplete(count).OnUpdate([&] { EXPECT_LT(engine.time().time, 0.5); }),
+        Tweens::PunchScale(doomed, {1, 1, 1}, 1).OnComplete(count).OnUpdate([&] {
+            EXPECT_LT(engine.time().time, 0.5);
+        }),
         Tweens::Fade(image, 0, 1).SetDelay(0.75f).OnStart(count),
         Tweens::Value(0, 1, 1, [&](float) { EXPECT_LT(engine.time().time, 0.5); }).SetTarget(doomed),
     };

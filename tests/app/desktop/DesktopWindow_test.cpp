@@ -2,15 +2,14 @@
 // played through the window's own event queue, the window closes, and the save it leaves
 // is read back by a fresh headless start. Without a display at all, `play` plays nothing and
 // leaves the save alone.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -63,10 +62,11 @@ struct DesktopWindowTest : ::testing::Test {
     // suppressions cover what SDL's session-bus connection leaves behind. Returns the exit
     // status.
     int Run(const std::string& prefix, const std::string& args) {
-        const std::string leaks = std::string("LSAN_OPTIONS=suppressions=") + HV_SOURCE_DIR + "/tests/app/desktop/lsan-sdl.supp";
+        const std::string leaks =
+            std::string("LSAN_OPTIONS=suppressions=") + HV_SOURCE_DIR + "/tests/app/desktop/lsan-sdl.supp";
         std::string cmd = "cd '" + dir.string() + "' && " + prefix +
-                          " env SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 " + leaks +
-                          " '" + kBinary + "' play --save save " + args + " > out.txt 2> err.txt";
+                          " env SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 " +
+                          leaks + " '" + kBinary + "' play --save save " + args + " > out.txt 2> err.txt";
         int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
@@ -137,7 +137,8 @@ TEST_F(DesktopWindowTest, WithoutADisplayPlaySaysHowToDriveAndLeavesTheSaveAlone
 TEST_F(DesktopWindowTest, ABadScriptLineNeverOpensTheWindow) {
     std::ofstream(dir / "bad.txt") << "wait 1\nfly 2 3\n";
     EXPECT_EQ(Run("env -u DISPLAY", "--script bad.txt"), 2);
-    EXPECT_NE(Slurp(dir / "err.txt").find("line 2: unknown command 'fly'"), std::string::npos) << Slurp(dir / "err.txt");
+    EXPECT_NE(Slurp(dir / "err.txt").find("line 2: unknown command 'fly'"), std::string::npos)
+        << Slurp(dir / "err.txt");
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The mixer device on SDL's dummy sound driver: real SDL_mixer channels and music, no
 // sound card.
-#include <gtest/gtest.h>
+#include "app/desktop/MixerAudio.h"
 
 #include <cstdlib>
 
-#include "app/desktop/MixerAudio.h"
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 
 namespace hv {

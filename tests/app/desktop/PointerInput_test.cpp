@@ -1,8 +1,9 @@
 // Window events to the engine's one pointer, without a window: SDL events are made by hand
 // and handed over as the window's loop would.
+#include "app/desktop/PointerInput.h"
+
 #include <gtest/gtest.h>
 
-#include "app/desktop/PointerInput.h"
 #include "app/render/SceneRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/input/PointerEvent.h"
@@ -125,7 +126,7 @@ TEST_F(PointerInputTest, LosingFocusMidDragLetsGoWhereThePointerWas) {
     Send(SDL_MOUSEBUTTONDOWN, 500, 500);
     Send(SDL_MOUSEMOTION, 520, 500);
     input.Cancel(engine);
-    input.Cancel(engine);  // nothing held any more
+    input.Cancel(engine);               // nothing held any more
     Send(SDL_MOUSEBUTTONUP, 600, 500);  // the release that arrives late is not a second one
     ASSERT_EQ(Phases(), "dmu");
     EXPECT_NEAR(seen[2].second.x, seen[1].second.x, 1e-4);

@@ -1,14 +1,14 @@
 #pragma once
 // Reading pictures back in tests: RGBA32 surfaces, single pixels, bright-pixel bounds and
 // how closely a rectangle of a frame matches a vendored sprite.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 namespace hv::test {
 

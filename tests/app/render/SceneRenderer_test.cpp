@@ -1,14 +1,14 @@
 // The scene renderer on a software renderer, no display: a small scene of a camera and a
 // canvas (10/1080 world units per canvas unit, as in the game) drawn at 540 x 960, where
 // one canvas unit is half a pixel and the view's centre is pixel (270, 480).
-#include <gtest/gtest.h>
-
-#include <SDL_ttf.h>
+#include "app/render/SceneRenderer.h"
 
 #include <functional>
 #include <string>
 
-#include "app/render/SceneRenderer.h"
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -71,11 +71,10 @@ TEST(LetterboxViewportTest, CentresTheShapeInAnyOutput) {
         SDL_Rect want;
     };
     const Case cases[] = {
-        {1080, 1920, {0, 0, 1080, 1920}},  // exact: no bars, no rounding
-        {540, 960, {0, 0, 540, 960}},
-        {1000, 1000, {219, 0, 562, 1000}},  // too wide: bars left and right
-        {540, 1200, {0, 120, 540, 960}},    // too tall: bars above and below
-        {0, 960, {0, 0, 0, 960}},           // a minimised window draws nothing, never divides by zero
+        {1080, 1920, {0, 0, 1080, 1920}},                                     // exact: no bars, no rounding
+        {540, 960, {0, 0, 540, 960}},     {1000, 1000, {219, 0, 562, 1000}},  // too wide: bars left and right
+        {540, 1200, {0, 120, 540, 960}},                                      // too tall: bars above and below
+        {0, 960, {0, 0, 0, 960}},  // a minimised window draws nothing, never divides by zero
     };
     for (const auto& c : cases) {
         SDL_Rect r = LetterboxViewport(c.w, c.h, 1080, 1920);
@@ -111,7 +110,8 @@ TEST_F(RenderTest, FilledImagesCoverOnlyTheirShare) {
         img->fillMethod = c.method;
         img->fillAmount = c.amount;
         const SDL_Surface* s = Draw();
-        std::string what = "method " + std::to_string(static_cast<int>(c.method)) + " amount " + std::to_string(c.amount);
+        std::string what =
+            "method " + std::to_string(static_cast<int>(c.method)) + " amount " + std::to_string(c.amount);
         EXPECT_EQ(test::Bright(At(s, kCx - 50, kCy - 50)), c.tl) << what << " top left";
         EXPECT_EQ(test::Bright(At(s, kCx + 50, kCy - 50)), c.tr) << what << " top right";
         EXPECT_EQ(test::Bright(At(s, kCx - 50, kCy + 50)), c.bl) << what << " bottom left";
@@ -248,7 +248,8 @@ TEST_F(RenderTest, TextLabelsSitInTheirBoxByAlignment) {
         TextAlign align;
         double left;  // where the text starts
     };
-    const Case cases[] = {{TextAlign::Left, 70}, {TextAlign::Center, kCx - textW / 2.0}, {TextAlign::Right, 470.0 - textW}};
+    const Case cases[] = {
+        {TextAlign::Left, 70}, {TextAlign::Center, kCx - textW / 2.0}, {TextAlign::Right, 470.0 - textW}};
     for (const auto& c : cases) {
         t->alignment = c.align;
         test::Box b = test::BrightBounds(Draw(), 0, kCy - 40, kW, kCy + 40);
@@ -282,10 +283,20 @@ TEST_F(RenderTest, TheFrameSignatureChangesWithEverythingThatShows) {
         {"tint", [&] { img->color.a = 0.9f; }, [&] { img->color.a = 1; }},
         {"sprite", [&] { img->sprite = "apple"; }, [&] { img->sprite = ""; }},
         {"text", [&] { label->text = "13"; }, [&] { label->text = "12"; }},
-        {"move", [&] { img->gameObject()->transform().SetLocalPosition({1, 0, 0}); },
-         [&] { img->gameObject()->transform().SetLocalPosition({0, 0, 0}); }},
-        {"scale of a parent", [&] { canvas->transform().SetLocalScale({0.01f, 0.01f, 1}); },
-         [&] { canvas->transform().SetLocalScale({10.0f / 1080, 10.0f / 1080, 1}); }},
+        {"move",
+         [&] {
+             img->gameObject()->transform().SetLocalPosition({1, 0, 0});
+         },
+         [&] {
+             img->gameObject()->transform().SetLocalPosition({0, 0, 0});
+         }},
+        {"scale of a parent",
+         [&] {
+             canvas->transform().SetLocalScale({0.01f, 0.01f, 1});
+         },
+         [&] {
+             canvas->transform().SetLocalScale({10.0f / 1080, 10.0f / 1080, 1});
+         }},
         {"group fade", [&] { group->alpha = 0.5f; }, [&] { group->alpha = 1; }},
         {"hide", [&] { other->gameObject()->SetActive(false); }, [&] { other->gameObject()->SetActive(true); }},
         {"sibling order", [&] { other->gameObject()->SetAsFirstSibling(); },

@@ -1,10 +1,10 @@
 // The game scene on the four phone shapes the game ships for: the background covers the
 // whole view (no bars), and the header, the board's frame and the storage panel are wholly
 // in view without overlapping, the header below the notch margin on tall phones.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "app/driver/ScriptRunner.h"
 #include "app/driver/Session.h"
@@ -37,7 +37,9 @@ TEST(ScreenShapes, EveryShapeFillsTheScreenAndCutsNothingOff) {
         Session session(o);
         std::ostringstream out;
         ScriptRunner runner(session, out, dir);
-        ASSERT_EQ(runner.Run("screen " + std::to_string(sh.w) + " " + std::to_string(sh.h) + "\nstart\ntap-object MergeAreaButton\nwait 2\n"), 0)
+        ASSERT_EQ(runner.Run("screen " + std::to_string(sh.w) + " " + std::to_string(sh.h) +
+                             "\nstart\ntap-object MergeAreaButton\nwait 2\n"),
+                  0)
             << runner.error().message;
         Scene& scene = session.engine().scene();
         const Rect view = Camera::main()->ViewRect();
@@ -51,7 +53,8 @@ TEST(ScreenShapes, EveryShapeFillsTheScreenAndCutsNothingOff) {
         EXPECT_LE(bg.yMin, view.yMin + 1e-3) << shape;
         EXPECT_GE(bg.yMax, view.yMax - 1e-3) << shape;
 
-        for (const char* path : {"Canvas/MergePanel/MergeGridPanel/Grid0/BoardFrame", "Canvas/MergePanel/MergeStoragePanel/Storage/StoragePanel"}) {
+        for (const char* path : {"Canvas/MergePanel/MergeGridPanel/Grid0/BoardFrame",
+                                 "Canvas/MergePanel/MergeStoragePanel/Storage/StoragePanel"}) {
             GameObject* g = scene.Find(path);
             ASSERT_TRUE(g) << path;
             Rect r = WorldRect(g);
@@ -60,7 +63,8 @@ TEST(ScreenShapes, EveryShapeFillsTheScreenAndCutsNothingOff) {
         }
         // Nothing overlaps: header pills above the board, the storage panel below it.
         const Rect board = WorldRect(scene.Find("Canvas/MergePanel/MergeGridPanel/Grid0/BoardFrame"));
-        EXPECT_LT(WorldRect(scene.Find("Canvas/MergePanel/MergeStoragePanel/Storage/StoragePanel")).yMax, board.yMin) << shape;
+        EXPECT_LT(WorldRect(scene.Find("Canvas/MergePanel/MergeStoragePanel/Storage/StoragePanel")).yMax, board.yMin)
+            << shape;
         EXPECT_GT(WorldRect(scene.Find("Canvas/Header/CoinPill")).yMin, board.yMax) << shape;
         // The header's top edge keeps the safe margin: larger on a phone with a notch.
         const float canvasUnit = 10.0f / 1080;

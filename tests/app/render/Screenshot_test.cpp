@@ -1,13 +1,12 @@
 // The driver's `screenshot` command on the shipped game: a real scene, a real merge, the
 // picture read back from the PNG and checked against the vendored sprites and fonts.
-#include <gtest/gtest.h>
-
-#include <SDL_ttf.h>
-
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
@@ -140,8 +139,8 @@ TEST_F(ScreenshotTest, AfterAMergeTheCellShowsTheMergedItemsPicture) {
                                        static_cast<int>(box.left + box.w), static_cast<int>(box.top + box.h), inked);
     ASSERT_FALSE(ink.empty()) << "the energy label is drawn";
     ASSERT_EQ(TTF_Init(), 0);
-    int px = static_cast<int>(std::lround(text->fontSize * s.y * 1080.0 / (Camera::main()->ViewRect().xMax -
-                                                                             Camera::main()->ViewRect().xMin)));
+    int px = static_cast<int>(std::lround(text->fontSize * s.y * 1080.0 /
+                                          (Camera::main()->ViewRect().xMax - Camera::main()->ViewRect().xMin)));
     TTF_Font* font = TTF_OpenFont((kAssets / "fonts" / "DejaVuSans-Bold.ttf").string().c_str(), px);
     ASSERT_TRUE(font);
     int w = 0, h = 0, zeroW = 0;
@@ -166,8 +165,8 @@ TEST_F(ScreenshotTest, PicturesStayInsideTheirFolder) {
     ASSERT_TRUE(runner->RunLine("start", 1));
     for (const auto& c : cases) {
         EXPECT_FALSE(runner->RunLine(c.line, 2)) << c.line;
-        EXPECT_NE(runner->error().message.find(c.fragment), std::string::npos) << c.line << " -> "
-                                                                              << runner->error().message;
+        EXPECT_NE(runner->error().message.find(c.fragment), std::string::npos)
+            << c.line << " -> " << runner->error().message;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "outside.png"));
     Session fresh(session->options());
@@ -207,8 +206,8 @@ TEST_F(ScreenshotTest, ALinkPlantedAtThePictureNeverLeadsTheWriteElsewhere) {
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(runner->RunLine(c.line, 4)) << c.line;
-        EXPECT_NE(runner->error().message.find(c.fragment), std::string::npos) << c.line << " -> "
-                                                                              << runner->error().message;
+        EXPECT_NE(runner->error().message.find(c.fragment), std::string::npos)
+            << c.line << " -> " << runner->error().message;
     }
     // A plain file in the way is replaced by a new one; a hard link to it elsewhere keeps
     // the old bytes.

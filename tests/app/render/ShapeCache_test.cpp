@@ -29,18 +29,20 @@ ShapeSpec Plate() {
 }
 
 // A pixel of the body, in body coordinates (the texture has a margin around it).
-Rgba Body(const SDL_Surface* s, const ShapeSpec& spec, int x, int y) { return At(s, x + spec.Margin(), y + spec.Margin()); }
+Rgba Body(const SDL_Surface* s, const ShapeSpec& spec, int x, int y) {
+    return At(s, x + spec.Margin(), y + spec.Margin());
+}
 
 TEST(ShapeCacheRasterise, RoundedCornersGradientAndEdges) {
     ShapeSpec spec = Plate();
     SurfacePtr s(ShapeCache::Rasterise(spec));
     ASSERT_TRUE(s);
     EXPECT_EQ(s->w, 100 + 2 * spec.Margin());
-    EXPECT_EQ(Body(s.get(), spec, 1, 1).a, 0);        // cut off by the corner's round
-    EXPECT_EQ(Body(s.get(), spec, 50, 0).a, 255);     // the straight top edge is whole
+    EXPECT_EQ(Body(s.get(), spec, 1, 1).a, 0);     // cut off by the corner's round
+    EXPECT_EQ(Body(s.get(), spec, 50, 0).a, 255);  // the straight top edge is whole
     EXPECT_EQ(Body(s.get(), spec, 0, 30).a, 255);
-    EXPECT_GT(Body(s.get(), spec, 50, 2).r, 230);     // red at the top ...
-    EXPECT_GT(Body(s.get(), spec, 50, 57).b, 230);    // ... blue at the bottom
+    EXPECT_GT(Body(s.get(), spec, 50, 2).r, 230);   // red at the top ...
+    EXPECT_GT(Body(s.get(), spec, 50, 57).b, 230);  // ... blue at the bottom
     // Along the round the edge is antialiased: some pixel is partly covered.
     bool partial = false;
     for (int y = 0; y < 20; ++y)
@@ -92,9 +94,9 @@ TEST(ShapeCacheRasterise, OutlineDashesAndShadow) {
     SurfacePtr sh(ShapeCache::Rasterise(shadowed));
     ASSERT_GT(shadowed.Margin(), 6);
     const int below = Body(sh.get(), shadowed, 50, 63).a, above = Body(sh.get(), shadowed, 50, -4).a;
-    EXPECT_GT(below, 40);   // falls below the body ...
-    EXPECT_LT(above, 10);   // ... not above it
-    EXPECT_LE(below, 128);  // never stronger than asked
+    EXPECT_GT(below, 40);                               // falls below the body ...
+    EXPECT_LT(above, 10);                               // ... not above it
+    EXPECT_LE(below, 128);                              // never stronger than asked
     EXPECT_GT(Body(sh.get(), shadowed, 50, 2).r, 230);  // the body covers its own shadow
 }
 

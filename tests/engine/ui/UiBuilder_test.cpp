@@ -49,7 +49,10 @@ TEST(UiBuilder, BuildsTheTreeWithItsComponentsFieldsAndPaths) {
     UiLayout layout;
     // The badge names its label before the label exists in the tree, and a template.
     UiNode panel = Node("Panel",
-                        {{"Image", {{"size", std::vector<double>{300, 80}}, {"color", std::string("#FF000080")}, {"type", std::string("Filled")}}},
+                        {{"Image",
+                          {{"size", std::vector<double>{300, 80}},
+                           {"color", std::string("#FF000080")},
+                           {"type", std::string("Filled")}}},
                          {"Badge",
                           {{"label", std::string("Panel/Label")},
                            {"glow", std::string("Panel/Glow")},
@@ -104,8 +107,7 @@ TEST(UiBuilder, PathsInsideATemplatePointIntoEachCopy) {
     TestEngine t;
     const UiKinds kinds = TestKinds();
     UiLayout layout;
-    UiNode item = Node("Item", {{"Badge", {{"label", std::string("Item/Price")}}}},
-                       {Node("Price", {{"Text", {}}})});
+    UiNode item = Node("Item", {{"Badge", {{"label", std::string("Item/Price")}}}}, {Node("Price", {{"Text", {}}})});
     item.isTemplate = true;
     layout.nodes = {item};
     const UiBuilder::Nodes nodes = UiBuilder(t.scene(), kinds).Build(layout, nullptr);
@@ -117,15 +119,15 @@ TEST(UiBuilder, WhatCannotBeBuiltIsLeftOutWithALogLine) {
     TestEngine t;
     const UiKinds kinds = TestKinds();
     UiLayout layout;
-    layout.nodes = {Node("Panel",
-                         {{"Gadget", {}},
-                          {"Image", {{"size", std::vector<double>{1}}, {"sizzle", 3.0}}},
-                          {"Badge", {{"label", std::string("Panel/Nowhere")}, {"glow", std::string("Panel")}}}})};
+    layout.nodes = {
+        Node("Panel", {{"Gadget", {}},
+                       {"Image", {{"size", std::vector<double>{1}}, {"sizzle", 3.0}}},
+                       {"Badge", {{"label", std::string("Panel/Nowhere")}, {"glow", std::string("Panel")}}}})};
     Log::Clear();
     const UiBuilder::Nodes nodes = UiBuilder(t.scene(), kinds).Build(layout, nullptr);
     GameObject* p = nodes.Get("Panel");
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->components().size(), 2u);  // no Gadget
+    EXPECT_EQ(p->components().size(), 2u);             // no Gadget
     EXPECT_EQ(p->GetComponent<Image>()->size.x, 100);  // left at its start value
     EXPECT_EQ(p->GetComponent<Badge>()->label.get(), nullptr);
     EXPECT_EQ(p->GetComponent<Badge>()->glow.get(), p);  // the good field of the same component still binds

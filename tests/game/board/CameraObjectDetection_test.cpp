@@ -2,9 +2,9 @@
 // map's button fit the width whether the screen is tall or very tall; on a screen wider
 // than the 1080 x 1920 canvas (a tablet's 3:4) it shows the canvas's whole height instead,
 // and so a little more than 10 units across.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "../support/GameFixture.h"
 #include "engine/render/Camera.h"
@@ -20,8 +20,8 @@ TEST(CameraWidthKeeper, TenUnitsAcrossOnEveryScreenShape) {
     };
     GameFixture game;
     game.Start();
-    for (Shape s : {Shape{"9:16", 1080, 1920}, Shape{"9:19.5", 1080, 2340}, Shape{"9:20", 720, 1600},
-                    Shape{"3:4", 1536, 2048}}) {
+    for (Shape s :
+         {Shape{"9:16", 1080, 1920}, Shape{"9:19.5", 1080, 2340}, Shape{"9:20", 720, 1600}, Shape{"3:4", 1536, 2048}}) {
         game.engine().SetScreenSize(s.w, s.h);
         game.Frames(1);
         Camera* cam = Camera::main();

@@ -1,11 +1,12 @@
 // World-space task buttons are clicked by a ray through the pointer on its release, and
 // only when the ray meets one on the layers the script looks at.
+#include "game/board/InputDetectScript.h"
+
 #include <gtest/gtest.h>
 
 #include "../../engine/EngineTestSupport.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
-#include "game/board/InputDetectScript.h"
 #include "game/board/MapTaskButton.h"
 
 namespace hv::test {

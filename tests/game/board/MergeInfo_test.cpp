@@ -5,6 +5,8 @@
 #include "../support/GameFixture.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 #include "game/board/BoardQueries.h"
 #include "game/board/BuyInventoryBox.h"
 #include "game/board/GameKeys.h"
@@ -15,8 +17,6 @@
 #include "game/board/ThrowerController.h"
 #include "game/shell/GameManager.h"
 #include "game/throwers/ItemThrowerManager.h"
-#include "engine/tween/Tweens.h"
-#include "engine/ui/Image.h"
 
 namespace hv::test {
 namespace {
@@ -114,9 +114,7 @@ TEST_F(BoardPlay, FifthLevelSimpleMergeThrowsTheBonusItemAndTheTopRefuses) {
     EXPECT_EQ(b->merge.MergeLevelIndex, 4);
     // One cell freed by the merge, one taken by the bonus item.
     EXPECT_EQ(MergeManager::Instance->FindEmptySlot(0).size(), emptyBefore);
-    EXPECT_EQ(MergeManager::Instance->HowManyItmeAvaliable(
-                  MergeManager::Instance->ProductName(2, 1, 0, 0), 0),
-              1);
+    EXPECT_EQ(MergeManager::Instance->HowManyItmeAvaliable(MergeManager::Instance->ProductName(2, 1, 0, 0), 0), 1);
     // Level 4 is the top of the fixture's chain of five: a drop onto it moves back.
     MergeInfo* c = Place(0, 0, 0, 4);
     ItemSlotInfo* cCell = CellOf(c);
@@ -323,8 +321,9 @@ TEST_F(BoardPlay, RewardQueueIsSavedAtOnceAndPlacesFirstInFirstOut) {
     mm->ItemStore(0, 0, 0, 2, 0);
     const std::string saved = game.engine().prefs().GetString("GetRewardItemStore");
     EXPECT_EQ(saved.substr(0, 40), "[{\"allItemStore\":[{\"itemstore\":[{\"GridID");
-    EXPECT_NE(saved.find("{\"GridID\":0,\"MainItemIndex\":0,\"ThrowerIndex\":0,\"ItemTypeIndex\":-1,\"MergeLevelIndex\":4}"),
-              std::string::npos);
+    EXPECT_NE(
+        saved.find("{\"GridID\":0,\"MainItemIndex\":0,\"ThrowerIndex\":0,\"ItemTypeIndex\":-1,\"MergeLevelIndex\":4}"),
+        std::string::npos);
     EXPECT_TRUE(mm->StoreItemCheck(0, 0, -1, 4, 0));
     EXPECT_FALSE(mm->StoreItemCheck(0, 0, -1, 4, 1));
     const auto empty = mm->FindEmptySlot(0).size();

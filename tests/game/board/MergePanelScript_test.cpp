@@ -1,5 +1,7 @@
 // The item-use buttons of the merge panel: queued rewards reach the open board through
 // them, one tap at a time, and never get lost on a full board or a stop.
+#include "game/board/MergePanelScript.h"
+
 #include <gtest/gtest.h>
 
 #include "../support/GameFixture.h"
@@ -11,7 +13,6 @@
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeManager.h"
-#include "game/board/MergePanelScript.h"
 #include "game/board/SetOfItemManager.h"
 #include "game/board/SimpleItemUseButtonScript.h"
 #include "game/board/UseItemButtonScript.h"
@@ -35,10 +36,13 @@ protected:
         ASSERT_TRUE(simple && thrower);
     }
     void Queue(ProductRef r, int n, int grid = 0) {
-        for (int i = 0; i < n; ++i) mm->ItemStore(r.MainThrowerIndex, r.ThrowerIndex, r.ItemTypeIndex, r.ItemMergeLevel, grid);
+        for (int i = 0; i < n; ++i)
+            mm->ItemStore(r.MainThrowerIndex, r.ThrowerIndex, r.ItemTypeIndex, r.ItemMergeLevel, grid);
     }
     std::size_t Queued(int grid, int list) const {
-        return mm->gridItemStore[static_cast<std::size_t>(grid)].allItemStore[static_cast<std::size_t>(list)].itemstore.size();
+        return mm->gridItemStore[static_cast<std::size_t>(grid)]
+            .allItemStore[static_cast<std::size_t>(list)]
+            .itemstore.size();
     }
     int Items(int grid) const { return static_cast<int>(mm->ItemsOf(grid).size()); }
     // A tap on the button where a player's finger lands.

@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/persist/PrefStore.h"
 #include "game/board/GameKeys.h"
-#include "game/board/MergeMaxLevelScript.h"
 #include "game/board/MergeInfo.h"
+#include "game/board/MergeMaxLevelScript.h"
 
 namespace hv {
 namespace {
@@ -26,10 +26,10 @@ TEST(PrefEncodings, IntArraysAsBase64WithTheTypeByte) {
         const char* line;
     };
     const Bad bad[] = {
-        {"AWQAAABk", "Corrupt preference file for Energy"},      // 6 bytes: length - 1 not a multiple of 4
+        {"AWQAAABk", "Corrupt preference file for Energy"},  // 6 bytes: length - 1 not a multiple of 4
         {"not base64!", "Corrupt preference file for Energy"},
         {"", "Corrupt preference file for Energy"},
-        {"AmQAAABkAAAA", "Energy is not a Int32 array"},         // type byte 2 (bool)
+        {"AmQAAABkAAAA", "Energy is not a Int32 array"},  // type byte 2 (bool)
     };
     for (const auto& b : bad) {
         Log::Clear();
@@ -83,12 +83,13 @@ TEST(PrefKeys, ComposedKeysJoinDecimalsWithoutSeparators) {
 
 TEST(MergeRecord, SavedJsonHasEveryMemberInFieldOrder) {
     Merge m;
-    EXPECT_EQ(ToJsonText(m),
-              "{\"StartThrowItem\":false,\"ThrowerDestroyCheck\":false,\"MainItemIndex\":-1,\"ThrowerIndex\":-1,"
-              "\"ItemTypeIndex\":-1,\"MergeLevelIndex\":-1,\"GridID\":0,\"ThrowerCurrentLife\":0,\"ThrowerTotalLife\":0,"
-              "\"ThrowerEnergyRegainSpeed\":0.0,\"ThrowerEnergyFillTime\":0.0,\"Empty\":false,\"IAmLock\":false,"
-              "\"IAmStore\":false,\"IAMCoverd\":false,\"counter\":0,\"TimeLeft\":0.0,\"FirstTimeDataSet\":false,"
-              "\"TimerSaveCheck\":false,\"itemcategory\":0}");
+    EXPECT_EQ(
+        ToJsonText(m),
+        "{\"StartThrowItem\":false,\"ThrowerDestroyCheck\":false,\"MainItemIndex\":-1,\"ThrowerIndex\":-1,"
+        "\"ItemTypeIndex\":-1,\"MergeLevelIndex\":-1,\"GridID\":0,\"ThrowerCurrentLife\":0,\"ThrowerTotalLife\":0,"
+        "\"ThrowerEnergyRegainSpeed\":0.0,\"ThrowerEnergyFillTime\":0.0,\"Empty\":false,\"IAmLock\":false,"
+        "\"IAmStore\":false,\"IAMCoverd\":false,\"counter\":0,\"TimeLeft\":0.0,\"FirstTimeDataSet\":false,"
+        "\"TimerSaveCheck\":false,\"itemcategory\":0}");
     SetItems set;
     set.merge.push_back(m);
     set.Slot.push_back({});

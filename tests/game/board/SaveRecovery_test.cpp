@@ -1,9 +1,9 @@
 // What the game makes of a save that came through damaged: the store kept what it could,
 // and the game must neither throw that away nor hand out again what the player already has.
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <iterator>
+
+#include <gtest/gtest.h>
 
 #include "../support/GameFixture.h"
 #include "engine/core/Log.h"
@@ -39,7 +39,9 @@ void DamageEntry(const fs::path& file, const std::string& key) {
 }
 
 SetOfItemManager* Set(int grid, int index) {
-    return MergeManager::Instance->gridSlot[static_cast<std::size_t>(grid)].SetOfItemManagers[static_cast<std::size_t>(index)].get();
+    return MergeManager::Instance->gridSlot[static_cast<std::size_t>(grid)]
+        .SetOfItemManagers[static_cast<std::size_t>(index)]
+        .get();
 }
 
 int Filled(const SetOfItemManager* set) {
@@ -80,7 +82,8 @@ TEST(SaveRecovery, ASalvagedSaveMissingItsMarksKeepsWalletAndBoard) {
         Engine& e = game.Start();
         ASSERT_TRUE(e.prefs().salvaged());
         EXPECT_EQ(GameKeys::instance->GetCoins(), 500) << "one damaged line reset the wallet";
-        EXPECT_EQ(GameKeys::instance->GetGems(), GameKeys::instance->StartGems) << "a missing value gets its start value";
+        EXPECT_EQ(GameKeys::instance->GetGems(), GameKeys::instance->StartGems)
+            << "a missing value gets its start value";
         EXPECT_EQ(FilledOnGrid0(), filled) << "the board was wiped and rebuilt from the designer's items";
         EXPECT_TRUE(e.prefs().HasKey("ClearAllPref"));
         EXPECT_TRUE(GameKeys::instance->GameVersionHasKey(1));

@@ -1,8 +1,8 @@
 #include "game/board/SetOfItemManager.h"
 
-#include <gtest/gtest.h>
-
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "../support/GameFixture.h"
 #include "engine/core/Log.h"
@@ -195,7 +195,7 @@ TEST_F(ThrowTest, LevelRuleRedrawsWhenTheRangeRunsPastAShortChain) {
     });
     std::map<int, int> seen;
     for (int i = 0; i < 300; ++i) ++seen[Throw(0, 0, 4)->merge.MergeLevelIndex];
-    EXPECT_EQ(seen.size(), 3u);  // 0, 1 and 2, never 3 or 4
+    EXPECT_EQ(seen.size(), 3u);   // 0, 1 and 2, never 3 or 4
     EXPECT_GT(seen[2], seen[0]);  // 2 comes from both draws: about 5/9 against 2/9
     EXPECT_GT(seen[0], 30);
     EXPECT_EQ(seen.rbegin()->first, 2);

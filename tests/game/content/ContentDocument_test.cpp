@@ -3,10 +3,10 @@
 // parser or the general one took it, and refuse documents nested past the limit.
 #include "game/content/ContentDocument.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace hv::content_json {
 namespace {
@@ -25,7 +25,10 @@ std::string Kinds(const Value& v) {
             for (const Member& m : v) s += std::string(m.key) + ":" + Kinds(*m.value) + ",";
             return s + "}";
         }
-        default: return v.ToJson().type_name() + std::string(v.is_number_unsigned() ? "u" : v.is_number_integer() ? "i" : "");
+        default:
+            return v.ToJson().type_name() + std::string(v.is_number_unsigned()  ? "u"
+                                                        : v.is_number_integer() ? "i"
+                                                                                : "");
     }
 }
 
@@ -52,7 +55,9 @@ TEST(ContentDocument, ReadsEveryDocumentAsTheGeneralParserDoes) {
         R"({"tab\tand\nnew line": "quote \" slash \\ \/ \u00e9 \ud83d\ude00", "plain": "x"})",
         "{\"caf\xc3\xa9\": \"na\xc3\xafve\", \"\x7f\": 1}",  // UTF-8 and DEL in keys and text
         " \t\r\n[ 1 , { } , [ ] , \"\" ] \n",
-        "42", "\"alone\"", "null",
+        "42",
+        "\"alone\"",
+        "null",
     };
     for (const std::string& text : documents) {
         ContentDocument doc;
@@ -66,8 +71,24 @@ TEST(ContentDocument, ReadsEveryDocumentAsTheGeneralParserDoes) {
 
 TEST(ContentDocument, RefusesWhatTheGeneralParserRefusesWithItsMessage) {
     const std::vector<std::string> documents = {
-        "", "[1,]", "{\"a\":1,}", "[01]", "[1.]", "[.5]", "[1e]", "{\"a\" 1}", "{a: 1}", "[1] [2]", "tru", "[\"\x01\"]",
-        "[\"bad \\x escape\"]", "[\"\xff\"]", "[\"\\ud800\"]", "[NaN]", "[1e400]", "// note\n{}",
+        "",
+        "[1,]",
+        "{\"a\":1,}",
+        "[01]",
+        "[1.]",
+        "[.5]",
+        "[1e]",
+        "{\"a\" 1}",
+        "{a: 1}",
+        "[1] [2]",
+        "tru",
+        "[\"\x01\"]",
+        "[\"bad \\x escape\"]",
+        "[\"\xff\"]",
+        "[\"\\ud800\"]",
+        "[NaN]",
+        "[1e400]",
+        "// note\n{}",
     };
     for (const std::string& text : documents) {
         ContentDocument doc;
@@ -94,9 +115,9 @@ TEST(ContentDocument, NestingUpToTheLimitIsReadAndDeeperIsRefused) {
     const std::vector<Case> cases = {
         {std::string(limit, '[') + std::string(limit, ']'), true},
         {std::string(limit + 1, '[') + std::string(limit + 1, ']'), false},
-        {"[\"\\u00e9\"," + std::string(limit, '[') + std::string(limit, ']') + "]", false},  // general parser
+        {"[\"\\u00e9\"," + std::string(limit, '[') + std::string(limit, ']') + "]", false},      // general parser
         {"[\"[[[[\"," + std::string(limit - 1, '[') + std::string(limit - 1, ']') + "]", true},  // brackets in text
-        {std::string(100000, '{'), false},                                                      // and never closed
+        {std::string(100000, '{'), false},                                                       // and never closed
     };
     for (const Case& c : cases) {
         ContentDocument doc;

@@ -1,7 +1,7 @@
 // The shipped content holds the places the game code and the first play rely on.
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "game/content/ContentLoader.h"
 
@@ -43,7 +43,8 @@ TEST_F(ShippedContent, HasTheFixedThrowers) {
     const ItemSpritesCategory* currency = cat.Line(2, 1);
     ASSERT_NE(currency, nullptr);
     ASSERT_EQ(currency->MergeSprites.size(), 4u);
-    const ItemsCategory order[] = {ItemsCategory::XP, ItemsCategory::Crystal, ItemsCategory::Crown, ItemsCategory::Energy};
+    const ItemsCategory order[] = {ItemsCategory::XP, ItemsCategory::Crystal, ItemsCategory::Crown,
+                                   ItemsCategory::Energy};
     for (int t = 0; t < 4; ++t) {
         EXPECT_EQ(cat.Product(2, 1, t, 0)->itemcategory, order[t]) << "type " << t;
     }
@@ -111,7 +112,8 @@ TEST_F(ShippedContent, AnEarlyTaskPaysAWorkingCurrencyThrower) {
             for (const auto& reward : choice.rewardData) {
                 if (!reward.ProductRequiredCheck || !reward.productIDsData) continue;
                 const ProductRef& r = *reward.productIDsData;
-                const SpriteData* level = c().catalogue.ThrowerLevel(r.MainThrowerIndex, r.ThrowerIndex, r.ItemMergeLevel);
+                const SpriteData* level =
+                    c().catalogue.ThrowerLevel(r.MainThrowerIndex, r.ThrowerIndex, r.ItemMergeLevel);
                 found = found || (r.MainThrowerIndex == 2 && r.ThrowerIndex == 1 && r.ItemTypeIndex == -1 && level &&
                                   level->StartThrowItem);
             }

@@ -2,10 +2,10 @@
 // and each kind of fault in theme.json is refused with its path and rule.
 #include "game/content/Theme.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "game/content/ContentLoader.h"
 #include "tests/game/content/ContentTestSupport.h"
@@ -38,7 +38,8 @@ TEST(Theme, HexColoursReadWithAndWithoutAlpha) {
     EXPECT_NEAR(c.a, 64 / 255.0f, 1e-6);
     ASSERT_TRUE(ParseHexColor("#ffffff", c));
     EXPECT_FLOAT_EQ(c.a, 1);
-    for (const char* bad : {"", "#FFF", "FFFFFF", "#GGGGGG", "#FFFFFFF", "#FFFFFF0000"}) EXPECT_FALSE(ParseHexColor(bad, c)) << bad;
+    for (const char* bad : {"", "#FFF", "FFFFFF", "#GGGGGG", "#FFFFFFF", "#FFFFFF0000"})
+        EXPECT_FALSE(ParseHexColor(bad, c)) << bad;
 }
 
 // The contrast check itself, over the shipped theme: every label against every colour it

@@ -3,11 +3,11 @@
 // 30 s on the fixture content, measured with the local clock, never more than 100 by
 // regeneration) and the recharge of a used-up tapped thrower (measured in UTC) must stay
 // within their rules, and a clock moved back must never pay anything.
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "../throwers/ThrowerTestSupport.h"
 #include "EconomyTestSupport.h"
@@ -22,7 +22,7 @@ constexpr int kZone = 3600;  // seconds of time-zone offset per hour
 // One thing that happens to the clock.
 struct Move {
     enum Kind { Closed, Away, Open } kind;
-    double seconds;                 // how far the clock moves (negative: back)
+    double seconds;                // how far the clock moves (negative: back)
     std::optional<int> zone = {};  // the time-zone offset found afterwards, when it changes
 };
 

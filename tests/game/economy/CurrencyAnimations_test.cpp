@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "EconomyTestSupport.h"
+#include "engine/ui/Image.h"
 #include "game/board/BoardQueries.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
-#include "engine/ui/Image.h"
 #include "game/economy/CurrencyAnimationHandler.h"
 #include "game/economy/PayoutEndListener.h"
 

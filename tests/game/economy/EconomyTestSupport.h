@@ -3,10 +3,10 @@
 // currency sounds, analytics events, queued reward items. The recorders are bound before
 // any scene is built, so the scene's own hookup leaves these ports to them; their tokens
 // go with the test.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "../support/GameFixture.h"
 #include "engine/scene/GameObject.h"

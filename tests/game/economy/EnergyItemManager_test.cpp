@@ -1,10 +1,10 @@
-#include "game/shell/UIManagerScript.h"
 #include "game/economy/EnergyItemManager.h"
 
 #include <gtest/gtest.h>
 
 #include "EconomyTestSupport.h"
 #include "game/board/MergeManager.h"
+#include "game/shell/UIManagerScript.h"
 
 namespace hv::test {
 namespace {
@@ -99,16 +99,16 @@ TEST_P(EnergyAwayTest, CatchesUpOnReopening) {
     EXPECT_EQ(HeaderText(Header().EnergyTimerText).find('-'), std::string::npos);  // never a negative countdown
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Energy, EnergyAwayTest,
-    // Grid 1 stays full throughout, which must not hand out an extra point on the first
-    // frame after the catch-up.
-    ::testing::Values(AwayCase{"TenMinutesAtFifty", 50, 600, 70},          // ceil(600 / 30) = 20
-                      AwayCase{"ADayAtTen", 10, 86400, 100},               // capped at 100
-                      AwayCase{"PartOfAnInterval", 50, 20, 50},            // 30 - 20 s left: nothing yet
-                      AwayCase{"JustOverAnInterval", 50, 31, 52},          // counts from the whole time away
-                      AwayCase{"ClockSetBackWhileAway", 50, -3600, 50}),  // no time has passed
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Energy, EnergyAwayTest,
+                         // Grid 1 stays full throughout, which must not hand out an extra point on the first
+                         // frame after the catch-up.
+                         ::testing::Values(AwayCase{"TenMinutesAtFifty", 50, 600, 70},  // ceil(600 / 30) = 20
+                                           AwayCase{"ADayAtTen", 10, 86400, 100},       // capped at 100
+                                           AwayCase{"PartOfAnInterval", 50, 20, 50},    // 30 - 20 s left: nothing yet
+                                           AwayCase{"JustOverAnInterval", 50, 31,
+                                                    52},  // counts from the whole time away
+                                           AwayCase{"ClockSetBackWhileAway", 50, -3600, 50}),  // no time has passed
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnergyTest, ClockSetBackKeepsTheSavedCountdown) {
     GameFixture game;

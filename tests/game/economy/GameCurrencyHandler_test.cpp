@@ -1,4 +1,3 @@
-#include "game/shell/UIManagerScript.h"
 #include "game/economy/GameCurrencyHandler.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include "game/economy/ProductCounter.h"
 #include "game/economy/TimeManager.h"
 #include "game/progression/XPPopUp.h"
+#include "game/shell/UIManagerScript.h"
 
 namespace hv::test {
 namespace {
@@ -54,7 +54,8 @@ TEST_F(WalletTest, AddsStopAtZeroAndAreStoredAtOnce) {
         std::function<int()> stored;
     };
     const Case cases[] = {
-        {"coins", [](int a) { Wallet().AddToCoins(a); }, [] { return Wallet().Coins; }, [] { return Keys().GetCoins(); }},
+        {"coins", [](int a) { Wallet().AddToCoins(a); }, [] { return Wallet().Coins; },
+         [] { return Keys().GetCoins(); }},
         {"gems", [](int a) { Wallet().AddToGems(a); }, [] { return Wallet().Gems; }, [] { return Keys().GetGems(); }},
         {"xp", [](int a) { Wallet().AddToXP(a); }, [] { return Wallet().XP; }, [] { return Keys().GetXP(); }},
         {"energy", [](int a) { Wallet().AddToEnergy(a, 1); }, [] { return Wallet().Energy[1]; },
@@ -128,9 +129,9 @@ TEST_F(WalletTest, RewardRouterTable) {
     };
     // Applied in order on one wallet; a negative amount spends.
     const Case cases[] = {
-        {RewardName::Crowns, 50, 50, 0, 0, 100},  {RewardName::Gems, 5, 50, 5, 0, 100},
-        {RewardName::EXP, 20, 50, 5, 20, 100},    {RewardName::Energy, 30, 50, 5, 20, 130},
-        {RewardName::Crowns, -80, 0, 5, 20, 130}, {RewardName::None, 99, 0, 5, 20, 130},
+        {RewardName::Crowns, 50, 50, 0, 0, 100},         {RewardName::Gems, 5, 50, 5, 0, 100},
+        {RewardName::EXP, 20, 50, 5, 20, 100},           {RewardName::Energy, 30, 50, 5, 20, 130},
+        {RewardName::Crowns, -80, 0, 5, 20, 130},        {RewardName::None, 99, 0, 5, 20, 130},
         {static_cast<RewardName>(9), 99, 0, 5, 20, 130},
     };
     for (const Case& c : cases) {
@@ -201,8 +202,10 @@ TEST_F(WalletTest, CollectibleAmountsComeFromTheKindsTables) {
     game.Start();
     const auto& a = game.content().amounts;
     EXPECT_EQ(Wallet().GetCurrencyAmount(1, 2), a.XPItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor[2]);
-    EXPECT_EQ(Wallet().GetCurrencyAmount(2, 0), a.GemItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor[0]);
-    EXPECT_EQ(Wallet().GetCurrencyAmount(3, 5), a.CoinItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor[5]);
+    EXPECT_EQ(Wallet().GetCurrencyAmount(2, 0),
+              a.GemItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor[0]);
+    EXPECT_EQ(Wallet().GetCurrencyAmount(3, 5),
+              a.CoinItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor[5]);
     EXPECT_EQ(Wallet().GetCurrencyAmount(4, 1), a.EnergyItemManager.AmountIncreaseFactor[1]);
     EXPECT_EQ(Wallet().GetCurrencyAmount(0, 1), 4);
     EXPECT_EQ(Wallet().GetCurrencyAmount(7, 1), 4);

@@ -12,10 +12,17 @@ TEST(TimeManagerFormat, MinutesAndSecondsWithTwoDigitsEach) {
         float seconds;
         const char* text;
     };
-    const Case cases[] = {{29.4f, "00:29"}, {30, "00:30"}, {0, "00:00"},     {59.99f, "00:59"},
-                          {61, "01:01"},    {3599, "59:59"}, {3600, "00:00"}, {3725, "02:05"},
+    const Case cases[] = {{29.4f, "00:29"},
+                          {30, "00:30"},
+                          {0, "00:00"},
+                          {59.99f, "00:59"},
+                          {61, "01:01"},
+                          {3599, "59:59"},
+                          {3600, "00:00"},
+                          {3725, "02:05"},
                           // A countdown a frame past its end never shows a negative time.
-                          {-0.01f, "00:00"}, {-5, "00:00"}};
+                          {-0.01f, "00:00"},
+                          {-5, "00:00"}};
     for (const Case& c : cases) EXPECT_EQ(TimeManager::TimeInProperFormat(c.seconds), c.text) << c.seconds;
 }
 

@@ -1,4 +1,3 @@
-#include "game/shell/UIManagerScript.h"
 #include "game/progression/XPItemManager.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include "../economy/EconomyTestSupport.h"
 #include "game/board/MergeManager.h"
 #include "game/progression/LevelRewardPanelOpener.h"
+#include "game/shell/UIManagerScript.h"
 
 namespace hv::test {
 namespace {

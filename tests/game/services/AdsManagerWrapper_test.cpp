@@ -1,9 +1,9 @@
 #include "game/services/AdsManagerWrapper.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -151,7 +151,8 @@ TEST_F(AdsFixture, EveryKindWalksItsUnitIdsOnceAndStartsEachNewRoundAtTheFirst) 
         {"rewarded interstitial", AdFormat::RewardedInterstitial, ads->_rewardInter.get(),
          [&] { ads->ShowRewardedInterStitial([] {}); }},
         {"app-open", AdFormat::AppOpen, ads->_appOpen.get(), [&] { ads->ShowAppOpen(); }},
-        {"banner", AdFormat::Banner, ads->_rectBanner.get(), [&] { ads->ShowRectBanner(AdPosition::Bottom, AdSize::Banner()); }},
+        {"banner", AdFormat::Banner, ads->_rectBanner.get(),
+         [&] { ads->ShowRectBanner(AdPosition::Bottom, AdSize::Banner()); }},
     };
     for (const Case& c : cases) c.slot->AdUnitID = {"u1", "u2", "u3"};
     Initialise();
@@ -354,9 +355,9 @@ struct LocalNetworkFixture : AdsFixture {
         s.interstitialSeconds = 1;
         network = std::make_shared<LocalAdNetwork>(s);
         AdsFixture::SetUp();
-        for (Component* k : std::vector<Component*>{ads->_inter.get(), ads->_rewarded.get(), ads->_rewardInter.get(),
-                                                    ads->_appOpen.get(), ads->_banner.get(), ads->_rectBanner.get(),
-                                                    ads->_cp.get()}) {
+        for (Component* k :
+             std::vector<Component*>{ads->_inter.get(), ads->_rewarded.get(), ads->_rewardInter.get(),
+                                     ads->_appOpen.get(), ads->_banner.get(), ads->_rectBanner.get(), ads->_cp.get()}) {
             if (auto* i = dynamic_cast<Interstitial*>(k)) i->sdk = network;
             if (auto* r = dynamic_cast<Rewarded*>(k)) r->sdk = network;
             if (auto* r = dynamic_cast<RewardedInterstitial*>(k)) r->sdk = network;
@@ -421,8 +422,9 @@ TEST_F(LocalNetworkFixture, InterstitialCloseButtonAppearsAfterItsCountdownAndFa
     EXPECT_EQ(Screen(), nullptr);
     std::size_t next = 0;
     auto after = Log::LinesSince(mark, &next);
-    EXPECT_EQ(after, (std::vector<std::string>{"TolvekInter Loading with ID Number0", "TolvekInter Loading with ID Number1",
-                                               "TolvekInter Loaded with ID Number1"}))
+    EXPECT_EQ(after,
+              (std::vector<std::string>{"TolvekInter Loading with ID Number0", "TolvekInter Loading with ID Number1",
+                                        "TolvekInter Loaded with ID Number1"}))
         << "closing starts over from the first unit id";
 }
 

@@ -1,10 +1,10 @@
 #include "game/services/CustomAnaltyics.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 

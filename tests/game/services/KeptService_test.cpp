@@ -87,8 +87,7 @@ void ExpectOneOfEach(Scene& scene, const char* when) {
 }
 
 struct KeptServiceTest : ::testing::Test {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("hv-kept-" + std::to_string(::getpid()));
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("hv-kept-" + std::to_string(::getpid()));
     std::unique_ptr<Engine> engine;
 
     void SetUp() override {

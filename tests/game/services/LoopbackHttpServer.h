@@ -2,12 +2,6 @@
 // A tiny HTTP server on 127.0.0.1 with an ephemeral port, run on its own thread, for tests
 // that need a real download without leaving the machine. Each path answers with a fixed
 // status and body, optionally after a delay.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -15,6 +9,12 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace hv::test {
 
@@ -80,19 +80,22 @@ private:
         }
         ++requests_;
         std::string path;
-        if (auto sp = request.find(' '); sp != std::string::npos) path = request.substr(sp + 1, request.find(' ', sp + 1) - sp - 1);
+        if (auto sp = request.find(' '); sp != std::string::npos)
+            path = request.substr(sp + 1, request.find(' ', sp + 1) - sp - 1);
         Route r{404, "not found", 0};
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (auto it = routes_.find(path); it != routes_.end()) r = it->second;
         }
         // A slow answer waits in small steps, so stopping the server is never held up.
-        auto answerAt = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                                std::chrono::duration<double>(r.delaySeconds));
+        auto answerAt =
+            std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                   std::chrono::duration<double>(r.delaySeconds));
         while (std::chrono::steady_clock::now() < answerAt && !stop_.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::string out = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Type: application/json\r\nContent-Length: " +
-                          std::to_string(r.body.size()) + "\r\nConnection: close\r\n\r\n" + r.body;
+        std::string out = "HTTP/1.1 " + std::to_string(r.status) +
+                          " X\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(r.body.size()) +
+                          "\r\nConnection: close\r\n\r\n" + r.body;
         ::send(c, out.data(), out.size(), MSG_NOSIGNAL);
     }
 

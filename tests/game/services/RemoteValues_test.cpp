@@ -1,11 +1,11 @@
 #include "game/services/RemoteValues.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -50,7 +50,8 @@ TEST_F(RemoteValuesFixture, IniliazeRegistersTheDefaultsAndFetchesOnceWithAOneMi
     rv->iniliaze();
     EXPECT_EQ(service->fetches, 1);
     EXPECT_EQ(service->lastCacheSeconds, 60);
-    EXPECT_EQ(service->defaults, (std::map<std::string, double>{{"AdDelay", 5}, {"FirstAdLvl", 8}, {"FreeThrowerCharge", 15}}));
+    EXPECT_EQ(service->defaults,
+              (std::map<std::string, double>{{"AdDelay", 5}, {"FirstAdLvl", 8}, {"FreeThrowerCharge", 15}}));
     EXPECT_TRUE(RemoteValues::is_initialized);
     EXPECT_EQ(Log::Lines(), std::vector<std::string>{"RemoteConfig::Fetching data..."});
 }
@@ -72,7 +73,8 @@ TEST_F(RemoteValuesFixture, FetchedValuesAreActivatedAndTruncated) {
     service->Succeed({{"FreeThrowerCharge", 2.9}, {"FirstAdLvl", 3}});
     Frames(1);
     EXPECT_TRUE(Log::Contains("RemoteConfig::Fetch completed successfully!"));
-    EXPECT_TRUE(Log::Contains("RemoteConfig::Remote data loaded and ready (last fetch time 2027-01-15T09:00:00+01:00)."));
+    EXPECT_TRUE(
+        Log::Contains("RemoteConfig::Remote data loaded and ready (last fetch time 2027-01-15T09:00:00+01:00)."));
     EXPECT_EQ(rv->GetFreeFillThrowerValue(), 2);
     EXPECT_EQ(rv->AdsStartShowing(), 3);
     EXPECT_TRUE(Log::Contains("RemoteConfig::Getting Remote Value for Key: FreeThrowerCharge Value:2.9"));
@@ -164,7 +166,9 @@ TEST_F(UrlRemoteConfigTest, FailedDownloadsLeaveTheDefaults) {
         {"slow", {200, "{\"AdDelay\": 30}", 1.5}, "Timeout"},
         {"missing", {404, "{\"AdDelay\": 30}", 0}, "the server answered 404"},
         {"server error", {500, "{\"AdDelay\": 30}", 0}, "the server answered 500"},
-        {"too large", {200, "{\"AdDelay\": 30, \"pad\": \"" + std::string(5000, 'x') + "\"}", 0}, "larger than 4096 bytes"},
+        {"too large",
+         {200, "{\"AdDelay\": 30, \"pad\": \"" + std::string(5000, 'x') + "\"}", 0},
+         "larger than 4096 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,9 +194,9 @@ TEST_F(UrlRemoteConfigTest, FailedDownloadsLeaveTheDefaults) {
 }
 
 TEST_F(UrlRemoteConfigTest, AGoodDocumentIsUsedWithoutItsBadValues) {
-    server.Set("/config.json", {200,
-                                R"({"AdDelay": 30, "FirstAdLvl": -2, "FreeThrowerCharge": "10", "Other": 1e300, "Fine": 2.9})",
-                                0});
+    server.Set(
+        "/config.json",
+        {200, R"({"AdDelay": 30, "FirstAdLvl": -2, "FreeThrowerCharge": "10", "Other": 1e300, "Fine": 2.9})", 0});
     UrlRemoteConfig svc(Settings(server.Url("/config.json")), dir);
     ASSERT_TRUE(Fetch(svc));
     EXPECT_EQ(svc.GetValue("AdDelay").DoubleValue, 30);

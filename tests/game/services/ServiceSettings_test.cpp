@@ -1,9 +1,9 @@
 #include "game/services/ServiceSettings.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 
@@ -11,13 +11,15 @@ namespace hv {
 namespace {
 
 TEST(ServiceSettingsTest, UnreadableDocumentsGiveTheDefaultsWithOneLogLine) {
-    const std::string deep = R"({"ads": {"loadSeconds": 3, "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+    const std::string deep =
+        R"({"ads": {"loadSeconds": 3, "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
     for (const std::string& text : {std::string("{ broken"), std::string("[1]"), deep}) {
         Log::Clear();
         ServiceSettings s = ServiceSettings::Parse(text);
         EXPECT_EQ(s.ads.loadSeconds, AdNetworkSettings{}.loadSeconds) << text.substr(0, 40);
-        EXPECT_EQ(Log::Lines(), (std::vector<std::string>{
-                                    "Service settings: settings.json is not a JSON object; using the defaults"}));
+        EXPECT_EQ(
+            Log::Lines(),
+            (std::vector<std::string>{"Service settings: settings.json is not a JSON object; using the defaults"}));
     }
 }
 

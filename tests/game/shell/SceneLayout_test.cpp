@@ -7,8 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/MergeInfo.h"
-#include "game/content/Theme.h"
 #include "game/board/MergePanelScript.h"
+#include "game/content/Theme.h"
 #include "game/shell/GameUiKinds.h"
 
 namespace hv::test {
@@ -17,8 +17,12 @@ namespace {
 TEST(SceneLayout, NodesMovedInTheLayoutFilesMoveInTheBuiltScene) {
     ContentCopy copy;
     // The XP button in the header, and the XP pop-up it opens.
-    copy.Patch("ui/header.json", nlohmann::json::parse(R"([{"op": "replace", "path": "/nodes/0/children/19/position", "value": [-300, -700]}])"));
-    copy.Patch("ui/popups.json", nlohmann::json::parse(R"([{"op": "replace", "path": "/nodes/0/children/0/position", "value": [0, -250]}])"));
+    copy.Patch("ui/header.json",
+               nlohmann::json::parse(
+                   R"([{"op": "replace", "path": "/nodes/0/children/19/position", "value": [-300, -700]}])"));
+    copy.Patch(
+        "ui/popups.json",
+        nlohmann::json::parse(R"([{"op": "replace", "path": "/nodes/0/children/0/position", "value": [0, -250]}])"));
     GameContent moved;
     std::vector<ContentError> errors;
     ContentLoadOptions options = GameContentOptions();

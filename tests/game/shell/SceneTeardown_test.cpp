@@ -2,12 +2,12 @@
 // a controller that kept its static instance, or a port it bound, after its scene went
 // would be reached by the next scene, or called into freed memory. Every instance and
 // every port must be empty once the engine is gone.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "../support/GameFixture.h"
 #include "engine/core/Port.h"
@@ -43,7 +43,8 @@ namespace {
 
 using Named = std::vector<std::pair<std::string, bool>>;
 
-#define HV_NAMED(x) {#x, static_cast<bool>(x)}
+#define HV_NAMED(x) \
+    { #x, static_cast < bool>(x) }
 
 // Every static instance of the game's controllers, and the engine the scene ran on; true
 // when set.
@@ -95,12 +96,22 @@ TEST(SceneTeardown, EveryStaticInstanceIsSetWhileTheSceneLivesAndNullAfter) {
 
 TEST(SceneTeardown, EveryPortIsBoundWhileTheSceneLivesAndNoneAfter) {
     // The ports the shipped scene's controllers answer; the rest wait for controllers to come.
-    const std::vector<std::string> expected = {
-        "SoundPlayer",        "CurrencySoundPlayer",      "AnalyticsSink",     "ProductCounter",
-        "RewardQueueSink",    "BoardInputGate",           "WalletEnergy",      "ThrowerController",
-        "AutomaticThrowerController", "CollectibleController[3]", "CollectibleController[4]",
-        "CollectibleController[5]",   "CollectibleController[6]", "LevelProgression",
-        "MergeAreaState",             "MainViewControl"};
+    const std::vector<std::string> expected = {"SoundPlayer",
+                                               "CurrencySoundPlayer",
+                                               "AnalyticsSink",
+                                               "ProductCounter",
+                                               "RewardQueueSink",
+                                               "BoardInputGate",
+                                               "WalletEnergy",
+                                               "ThrowerController",
+                                               "AutomaticThrowerController",
+                                               "CollectibleController[3]",
+                                               "CollectibleController[4]",
+                                               "CollectibleController[5]",
+                                               "CollectibleController[6]",
+                                               "LevelProgression",
+                                               "MergeAreaState",
+                                               "MainViewControl"};
     ASSERT_TRUE(PortRegistry::BoundNames().empty());
     for (int round = 0; round < 2; ++round) {
         {

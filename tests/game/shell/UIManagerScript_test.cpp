@@ -1,6 +1,8 @@
 // The two faces: the merge area opens over the map with a fade, closes back to it, and
 // the map camera is locked meanwhile. Driven on the fixture scene through the UI manager's
 // own calls, the way the map button, the back button and the story panels call it.
+#include "game/shell/UIManagerScript.h"
+
 #include <gtest/gtest.h>
 
 #include "../support/GameFixture.h"
@@ -11,7 +13,6 @@
 #include "game/board/TutorialSteps.h"
 #include "game/progression/PopUpPanelScript.h"
 #include "game/shell/GameManager.h"
-#include "game/shell/UIManagerScript.h"
 #include "game/story/ChoiceButtonScript.h"
 
 namespace hv::test {

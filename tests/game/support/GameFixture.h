@@ -1,21 +1,21 @@
 #pragma once
 // A game scene built from the test fixture content (or a changed copy of it) on a save
 // folder of its own, which can be closed and started again like the app.
-#include <gtest/gtest.h>
-
+#include <cmath>
 #include <filesystem>
 #include <functional>
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <utility>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "game/content/ContentLoader.h"
 #include "game/shell/GameSceneBuilder.h"
 #include "game/shell/GameUiKinds.h"
-#include "tests/game/content/ContentTestSupport.h"
 #include "game/shell/UIManagerScript.h"
+#include "tests/game/content/ContentTestSupport.h"
 
 namespace hv::test {
 
@@ -35,9 +35,9 @@ public:
         GameContent c = LoadFixtureContent();
         if (change) change(c);
         content_ = std::make_shared<GameContent>(std::move(c));
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("hv-game-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
-                   std::to_string(::getpid()));
+        folder_ =
+            std::filesystem::temp_directory_path() /
+            ("hv-game-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }

@@ -1,8 +1,8 @@
 #include "game/throwers/AutomaticItemThrowerManager.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "ThrowerTestSupport.h"
 #include "engine/ui/Image.h"

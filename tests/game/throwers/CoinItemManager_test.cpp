@@ -1,5 +1,4 @@
 // The four collectible kinds share their rules; one table covers coins, gems, XP and energy.
-#include "game/shell/UIManagerScript.h"
 #include "game/throwers/CoinItemManager.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +6,10 @@
 #include "ThrowerTestSupport.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/board/SetOfItemManager.h"
 #include "game/economy/CurrencyAnimationHandler.h"
 #include "game/economy/CurrencyHeaderScript.h"
-#include "game/board/SetOfItemManager.h"
+#include "game/shell/UIManagerScript.h"
 
 namespace hv::test {
 namespace {
@@ -25,16 +25,24 @@ struct Kind {
 std::vector<Kind> Kinds() {
     return {
         {"XP", 0, [] { return GameCurrencyHandler::instance->XP; },
-         [](const GameContent& c) -> const std::vector<int>& { return c.amounts.XPItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor; },
+         [](const GameContent& c) -> const std::vector<int>& {
+             return c.amounts.XPItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor;
+         },
          [] { return CurrencyHeaderScript::instance->EXPPointText.get(); }},
         {"gems", 1, [] { return GameCurrencyHandler::instance->Gems; },
-         [](const GameContent& c) -> const std::vector<int>& { return c.amounts.GemItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor; },
+         [](const GameContent& c) -> const std::vector<int>& {
+             return c.amounts.GemItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor;
+         },
          [] { return CurrencyHeaderScript::instance->GemText.get(); }},
         {"coins", 2, [] { return GameCurrencyHandler::instance->Coins; },
-         [](const GameContent& c) -> const std::vector<int>& { return c.amounts.CoinItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor; },
+         [](const GameContent& c) -> const std::vector<int>& {
+             return c.amounts.CoinItemManager.amountIncreaseFactorScriptable.AmountIncreaseFactor;
+         },
          [] { return CurrencyHeaderScript::instance->CoinText.get(); }},
         {"energy", 3, [] { return GameCurrencyHandler::instance->EnergyOf(0); },
-         [](const GameContent& c) -> const std::vector<int>& { return c.amounts.EnergyItemManager.AmountIncreaseFactor; },
+         [](const GameContent& c) -> const std::vector<int>& {
+             return c.amounts.EnergyItemManager.AmountIncreaseFactor;
+         },
          [] { return CurrencyHeaderScript::instance->EnergyText.get(); }},
     };
 }

@@ -1,9 +1,9 @@
 #include "game/throwers/ItemThrowerManager.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "ThrowerTestSupport.h"
 #include "engine/tween/Tweens.h"
@@ -126,9 +126,9 @@ TEST_F(TappedThrower, TwoThrowsInOneFrameTakeTwoCells) {
     auto* throwers = ItemThrowerManager::instance;
     const Merge& m = thrower->merge;
     const int empty = Empty();
-    MergeInfo* a = throwers->ThrowItemAnimation(throwers->GetNearestSlot(thrower, MergeManager::Instance->FindEmptySlot(0)),
-                                                thrower, m.MainItemIndex, m.ThrowerIndex, -1, m.MergeLevelIndex,
-                                                "Thrown Item", 0);
+    MergeInfo* a =
+        throwers->ThrowItemAnimation(throwers->GetNearestSlot(thrower, MergeManager::Instance->FindEmptySlot(0)),
+                                     thrower, m.MainItemIndex, m.ThrowerIndex, -1, m.MergeLevelIndex, "Thrown Item", 0);
     throwers->ThrowItem(thrower, m.MainItemIndex, m.ThrowerIndex, -1, m.MergeLevelIndex, 0);
     EXPECT_EQ(Empty(), empty - 2);
     game.Frames(30);
@@ -216,7 +216,8 @@ TEST_F(TappedThrower, AThrowerThatStaysStartsItsClockTheFrameAfterItsLastThrow) 
     const auto grids = DumpGrids();
     for (const auto& set : grids[0]["slotSets"])
         for (const auto& cell : set["cells"])
-            if (!cell["item"].is_null() && cell["item"]["MergeLevelIndex"] == 4 && cell["item"]["ItemTypeIndex"] == -1) {
+            if (!cell["item"].is_null() && cell["item"]["MergeLevelIndex"] == 4 &&
+                cell["item"]["ItemTypeIndex"] == -1) {
                 EXPECT_EQ(cell["clock"], "02 : 60");
                 EXPECT_EQ(cell["item"]["ThrowerCurrentLife"], 0);
                 EXPECT_EQ(cell["flying"], false);
@@ -241,7 +242,8 @@ TEST(RechargeText, MinutesAndSecondsOfTheRemainingProgress) {
     const struct {
         float remaining;
         const char* text;
-    } cases[] = {{65, "01 : 05"}, {180, "03 : 00"}, {0, "00 : 00"}, {9.4f, "00 : 09"}, {600, "10 : 00"}, {3599, "59 : 59"}};
+    } cases[] = {{65, "01 : 05"},   {180, "03 : 00"}, {0, "00 : 00"},
+                 {9.4f, "00 : 09"}, {600, "10 : 00"}, {3599, "59 : 59"}};
     for (const auto& c : cases) EXPECT_EQ(ItemThrowerManager::RechargeText(c.remaining), c.text) << c.remaining;
 }
 
@@ -334,7 +336,8 @@ TEST_F(TappedThrower, AThrowerQuitWithinItsRemovalIsGoneOnReopenAndItsThrowStays
     EXPECT_EQ(CountOf({2, 0, -1, 0}), 0);
     EXPECT_EQ(ItemCount(), items);  // the thrown item in, the thrower out
     const auto empty = MergeManager::Instance->FindEmptySlot(0);
-    EXPECT_TRUE(std::any_of(empty.begin(), empty.end(), [&](ItemSlotInfo* c) { return CellWorldPosition(*c) == where; }));
+    EXPECT_TRUE(
+        std::any_of(empty.begin(), empty.end(), [&](ItemSlotInfo* c) { return CellWorldPosition(*c) == where; }));
     // And it stays gone after the next start too.
     game.Close();
     game.Start();

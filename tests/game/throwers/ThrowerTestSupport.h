@@ -1,9 +1,9 @@
 #pragma once
 // A started game on the fixture content with the board open, and the player's hands:
 // taps and drags through the pointer queue, plus placing an item the way the board does.
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "../support/GameFixture.h"
 #include "game/board/BoardQueries.h"
