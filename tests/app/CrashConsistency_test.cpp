@@ -206,6 +206,49 @@ std::vector<ItemSlotInfo*> Cells(int grid, bool filled) {
     return out;
 }
 
+// How many kills a run makes: a short run by default; CI asks for a few hundred.
+int KillsAsked() {
+    const char* asked = std::getenv("HV_CRASH_KILLS");
+    return asked ? std::max(1, std::atoi(asked)) : 30;
+}
+
+// `kills` rounds of: fork a child running `work(seed, beat)` (which never returns and writes a
+// byte to `beat` after each action), let it make a random number of actions, wait a random
+// moment, kill it, and run `check` on the save it left. Counts in `afterActions` the kills
+// that landed after more than one action; stops at the first failed check.
+template <class Work, class Check>
+void KillRounds(int kills, std::uint64_t seed, int& afterActions, Work work, Check check) {
+    Random random(seed);
+    for (int i = 0; i < kills; ++i) {
+        std::cout.flush();
+        int beat[2];
+        ASSERT_EQ(::pipe(beat), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(beat[0]);
+            work(static_cast<std::uint64_t>(i + 1), beat[1]);
+        }
+        ::close(beat[1]);
+        const int actions = 1 + random.Range(0, 6);
+        char b;
+        int seen = 0;
+        while (seen < actions && ::read(beat[0], &b, 1) == 1) ++seen;
+        afterActions += seen > 1;
+        ::usleep(static_cast<useconds_t>(random.Range(0, 4'000)));
+        ::kill(child, SIGKILL);
+        ::close(beat[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << WEXITSTATUS(status);
+        check();
+        if (::testing::Test::HasFailure()) {
+            ADD_FAILURE() << "after kill " << i;
+            return;
+        }
+    }
+}
+
 int QueueLength(const std::vector<GridItemStore>& queue) {
     int n = 0;
     for (const auto& g : queue)
@@ -322,11 +365,15 @@ void ExpectNothingLostOrDuplicated(const std::filesystem::path& folder, const Ga
         EXPECT_GE(count, 1) << p->ProductName << " shows in storage without a stack";
         total += count;
     }
-    for (const auto& [key, value] : store.values())
-        if (const int* n = std::get_if<int>(&value); n && *n > 0 && products.count(key))
+    for (const auto& [key, value] : store.values()) {
+        if (const int* n = std::get_if<int>(&value); n && *n > 0 && products.count(key)) {
             EXPECT_TRUE(shown.count(key)) << key << ": a stack of " << *n << " that no storage cell shows";
+        }
+    }
     std::vector<GridItemStore> queue;
-    if (store.HasKey("GetRewardItemStore")) ASSERT_TRUE(ReadRewardQueue(store.GetString("GetRewardItemStore"), &queue));
+    if (store.HasKey("GetRewardItemStore")) {
+        ASSERT_TRUE(ReadRewardQueue(store.GetString("GetRewardItemStore"), &queue));
+    }
     total += QueueLength(queue);
     EXPECT_EQ(total, store.GetInt(kTotal, -1)) << "items lost or duplicated (board, storage and queue)";
 }
@@ -337,39 +384,12 @@ TEST(CrashConsistency, KilledAroundStorageMovesAndQueueActionsNothingIsLostOrDup
     const auto folder = std::filesystem::temp_directory_path() / ("hv-crash-storage-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    // A short run by default; CI asks for a few hundred.
-    const char* asked = std::getenv("HV_CRASH_KILLS");
-    const int kills = asked ? std::max(1, std::atoi(asked)) : 30;
-    Random random(20270301);
+    const int kills = KillsAsked();
     int afterActions = 0;
-    for (int i = 0; i < kills; ++i) {
-        std::cout.flush();
-        int beat[2];
-        ASSERT_EQ(::pipe(beat), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(beat[0]);
-            MoveItemsUntilKilled(folder, static_cast<std::uint64_t>(i + 1), beat[1]);
-        }
-        ::close(beat[1]);
-        const int actions = 1 + random.Range(0, 6);
-        char b;
-        int seen = 0;
-        while (seen < actions && ::read(beat[0], &b, 1) == 1) ++seen;
-        afterActions += seen > 1;
-        ::usleep(static_cast<useconds_t>(random.Range(0, 4'000)));
-        ::kill(child, SIGKILL);
-        ::close(beat[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << WEXITSTATUS(status);
-        ExpectNothingLostOrDuplicated(folder, content, products);
-        if (HasFailure()) {
-            ADD_FAILURE() << "after kill " << i;
-            return;
-        }
-    }
+    KillRounds(
+        kills, 20270301, afterActions, [&](std::uint64_t seed, int beat) { MoveItemsUntilKilled(folder, seed, beat); },
+        [&] { ExpectNothingLostOrDuplicated(folder, content, products); });
+    if (HasFailure()) return;
     EXPECT_GE(afterActions, kills / 2) << "most kills must land after actions, or the test proved little";
     std::filesystem::remove_all(folder);
 }
@@ -544,39 +564,14 @@ TEST(CrashConsistency, KilledAroundThrowsAndCollectionsTheWalletMatchesTheBoard)
     const auto folder = std::filesystem::temp_directory_path() / ("hv-crash-throw-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    const char* asked = std::getenv("HV_CRASH_KILLS");
-    const int kills = asked ? std::max(1, std::atoi(asked)) : 30;
-    Random random(20270517);
+    const int kills = KillsAsked();
     int afterActions = 0;
     BoardTally saved;  // kills whose save holds a throw, a collection
-    for (int i = 0; i < kills; ++i) {
-        std::cout.flush();
-        int beat[2];
-        ASSERT_EQ(::pipe(beat), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(beat[0]);
-            ThrowAndCollectUntilKilled(folder, static_cast<std::uint64_t>(i + 1), beat[1]);
-        }
-        ::close(beat[1]);
-        const int actions = 1 + random.Range(0, 6);
-        char b;
-        int seen = 0;
-        while (seen < actions && ::read(beat[0], &b, 1) == 1) ++seen;
-        afterActions += seen > 1;
-        ::usleep(static_cast<useconds_t>(random.Range(0, 4'000)));
-        ::kill(child, SIGKILL);
-        ::close(beat[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << WEXITSTATUS(status);
-        ExpectWalletMatchesBoard(folder, content, &saved);
-        if (HasFailure()) {
-            ADD_FAILURE() << "after kill " << i;
-            return;
-        }
-    }
+    KillRounds(
+        kills, 20270517, afterActions,
+        [&](std::uint64_t seed, int beat) { ThrowAndCollectUntilKilled(folder, seed, beat); },
+        [&] { ExpectWalletMatchesBoard(folder, content, &saved); });
+    if (HasFailure()) return;
     EXPECT_GE(saved.thrownWeight, kills / 4) << "too few saves hold a throw";
     EXPECT_GE(saved.coins, kills / 4) << "too few saves hold a collection";
     EXPECT_GE(afterActions, kills / 2) << "most kills must land after actions, or the test proved little";
