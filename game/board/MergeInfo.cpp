@@ -12,6 +12,7 @@
 #include "game/board/AutomaticThrowerController.h"
 #include "game/board/BoardInputGate.h"
 #include "game/board/CollectibleController.h"
+#include "game/board/DropLight.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfoStorage.h"
 #include "game/board/MergeManager.h"
@@ -73,6 +74,13 @@ void MergeInfo::OnEnable() {
     Show(ItemSelectImage, false);
     StartCoroutine(CheckDataLater());
     ThrowerClock::CatchUp(*this);
+}
+
+void MergeInfo::OnDisable() {
+    if (!pressDipped_) return;
+    scaleTween_.Kill();
+    pressDipped_ = false;
+    transform().SetLocalScale({kBoardScale, kBoardScale, 1});
 }
 
 Routine MergeInfo::CheckDataLater() {
@@ -214,6 +222,7 @@ void MergeInfo::OnMouseDown_() {
     Show(ThrowerIndicator, false);
     if (!merge.IAmLock && merge.ItemTypeIndex != -1) SoundPlayer::PlaySound("ItemSelectSound");
     pretouch = true;
+    PressDip();
 }
 
 void MergeInfo::Update() {
@@ -226,6 +235,11 @@ void MergeInfo::Update() {
         if (Vector3::Distance(p, previousTapPosition) < 0.1f) return;
         transform().SetPosition({p.x, p.y, 0});
         DrawAt(gameObject(), kDraggedOrder);
+        if (!lifted_) {
+            lifted_ = true;
+            EndPressDip();
+            if (DropLight* light = DropLight::Instance) light->Follow(this);
+        }
     } else if (pretouch && in.GetMouseButtonDown()) {
         for (BoxCollider2D* hit : scene()->physics().OverlapPointAll(in.pointerWorld()))
             if (hit == col2D.get()) drag = true;
@@ -259,7 +273,39 @@ void MergeInfo::OnTriggerExit2D(BoxCollider2D* other) {
     }
 }
 
+MergeInfo::ReleaseChoice MergeInfo::ChooseRelease() const {
+    auto* mm = MergeManager::Instance;
+    if (!mm) return {};
+    const int n = SaveDataScript::IntGetSaveData(ProductName());
+    const int L = mm->storageLimitPerBox;
+    MergeInfo* target = collidemergeobj.get();
+    ItemSlotInfo* cell = collideslotobj.get();
+    if (readytomerge && target && (n < L || !target->InStorage())) return {target, nullptr};
+    if (readtoswap && cell && !(n >= L && cell->ParentID == kStorageId && !InStorage())) return {nullptr, cell};
+    return {};
+}
+
+MergeInfo::DropTarget MergeInfo::CurrentDropTarget() const {
+    const ReleaseChoice choice = ChooseRelease();
+    if (choice.into) return {DropKind::Move, choice.into};
+    MergeInfo* m = choice.onto;
+    if (!m || !m->Slot) return {};
+    // Onto a stored item the drop joins its stack, whatever the level.
+    if (m->InStorage()) return {DropKind::Move, m->Slot.get()};
+    // The same checks as the merge itself: the category's rules, and a level above it in
+    // the target's chain.
+    if (m->merge.itemcategory != merge.itemcategory) return {};
+    const ProductDataMainScriptable* cat = MergeManager::Instance->productDataMainScriptable();
+    if (!cat) return {};
+    const std::size_t levels = cat->LevelCount(m->merge.MainItemIndex, m->merge.ThrowerIndex, m->merge.ItemTypeIndex);
+    if (merge.MergeLevelIndex < 0 || static_cast<std::size_t>(merge.MergeLevelIndex) + 1 >= levels) return {};
+    return {DropKind::Merge, m->Slot.get()};
+}
+
 void MergeInfo::OnMouseUp_() {
+    // The press dip ends with the press, whatever the release itself may do.
+    EndPressDip();
+    lifted_ = false;
     if (MoveToOriginCheck || notready || !BoardInputGate::Open()) return;
     drag = false;
     pretouch = false;
@@ -267,14 +313,12 @@ void MergeInfo::OnMouseUp_() {
     if (!mm) return;
     const unsigned storageBefore = mm->storageChanges;
     if (gameObject()->activeInHierarchy()) {
-        const int n = SaveDataScript::IntGetSaveData(ProductName());
-        const int L = mm->storageLimitPerBox;
         MergeInfo* target = collidemergeobj.get();
-        ItemSlotInfo* cell = collideslotobj.get();
-        if (readytomerge && target && (n < L || !target->InStorage())) {
-            MergeObjects(target);
-        } else if (readtoswap && cell && !(n >= L && cell->ParentID == kStorageId && !InStorage())) {
-            MoveIntoCell(cell);
+        const ReleaseChoice choice = ChooseRelease();
+        if (choice.onto) {
+            MergeObjects(choice.onto);
+        } else if (choice.into) {
+            MoveIntoCell(choice.into);
         } else {
             if (readytomerge && target) StartCoroutine(ShowNoticeFor(target->cellLimitFullPanel, 1));
             if (readtoswap)
@@ -490,9 +534,19 @@ void MergeInfo::StopBounceItem() {
 // ---- Animated sizes -------------------------------------------------------------------------
 
 TweenHandle MergeInfo::ScaleTo(float to, float seconds, Ease ease) {
+    pressDipped_ = false;
     scaleTween_.Kill();
     scaleTween_ = Tweens::Scale(gameObject(), to, seconds).SetEase(ease);
     return scaleTween_;
+}
+
+void MergeInfo::PressDip() {
+    ScaleTo(kBoardScale * kPressDip, kPressSeconds);
+    pressDipped_ = true;
+}
+
+void MergeInfo::EndPressDip() {
+    if (pressDipped_) ScaleTo(kBoardScale, kPressSeconds);
 }
 
 void MergeInfo::MergePop() {

@@ -69,6 +69,9 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // A view hidden mid-press (pooled, its board closed) drops its dip at once, so it is
+    // never shown again at the dip's size.
+    void OnDisable() override;
     void Update() override;
     void OnTriggerStay2D(BoxCollider2D* other) override;
     void OnTriggerExit2D(BoxCollider2D* other) override;
@@ -77,6 +80,25 @@ public:
 
     void OnMouseDown_();
     void OnMouseUp_();
+    // Where a release now would send the item: onto the equal item `onto` (whose merge may
+    // still refuse), into the empty cell `into`, or neither (home). The release follows it.
+    struct ReleaseChoice {
+        MergeInfo* onto = nullptr;
+        ItemSlotInfo* into = nullptr;
+    };
+    ReleaseChoice ChooseRelease() const;
+    // What the player is shown of that while carrying the item: the cell it would land in
+    // and whether it merges there (a new level) or only moves (into an empty cell, or onto
+    // its stack in storage). A merge the target's chain refuses at its top level, and a
+    // refused drop, light nothing: the item would go home.
+    enum class DropKind { None, Move, Merge };
+    struct DropTarget {
+        DropKind kind = DropKind::None;
+        ItemSlotInfo* cell = nullptr;
+    };
+    DropTarget CurrentDropTarget() const;
+    // Carried: from the first frame a dragged item leaves its press point to its release.
+    bool lifted() const { return lifted_; }
     bool MyEquivalent(const MergeInfo& m) const { return merge.SameIdentity(m.merge); }
     void MergeObjects(MergeInfo* m);
     void MoveToOriginalPosition();
@@ -115,6 +137,14 @@ public:
     // the picture back at the template's size.
     enum class PicturePulse { None, Idle, Hint };
     TweenHandle ScaleTo(float to, float seconds, Ease ease = Ease::OutQuad);
+    // The press feedback: a short dip of the view's scale on the press, back to board size
+    // on the release or when the item is carried off. It is a scale tween like the others,
+    // so a flight or a merge pop that starts meanwhile simply takes the scale over.
+    static constexpr float kPressDip = 0.92f;
+    static constexpr float kPressSeconds = 0.08f;
+    void PressDip();
+    void EndPressDip();
+    bool pressDipped() const { return pressDipped_; }
     // The pop of a merge result: from nothing to its board size.
     void MergePop();
     // Grows the picture to `to` times its rest size and back, endlessly.
@@ -151,6 +181,8 @@ private:
     Vector3 myoriginalscale{0.5f, 0.5f, 1};
     Vector3 previousTapPosition{};
     bool pretouch = false;
+    bool lifted_ = false;
+    bool pressDipped_ = false;
     bool UnStoreCheck = true;
     RoutineHandle takeOut_;
     TweenHandle scaleTween_;

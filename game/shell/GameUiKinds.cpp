@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/AmountShowScript.h"
 #include "game/board/BuyInventoryBox.h"
+#include "game/board/DropLight.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergePanelScript.h"
 #include "game/board/OnEnableDisable.h"
@@ -86,6 +87,10 @@ UiKinds MakeKinds() {
         .Node("gridFullPanel", &MergeInfo::gridFullPanel)
         .Node("cellLimitFullPanel", &MergeInfo::cellLimitFullPanel)
         .Node("canvas_", &MergeInfo::canvas_);
+    k.Add<DropLight>("DropLight")
+        .Node("moveLight", &DropLight::moveLight)
+        .Node("mergeLight", &DropLight::mergeLight)
+        .Node("sourceOutline", &DropLight::sourceOutline);
     k.Add<AmountShowScript>("AmountShowScript")
         .Node("AmountShowText", &AmountShowScript::AmountShowText)
         .Node("Blast", &AmountShowScript::Blast);
