@@ -64,9 +64,9 @@ Json SaveSection(Session& s) {
 }  // namespace
 
 const std::vector<std::string>& StateDump::SectionNames() {
-    static const std::vector<std::string> names = {"time",  "wallet",    "grids",  "storage", "queue",
-                                                   "tasks", "sideTasks", "panels", "texts",   "tutorial",
-                                                   "prefs", "save",      "log"};
+    static const std::vector<std::string> names = {"time",     "wallet", "grids",     "storage", "drag",
+                                                   "queue",    "tasks",  "sideTasks", "panels",  "texts",
+                                                   "tutorial", "prefs",  "save",      "log"};
     return names;
 }
 
@@ -92,6 +92,8 @@ Json StateDump::Build(Session& session, const std::vector<std::string>& sections
             if (auto grids = DumpGrids(); !grids.is_null()) out["grids"] = std::move(grids);
         } else if (name == "storage" && session.started()) {
             if (auto storage = DumpStorage(); !storage.is_null()) out["storage"] = std::move(storage);
+        } else if (name == "drag" && session.started()) {
+            if (auto drag = DumpDrag(); !drag.is_null()) out["drag"] = std::move(drag);
         } else if (name == "queue" && session.started()) {
             if (auto queue = DumpQueue(); !queue.is_null()) out["queue"] = std::move(queue);
         } else if (name == "panels" && session.started()) {

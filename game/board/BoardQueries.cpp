@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/board/BoardWalk.h"
+#include "game/board/DropLight.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeInfo.h"
 #include "game/board/MergeManager.h"
@@ -96,6 +97,40 @@ nlohmann::ordered_json DumpStorage() {
         stacks[name] = SaveDataScript::IntGetSaveData(name);
     }
     out["stacks"] = std::move(stacks);
+    return out;
+}
+
+namespace {
+// A cell's address as the driver's cell commands take it: grid (or "storage"), set, cell.
+nlohmann::ordered_json AddressOf(const ItemSlotInfo* cell) {
+    MergeManager* mm = MergeManager::Instance;
+    if (!cell || !mm) return nullptr;
+    nlohmann::ordered_json out;
+    for (std::size_t g = 0; g < mm->gridSlot.size() && out.is_null(); ++g)
+        ForEachCell(mm->gridSlot[g], [&](ItemSlotInfo& c, SetOfItemManager&, CellAddress at) {
+            if (&c != cell) return false;
+            out = {{"grid", g}, {"set", at.set}, {"cell", at.cell}};
+            return true;
+        });
+    if (out.is_null())
+        if (const SetOfItemManager* storage = mm->SetOfItemManagerStore.get())
+            ForEachCell(*storage, [&](ItemSlotInfo& c, std::size_t i) {
+                if (&c != cell) return false;
+                out = {{"grid", "storage"}, {"set", 0}, {"cell", i}};
+                return true;
+            });
+    return out;
+}
+}  // namespace
+
+nlohmann::ordered_json DumpDrag() {
+    const DropLight* light = DropLight::Instance;
+    if (!light) return nullptr;
+    nlohmann::ordered_json out;
+    nlohmann::ordered_json lit = AddressOf(light->litCell());
+    if (!lit.is_null()) lit["kind"] = light->litKind() == MergeInfo::DropKind::Merge ? "merge" : "move";
+    out["lit"] = std::move(lit);
+    out["source"] = AddressOf(light->sourceCell());
     return out;
 }
 

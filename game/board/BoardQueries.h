@@ -24,6 +24,10 @@ nlohmann::ordered_json DumpGrids();
 // One slot set; `index` (its place in its grid) is shown when not negative.
 nlohmann::ordered_json DumpSlotSet(const SetOfItemManager& set, int index = -1);
 nlohmann::ordered_json DumpStorage();
+// What a carried item casts on the board: the lit cell with its kind ("merge" or "move")
+// and the outlined cell it was lifted from, each as {grid, set, cell} (grid "storage" for
+// the storage row) or null. Null before the boards were first shown.
+nlohmann::ordered_json DumpDrag();
 // The reward queue as it is stored.
 nlohmann::ordered_json DumpQueue();
 

@@ -31,16 +31,17 @@ void DropLight::Follow(MergeInfo* item) {
 void DropLight::LateUpdate() {
     MergeInfo* item = item_.get();
     const bool shown = item && item->gameObject()->activeInHierarchy();
-    // A release the item never heard of (the board stopped taking input, the item was
-    // pooled) ends the drag for the light all the same: no finger, no light.
-    const bool carried = shown && item->drag && item->lifted() && BoardInputGate::Open() &&
-                         Engine::Current()->input().GetMouseButton();
+    const bool following = shown && item->drag && item->lifted();
+    // Lit only while the board takes input and the finger is down: a release the item
+    // never heard of darkens the light all the same. A board that shuts for a moment
+    // under a held item lights it again when it opens.
+    const bool carried = following && BoardInputGate::Open() && Engine::Current()->input().GetMouseButton();
     // Away: carried, or flying home to the cell it still belongs to.
-    const bool away = shown && (carried || item->MoveToOriginCheck) && item->Slot.get() == source_.get();
+    const bool away = shown && (following || item->MoveToOriginCheck) && item->Slot.get() == source_.get();
     const MergeInfo::DropTarget target = carried ? item->CurrentDropTarget() : MergeInfo::DropTarget{};
     Light(target.cell, target.kind);
     Outline(away ? source_.get() : nullptr);
-    if (!carried && !away) {
+    if (!following && !away) {
         item_.reset();
         source_.reset();
         SetEnabled(false);

@@ -160,7 +160,8 @@ void GameSceneBuilder::Build(Scene& scene) {
     storage->name = "Storage";
     mm->SetOfItemManagerStore = BuildSlotSet(scene, storage, c.board.SetOfItemManagerStore);
     // The light a dragged item casts on its target cell waits beside the boards.
-    if (GameObject* light = board.Get("DropLight")) scene.Instantiate(*light, faces.Get("MergePanel"))->name = "DropLight";
+    if (GameObject* light = board.Get("DropLight"))
+        scene.Instantiate(*light, faces.Get("MergePanel"))->name = "DropLight";
     BuildEconomy(scene, managers, canvas, c);
     BuildServices(scene, services, canvas, c);
     BuildUIManager(scene, c, managers, canvas, faces);

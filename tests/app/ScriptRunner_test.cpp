@@ -319,3 +319,39 @@ TEST_F(DriverTest, TheBoardsButtonsAreOutOfReachWhileTheMapIsUp) {
 
 }  // namespace
 }  // namespace hv
+
+namespace hv {
+namespace {
+
+// A part carried over its twin lights the twin's cell as a merge, a free cell as a move,
+// nothing above the board; let go there, it flies home and the light and outline go.
+TEST_F(DriverTest, ACarriedItemLightsTheCellItWouldLandInUntilItIsLetGo) {
+    std::vector<nlohmann::json> d;
+    ScriptError err;
+    ASSERT_EQ(Run("start\ntap-object MergeAreaButton\nwait 1.5\n"
+                  "press -1.065 0.778\nframes 2\nmove 0 1.0\nframes 2\nmove 0.75 1.05\nframes 2\ndump drag\n"
+                  "move 0 1.843\nframes 2\ndump drag\n"
+                  "move 0 6\nframes 2\ndump drag\n"
+                  "release 0 6\nframes 1\ndump drag\nwait 1\ndump drag grids\n",
+                  &d, &err),
+              0)
+        << err.message;
+    ASSERT_EQ(d.size(), 5u);
+    const nlohmann::json source = {{"grid", 0}, {"set", 3}, {"cell", 3}};
+    EXPECT_EQ(d[0]["drag"]["lit"], (nlohmann::json{{"grid", 0}, {"set", 3}, {"cell", 5}, {"kind", "merge"}}));
+    EXPECT_EQ(d[0]["drag"]["source"], source);
+    EXPECT_EQ(d[1]["drag"]["lit"], (nlohmann::json{{"grid", 0}, {"set", 2}, {"cell", 4}, {"kind", "move"}}));
+    EXPECT_TRUE(d[2]["drag"]["lit"].is_null());
+    EXPECT_EQ(d[2]["drag"]["source"], source);
+    // Let go: dark at once; the outline waits for the item to be home.
+    EXPECT_TRUE(d[3]["drag"]["lit"].is_null());
+    EXPECT_TRUE(d[4]["drag"]["lit"].is_null());
+    EXPECT_TRUE(d[4]["drag"]["source"].is_null());
+    const auto& cells = d[4]["grids"][0]["slotSets"][3]["cells"];
+    EXPECT_EQ(cells[3]["item"]["MergeLevelIndex"], 2);
+    EXPECT_EQ(cells[5]["item"]["MergeLevelIndex"], 2);
+    EXPECT_TRUE(d[4]["grids"][0]["slotSets"][2]["cells"][4]["item"].is_null());
+}
+
+}  // namespace
+}  // namespace hv
