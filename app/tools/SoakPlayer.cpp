@@ -21,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "game/board/BoardQueries.h"
 #include "game/board/BoardWalk.h"
+#include "game/board/DropLight.h"
 #include "game/board/ItemSlotInfo.h"
 #include "game/board/MergeAreaState.h"
 #include "game/board/MergeInfo.h"
@@ -536,8 +537,17 @@ private:
 
     // No item is drawn bigger than its cell unless it is pulsing: once its flight or merge
     // pop is over it is at board size, and its picture is at the template's size or within
-    // the pulse that owns it.
+    // the pulse that owns it. Nothing is lit or outlined once the finger is up and the
+    // board at rest: the drag's light belongs to the carried item alone.
     bool CheckLook() {
+        if (const DropLight* light = DropLight::Instance) {
+            if (light->litCell() || light->sourceCell())
+                return Fail(std::string("a cell is still ") + (light->litCell() ? "lit" : "outlined") +
+                            " after the drag ended");
+            for (const Ref<GameObject>* node : {&light->moveLight, &light->mergeLight, &light->sourceOutline})
+                if (const GameObject* g = node->get(); g && g->activeSelf())
+                    return Fail("the drag light's " + g->name + " is shown after the drag ended");
+        }
         MergeManager& mm = MM();
         const GameObject* tmpl = mm.ItemPrefab.get();
         const Image* restPicture = tmpl ? tmpl->GetComponent<Image>() : nullptr;
