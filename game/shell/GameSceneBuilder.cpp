@@ -24,8 +24,50 @@
 #include "game/shell/ThrowerSceneBuilder.h"
 
 namespace hv {
+namespace {
 
-SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* parent, const SlotSetData& data) {
+// The centres of a board's outermost cells; false for a board without cells.
+bool CellExtent(const GridSlotData& grid, Rect& out) {
+    bool any = false;
+    for (const auto& set : grid.SetOfItemManagers)
+        for (const auto& pos : set.itemPositionData) {
+            const float x = pos.ItemsPositions.x, y = pos.ItemsPositions.y;
+            out = any ? Rect{std::min(out.xMin, x), std::min(out.yMin, y), std::max(out.xMax, x), std::max(out.yMax, y)}
+                      : Rect{x, y, x, y};
+            any = true;
+        }
+    return any;
+}
+
+// A corner cell is a rounded cell with its inner corners squared off by the template's
+// children; the template is drawn for the top left corner, so for another corner those
+// children move to the other side, and every part takes the tone of the cell it stands
+// for (a shape's fill, or a flat rectangle's colour).
+void ShapeCorner(GameObject& corner, const GameObject& tone, bool right, bool bottom) {
+    Color seen = Color::White();
+    if (const Image* t = tone.GetComponent<Image>()) seen = t->drawsShape() ? t->fillColor : t->color;
+    const auto paint = [&](GameObject& g) {
+        if (Image* img = g.GetComponent<Image>()) {
+            if (img->drawsShape())
+                img->fillColor = img->gradientColor = seen;
+            else
+                img->color = seen;
+        }
+    };
+    paint(corner);
+    for (const auto& child : corner.children()) {
+        Vector3 p = child->transform().localPosition();
+        if (right) p.x = -p.x;
+        if (bottom) p.y = -p.y;
+        child->transform().SetLocalPosition(p);
+        paint(*child);
+    }
+}
+
+}  // namespace
+
+SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* parent, const SlotSetData& data,
+                                                 const GridSlotData* grid) {
     GameObject* setObject = scene.CreateObject("SlotSet" + std::to_string(data.id), parent);
     auto* set = setObject->AddComponent<SetOfItemManager>();
     set->id = data.id;
@@ -34,6 +76,8 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
     set->StartItems = data.StartItems;
     set->cellSpacing = content_->board.cellSpacing;
     const float step = content_->board.cellSpacing;
+    Rect extent;
+    const bool corners = grid && templates_.cellCorner && CellExtent(*grid, extent);
     for (std::size_t i = 0; i < data.itemPositionData.size(); ++i) {
         const auto& pos = data.itemPositionData[i];
         // Board cells alternate between the two tones of a checkerboard.
@@ -41,7 +85,13 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
         if (!data.isStorage && templates_.cellB && step > 0 &&
             (std::lround(pos.ItemsPositions.x / step) + std::lround(pos.ItemsPositions.y / step)) % 2 != 0)
             tile = templates_.cellB;
+        const auto near = [&](float a, float b) { return std::fabs(a - b) < step / 4; };
+        const bool left = near(pos.ItemsPositions.x, extent.xMin), right = near(pos.ItemsPositions.x, extent.xMax);
+        const bool bottom = near(pos.ItemsPositions.y, extent.yMin), top = near(pos.ItemsPositions.y, extent.yMax);
+        const GameObject* tone = tile;
+        if (corners && !data.isStorage && (left || right) && (top || bottom)) tile = templates_.cellCorner;
         GameObject* cell = scene.Instantiate(*(data.isStorage ? templates_.storageCell : tile), setObject);
+        if (tile == templates_.cellCorner) ShapeCorner(*cell, *tone, right, bottom);
         cell->name = "Cell" + std::to_string(i);
         cell->transform().SetLocalPosition({pos.ItemsPositions.x, pos.ItemsPositions.y, 0});
         set->itemPositionData.push_back({pos.ItemAvaliable, Ref<GameObject>(cell)});
@@ -74,18 +124,9 @@ void GameSceneBuilder::BuildBoardFrame(Scene& scene, GameObject* parent, const G
     if (!templates_.boardFrame) return;
     // The board's extent from its cells, so the frame follows the designer's grid.
     const float step = content_->board.cellSpacing;
-    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    bool any = false;
-    for (const auto& set : grid.SetOfItemManagers)
-        for (const auto& pos : set.itemPositionData) {
-            const float x = pos.ItemsPositions.x, y = pos.ItemsPositions.y;
-            x0 = any ? std::min(x0, x) : x;
-            x1 = any ? std::max(x1, x) : x;
-            y0 = any ? std::min(y0, y) : y;
-            y1 = any ? std::max(y1, y) : y;
-            any = true;
-        }
-    if (!any) return;
+    Rect extent;
+    if (!CellExtent(grid, extent)) return;
+    const float x0 = extent.xMin, x1 = extent.xMax, y0 = extent.yMin, y1 = extent.yMax;
     GameObject* frame = scene.Instantiate(*templates_.boardFrame, parent);
     frame->name = "BoardFrame";
     frame->transform().SetLocalPosition({(x0 + x1) / 2, (y0 + y1) / 2, 0});
@@ -138,7 +179,7 @@ void GameSceneBuilder::Build(Scene& scene) {
     mm->ItemPrefab = BuildLayout(scene, c, "item", nullptr).Get("Item");
     const UiBuilder::Nodes board = BuildLayout(scene, c, "board", nullptr);
     templates_ = {board.Get("Cell"), board.Get("CellB"), board.Get("StorageCell"), board.Get("BuyButton"),
-                  board.Get("BoardFrame")};
+                  board.Get("BoardFrame"), board.Get("CellCorner")};
 
     // The map is the home screen; the boards wait off to its side in the merge panel.
     const UiBuilder::Nodes faces = BuildFaces(scene, c, canvas);
@@ -150,7 +191,7 @@ void GameSceneBuilder::Build(Scene& scene) {
         BuildBoardFrame(scene, gridObject, c.board.gridSlot[g]);
         GridSlot grid;
         for (const auto& setData : c.board.gridSlot[g].SetOfItemManagers)
-            grid.SetOfItemManagers.emplace_back(BuildSlotSet(scene, gridObject, setData));
+            grid.SetOfItemManagers.emplace_back(BuildSlotSet(scene, gridObject, setData, &c.board.gridSlot[g]));
         mm->gridSlot.push_back(std::move(grid));
     }
     // The storage row with its labelled panel, held to the screen's bottom.

@@ -6,6 +6,8 @@
 // and places the cells the boards list.
 #include <memory>
 
+#include "engine/core/Math.h"
+
 namespace hv {
 
 class GameObject;
@@ -27,10 +29,14 @@ private:
         GameObject* storageCell = nullptr;  // its first child is the stack label
         GameObject* buyButton = nullptr;
         GameObject* boardFrame = nullptr;  // optional: the frame and cell area under a board
+        GameObject* cellCorner = nullptr;  // optional: a corner cell, rounded where the cell area is
     };
     // The framed cell area under a board's cells, sized from them.
     void BuildBoardFrame(Scene& scene, GameObject* parent, const GridSlotData& grid);
-    SetOfItemManager* BuildSlotSet(Scene& scene, GameObject* parent, const SlotSetData& data);
+    // `grid` is the board the set belongs to (none for the storage row): its four corner
+    // cells take the rounded corner template.
+    SetOfItemManager* BuildSlotSet(Scene& scene, GameObject* parent, const SlotSetData& data,
+                                   const GridSlotData* grid = nullptr);
     std::shared_ptr<const GameContent> content_;
     CellTemplates templates_;
 };
