@@ -104,6 +104,10 @@ void MergeInfo::ApplyPicture() {
     auto* mm = MergeManager::Instance;
     if (!img || !mm) return;
     if (const ProductIDsData* p = mm->Product(merge.Identity())) img->sprite = p->ProductSprite;
+    // A purse or a battery does not say by its picture alone what it gives: its kind's mark does.
+    Show(CoinMark, merge.itemcategory == ItemsCategory::Crown);
+    Show(GemMark, merge.itemcategory == ItemsCategory::Crystal);
+    Show(EnergyMark, merge.itemcategory == ItemsCategory::Energy);
 }
 
 std::string MergeInfo::ProductName() const {

@@ -43,6 +43,10 @@ public:
     Ref<Text> TimerText;
     Ref<GameObject> ItemThrowerIndicatorImage;
     Ref<GameObject> ThrowerIndicator;
+    // Small badges saying what a currency item gives when used (optional parts).
+    Ref<GameObject> CoinMark;
+    Ref<GameObject> GemMark;
+    Ref<GameObject> EnergyMark;
     Ref<GameObject> throwerPurchasePanel;
     Ref<Text> throwerPurchasePanelPriceText;
     Ref<GameObject> throwerPurchasePanelButton;

@@ -62,6 +62,31 @@ struct BoardPlay : ::testing::Test {
     ItemSlotInfo* CellOf(MergeInfo* v) { return v->Slot.get(); }
 };
 
+// A currency item carries the mark of what it gives, and a view taken again for an item of
+// another kind (the pool reuses them) shows that kind's mark only.
+TEST_F(BoardPlay, ACurrencyItemShowsTheMarkOfItsKindOnly) {
+    MergeInfo* item = At(0, 2, 3);
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->CoinMark.get() && item->GemMark.get() && item->EnergyMark.get());
+    struct Case {
+        ItemsCategory kind;
+        bool coin, gem, energy;
+    };
+    const Case cases[] = {{ItemsCategory::Crown, true, false, false},
+                          {ItemsCategory::Crystal, false, true, false},
+                          {ItemsCategory::Energy, false, false, true},
+                          {ItemsCategory::SimpleMergeItem, false, false, false},
+                          {ItemsCategory::XP, false, false, false}};
+    for (const Case& c : cases) {
+        item->merge.itemcategory = c.kind;
+        item->ApplyPicture();
+        const int k = static_cast<int>(c.kind);
+        EXPECT_EQ(item->CoinMark->activeSelf(), c.coin) << k;
+        EXPECT_EQ(item->GemMark->activeSelf(), c.gem) << k;
+        EXPECT_EQ(item->EnergyMark->activeSelf(), c.energy) << k;
+    }
+}
+
 TEST_F(BoardPlay, DroppingOnAnEqualItemMergesIntoTheTarget) {
     ItemSlotInfo* from = CellAt(0, 2, 3);
     ItemSlotInfo* to = CellAt(0, 2, 5);
