@@ -1,6 +1,8 @@
 // Drawing the board screen at 1080 x 1920 with the software renderer, the slowest path
 // there is (a phone's GPU renderer does far better): the shipped board as it opens, and
-// the main board with every free cell filled. Reported as frames per second and as the
+// the main board with every free cell filled, both opened from the map as a player opens
+// them. A frame of play runs before each draw, so the hint pulse moves as on screen (that
+// frame costs under a thousandth of the budget). Reported as frames per second and as the
 // share of the 16.7 ms frame budget one draw takes.
 #include <filesystem>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "app/render/AssetFolder.h"
 #include "app/render/SceneRenderer.h"
 #include "game/board/MergeManager.h"
+#include "game/shell/UIManagerScript.h"
 
 namespace {
 
@@ -29,11 +32,14 @@ void DrawBoard(benchmark::State& state, bool fill) {
             state.SkipWithError("shipped content does not load");
             return;
         }
+        // The game opens on the map; the board is behind its Play button.
+        hv::UIManagerScript::Instance->MergeAreaOpen(0);
+        session.Wait(2);  // the fade and the panels sliding in
         if (fill) {
             auto* mm = hv::MergeManager::Instance;
             while (mm->checkEmptySlotAvailable(0)) mm->SecondItemThrower(0, 0, 0, 1, nullptr, 0);
         }
-        session.Wait(1);  // let the throws land and the tweens settle
+        session.Wait(2);  // let the throws land, the tweens settle and a hint start
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
         {
@@ -42,6 +48,8 @@ void DrawBoard(benchmark::State& state, bool fill) {
             const SDL_Rect viewport = hv::LetterboxViewport(1080, 1920, engine.screenWidth(), engine.screenHeight());
             renderer.Draw(engine, viewport);  // the first frame loads the pictures and glyphs
             for (auto _ : state) {
+                // A frame of play between draws, so the hint pulse moves as it does on screen.
+                session.Frames(1);
                 renderer.Draw(engine, viewport);
                 SDL_RenderPresent(sdl);
             }
