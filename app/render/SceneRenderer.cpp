@@ -442,7 +442,9 @@ void SceneRenderer::DrawQuadPart(SDL_Texture* tex, const Quad& q, Color c, float
                 SDL_RenderCopyF(renderer_, solid, nullptr, &at);
                 return;
             }
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            // An opaque rectangle covers what is under it whatever the blend, and the software
+            // renderer fills it a row at a time instead of blending it pixel by pixel.
+            SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
             SDL_RenderFillRectF(renderer_, &dst);
             return;

@@ -97,7 +97,8 @@ SDL_Texture* TextureCache::Solid(int w, int h, SDL_Color c) {
     SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, s);
     SDL_FreeSurface(s);
     if (!made) return nullptr;
-    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    // An opaque colour covers what is under it: copied, not blended.
+    SDL_SetTextureBlendMode(made, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     solids_.emplace(key, StretchedEntry{made, frame_});
     return made;
 }
