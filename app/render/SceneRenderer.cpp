@@ -46,7 +46,10 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path
     : renderer_(renderer),
       textures_(renderer, assetsDir / "sprites"),
       texts_(renderer, assetsDir / "fonts" / "DejaVuSans-Bold.ttf"),
-      shapes_(renderer) {}
+      shapes_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SDL_FPoint SceneRenderer::WorldToPixel(Vector2 w) const {
     float sx = (w.x - view_.xMin) / (view_.xMax - view_.xMin);
@@ -380,7 +383,8 @@ void SceneRenderer::DrawShape(const Image& img, const Quad& body, Color tint, fl
     if (q.centre.x + reach < view_.xMin || q.centre.x - reach > view_.xMax || q.centre.y + reach < view_.yMin ||
         q.centre.y - reach > view_.yMax)
         return;
-    if (SDL_Texture* tex = shapes_.Get(spec)) {
+    if (const ShapeCache::Shape* shape = shapes_.Get(spec)) {
+        SDL_Texture* tex = shape->texture;
         SDL_Color col = ToSdl(tint);
         SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(tex, col.a);
@@ -390,7 +394,7 @@ void SceneRenderer::DrawShape(const Image& img, const Quad& body, Color tint, fl
             const int w = spec.width + 2 * spec.Margin(), h = spec.height + 2 * spec.Margin();
             SDL_Rect dst{static_cast<int>(std::lround(at.x - spec.width / 2.0f)) - spec.Margin(),
                          static_cast<int>(std::lround(at.y - spec.height / 2.0f)) - spec.Margin(), w, h};
-            SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+            CopyShape(*shape, w, h, dst, col.a == 255);
         } else {
             Quad around = q;
             around.half = {q.half.x + margin / ppu, q.half.y + margin / ppu};
@@ -403,6 +407,31 @@ void SceneRenderer::DrawShape(const Image& img, const Quad& body, Color tint, fl
         pic.half = {body.half.x * img.pictureScale, body.half.y * img.pictureScale};
         DrawQuadPart(textures_.Get(img.sprite), pic, tint, 0, 0, 1, 1);
     }
+}
+
+void SceneRenderer::CopyShape(const ShapeCache::Shape& shape, int w, int h, const SDL_Rect& dst, bool opaqueTint) {
+    // Below this many opaque pixels the extra copies cost more than the blending they save;
+    // a GPU blends for free, and there the split would only break its batches.
+    constexpr int kWorthSplitting = 48 * 48;
+    const SDL_Rect& o = shape.opaque;
+    if (!software_ || !opaqueTint || o.w * o.h < kWorthSplitting) {
+        SDL_RenderCopy(renderer_, shape.texture, nullptr, &dst);
+        return;
+    }
+    // The fully opaque middle is copied; only the ring around it (edges, corners, outline
+    // and shadow) is blended. The pixels come out the same as one blended copy.
+    auto part = [&](int x, int y, int pw, int ph) {
+        if (pw <= 0 || ph <= 0) return;
+        const SDL_Rect src{x, y, pw, ph}, to{dst.x + x, dst.y + y, pw, ph};
+        SDL_RenderCopy(renderer_, shape.texture, &src, &to);
+    };
+    SDL_SetTextureBlendMode(shape.texture, SDL_BLENDMODE_NONE);
+    part(o.x, o.y, o.w, o.h);
+    SDL_SetTextureBlendMode(shape.texture, SDL_BLENDMODE_BLEND);
+    part(0, 0, w, o.y);                        // above
+    part(0, o.y + o.h, w, h - o.y - o.h);      // below
+    part(0, o.y, o.x, o.h);                    // left
+    part(o.x + o.w, o.y, w - o.x - o.w, o.h);  // right
 }
 
 void SceneRenderer::DrawSprite(const SpriteRenderer& sr, GameObject* g, float alpha) {

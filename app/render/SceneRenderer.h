@@ -63,6 +63,9 @@ private:
     float GroupAlpha(GameObject* g);
     void DrawImage(const Image& img, GameObject* g, float alpha);
     void DrawShape(const Image& img, const Quad& q, Color tint, float fill);
+    // A shape's texture copied unturned to `dst` (its whole w x h), its opaque middle
+    // without blending when the tint keeps it opaque.
+    void CopyShape(const ShapeCache::Shape& shape, int w, int h, const SDL_Rect& dst, bool opaqueTint);
     void DrawSprite(const SpriteRenderer& sr, GameObject* g, float alpha);
     void DrawText(const Text& t, GameObject* g, float alpha);
     void DrawBurst(const ParticleSystem& ps, GameObject* g, float alpha);
@@ -72,6 +75,7 @@ private:
     SDL_FPoint Corner(const Quad& q, float u, float v) const;
 
     SDL_Renderer* renderer_;
+    bool software_ = false;  // pixels blended by the processor: copying beats blending
     TextureCache textures_;
     TextCache texts_;
     ShapeCache shapes_;

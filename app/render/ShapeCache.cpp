@@ -134,21 +134,57 @@ ShapeCache::Key ShapeCache::KeyOf(const ShapeSpec& s) {
             q(s.shadowY)};
 }
 
-SDL_Texture* ShapeCache::Get(const ShapeSpec& spec) {
+SDL_Rect ShapeCache::OpaqueCore(const SDL_Surface* s) {
+    if (!s || s->w <= 0 || s->h <= 0 || s->format->format != SDL_PIXELFORMAT_RGBA32) return {0, 0, 0, 0};
+    const int cx = s->w / 2, cy = s->h / 2;
+    auto alpha = [s](int x, int y) { return static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3]; };
+    // The opaque run through the middle column on row y, as [left, right].
+    auto run = [&](int y, int& left, int& right) {
+        if (alpha(cx, y) != 255) return false;
+        left = right = cx;
+        while (left > 0 && alpha(left - 1, y) == 255) --left;
+        while (right + 1 < s->w && alpha(right + 1, y) == 255) ++right;
+        return true;
+    };
+    int left = 0, right = 0;
+    if (!run(cy, left, right)) return {0, 0, 0, 0};
+    // Grow a band of rows up and down from the middle, keeping the columns every row of the
+    // band has opaque, and keep the band of the largest area.
+    int top = cy, bottom = cy, l = left, r = right;
+    SDL_Rect best{l, cy, r - l + 1, 1};
+    for (;;) {
+        bool grew = false;
+        for (int y : {top - 1, bottom + 1}) {
+            int rl = 0, rr = 0;
+            if (y < 0 || y >= s->h || !run(y, rl, rr)) continue;
+            l = std::max(l, rl);
+            r = std::min(r, rr);
+            (y < top ? top : bottom) = y;
+            grew = true;
+        }
+        if (!grew || r < l) break;
+        const long long area = static_cast<long long>(r - l + 1) * (bottom - top + 1);
+        if (area > static_cast<long long>(best.w) * best.h) best = {l, top, r - l + 1, bottom - top + 1};
+    }
+    return best;
+}
+
+const ShapeCache::Shape* ShapeCache::Get(const ShapeSpec& spec) {
     const Key key = KeyOf(spec);
     auto it = shapes_.find(key);
     if (it != shapes_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return &it->second.shape;
     }
     SDL_Surface* s = Rasterise(spec);
     if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    Shape shape;
+    shape.opaque = OpaqueCore(s);
+    shape.texture = SDL_CreateTextureFromSurface(renderer_, s);
     SDL_FreeSurface(s);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    shapes_.emplace(key, Entry{t, frame_});
-    return t;
+    if (!shape.texture) return nullptr;
+    SDL_SetTextureBlendMode(shape.texture, SDL_BLENDMODE_BLEND);
+    return &shapes_.emplace(key, Entry{shape, frame_}).first->second.shape;
 }
 
 void ShapeCache::EndFrame() {
@@ -157,7 +193,7 @@ void ShapeCache::EndFrame() {
     if (frame_ % 60 != 0) return;
     for (auto it = shapes_.begin(); it != shapes_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
+            SDL_DestroyTexture(it->second.shape.texture);
             it = shapes_.erase(it);
         } else {
             ++it;
@@ -166,7 +202,7 @@ void ShapeCache::EndFrame() {
 }
 
 ShapeCache::~ShapeCache() {
-    for (auto& [key, e] : shapes_) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : shapes_) SDL_DestroyTexture(e.shape.texture);
 }
 
 }  // namespace hv

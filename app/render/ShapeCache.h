@@ -42,20 +42,31 @@ public:
     ShapeCache(const ShapeCache&) = delete;
     ShapeCache& operator=(const ShapeCache&) = delete;
 
+    struct Shape {
+        SDL_Texture* texture = nullptr;
+        // A rectangle of the texture where every pixel is fully opaque (empty when there is
+        // none worth having): drawn untinted by alpha, it can be copied instead of blended,
+        // which on a software renderer is several times cheaper for a large panel.
+        SDL_Rect opaque{0, 0, 0, 0};
+    };
     // The shape as a texture of (width + 2 margin) x (height + 2 margin) pixels; null when
     // it cannot be made (too large, no memory).
-    SDL_Texture* Get(const ShapeSpec& spec);
+    const Shape* Get(const ShapeSpec& spec);
     void EndFrame();
     std::size_t size() const { return shapes_.size(); }
 
     // Rasterises into a new RGBA32 surface the caller frees (exposed for tests).
     static SDL_Surface* Rasterise(const ShapeSpec& spec);
+    // The largest rectangle about the middle of an RGBA32 surface whose pixels all have
+    // full alpha, found row by row around the middle column; empty when the middle pixel is
+    // not opaque. Drawn shapes are convex, so this is most of a shape's body.
+    static SDL_Rect OpaqueCore(const SDL_Surface* s);
 
 private:
     using Key = std::array<std::int32_t, 13>;
     static Key KeyOf(const ShapeSpec& s);
     struct Entry {
-        SDL_Texture* texture;
+        Shape shape;
         std::uint64_t lastUsed;
     };
     SDL_Renderer* renderer_;

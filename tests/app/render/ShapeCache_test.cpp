@@ -108,6 +108,52 @@ TEST(ShapeCacheRasterise, NothingForEmptyOrHugeShapes) {
     EXPECT_EQ(ShapeCache::Rasterise(spec), nullptr);
 }
 
+TEST(ShapeCacheOpaqueCore, MostOfAnOpaqueBodyAndNothingButOpaquePixels) {
+    ShapeSpec plate = Plate(), pill = Plate(), ellipse = Plate(), dashed = Plate();
+    pill.kind = ShapeSpec::Kind::Pill;
+    pill.shadow = {0, 0, 0, 128};
+    pill.shadowBlur = 3;
+    pill.shadowY = 6;
+    ellipse.kind = ShapeSpec::Kind::Ellipse;
+    dashed.outline = {0, 0, 0, 160};  // a translucent dashed outline over an opaque fill
+    dashed.outlineWidth = 4;
+    dashed.dashed = true;
+    // The share of the body a rectangle can have: the round corners of these small shapes
+    // take a good part (an ellipse's largest rectangle is at most 2/pi of it).
+    const struct {
+        const char* name;
+        ShapeSpec spec;
+        double share;
+    } cases[] = {{"plate", plate, 0.7},
+                 {"shadowed pill", pill, 0.55},
+                 {"ellipse", ellipse, 0.45},
+                 {"dashed outline", dashed, 0.7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfacePtr s(ShapeCache::Rasterise(c.spec));
+        ASSERT_TRUE(s);
+        const SDL_Rect core = ShapeCache::OpaqueCore(s.get());
+        EXPECT_GE(static_cast<double>(core.w) * core.h, c.share * c.spec.width * c.spec.height);
+        int notOpaque = 0;
+        for (int y = core.y; y < core.y + core.h; ++y)
+            for (int x = core.x; x < core.x + core.w; ++x) notOpaque += At(s.get(), x, y).a != 255;
+        EXPECT_EQ(notOpaque, 0);
+        EXPECT_GE(core.x, 0);
+        EXPECT_GE(core.y, 0);
+        EXPECT_LE(core.x + core.w, s->w);
+        EXPECT_LE(core.y + core.h, s->h);
+    }
+    ShapeSpec faded = Plate(), ring = Plate();
+    faded.fillTop.a = 200;  // see-through at the top, so nothing through the middle is whole
+    ring.fillTop = ring.fillBottom = {0, 0, 0, 0};
+    ring.outline = {255, 255, 255, 255};
+    ring.outlineWidth = 4;
+    for (const ShapeSpec& spec : {faded, ring}) {
+        SurfacePtr s(ShapeCache::Rasterise(spec));
+        EXPECT_EQ(ShapeCache::OpaqueCore(s.get()).w * ShapeCache::OpaqueCore(s.get()).h, 0);
+    }
+}
+
 // One canvas unit is half a pixel at 540 x 960; the view's centre is pixel (270, 480).
 struct ShapeScene : ::testing::Test {
     Engine engine{std::make_unique<FakeClock>(), std::make_unique<PrefStore>()};
@@ -156,6 +202,32 @@ TEST_F(ShapeScene, AShapeIsDrawnAtItsSizeWithItsCornersCut) {
     EXPECT_EQ(At(s, 172, 480).g, 255);  // just inside the left edge
     EXPECT_EQ(At(s, 166, 480).g, 0);    // just outside it
     EXPECT_EQ(At(s, 172, 432).g, 0);    // the top left corner is round
+}
+
+TEST_F(ShapeScene, ALargeOpaqueShapeLooksTheSameCopiedAsBlended) {
+    Camera::main()->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+    Image* panel = Shape({700, 400});
+    panel->gradient = true;
+    panel->gradientColor = {1, 0.5f, 0, 1};
+    panel->outlineColor = {0.3f, 0.1f, 0, 1};
+    panel->outlineWidth = 8;
+    panel->shadowColor = {0, 0, 0, 0.4f};
+    panel->shadowBlur = 10;
+    panel->shadowOffset = {0, -12};
+    SurfacePtr copied(SDL_DuplicateSurface(const_cast<SDL_Surface*>(Draw())));
+    // A tint a hair below opaque makes the renderer blend the whole texture in one go.
+    panel->color.a = 254.4f / 255;
+    const SDL_Surface* blended = Draw();
+    int worst = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x) {
+            const Rgba a = At(copied.get(), x, y), b = At(blended, x, y);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    EXPECT_LE(worst, 2);
+    const Rgba middle = At(copied.get(), 270, 480);  // the gradient's, not the background's
+    EXPECT_GT(middle.g, 150);
+    EXPECT_LT(middle.b, 30);
 }
 
 TEST_F(ShapeScene, AFilledBarGrowsFromItsLeftAndATintFadesIt) {
