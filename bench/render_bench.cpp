@@ -72,3 +72,30 @@ BENCHMARK(BM_DrawBoardScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawFullBoardScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+namespace {
+
+// What a frame pays for a drawn shape it has not drawn at this size before: a board plate
+// as the hint pulse grows it (rasterised from its distance field, then made a texture).
+void BM_RasteriseNewPlateSize(benchmark::State& state) {
+    hv::ShapeSpec plate;
+    plate.kind = hv::ShapeSpec::Kind::RoundedRectangle;
+    plate.width = plate.height = 110;
+    plate.radius = 15;
+    plate.fillTop = {255, 253, 248, 255};
+    plate.fillBottom = {244, 230, 204, 255};
+    plate.shadow = {92, 74, 30, 56};
+    plate.shadowBlur = 1.5f;
+    plate.shadowY = 2;
+    for (auto _ : state) {
+        SDL_Surface* s = hv::ShapeCache::Rasterise(plate);
+        benchmark::DoNotOptimize(s);
+        SDL_FreeSurface(s);
+    }
+    state.counters["frame_budget_share"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFrameBudget,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RasteriseNewPlateSize)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -12,6 +12,10 @@ constexpr int kMaxSide = 4096;
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// A share of 0..1 as a byte, rounded to nearest; a plain add and cut instead of a library
+// rounding call, which took a third of a rasterisation.
+Uint8 Byte(float share) { return static_cast<Uint8>(Clamp01(share) * 255.0f + 0.5f); }
+
 // Signed distance from a point (relative to the body's centre) to the shape's edge:
 // negative inside.
 float Distance(const ShapeSpec& s, float x, float y) {
@@ -107,10 +111,11 @@ SDL_Surface* ShapeCache::Rasterise(const ShapeSpec& s) {
                 std::memset(p, 0, 4);
                 continue;
             }
-            p[0] = static_cast<Uint8>(std::lround(Clamp01(c.r / c.a) * 255));
-            p[1] = static_cast<Uint8>(std::lround(Clamp01(c.g / c.a) * 255));
-            p[2] = static_cast<Uint8>(std::lround(Clamp01(c.b / c.a) * 255));
-            p[3] = static_cast<Uint8>(std::lround(Clamp01(c.a) * 255));
+            const float unpremultiply = 1.0f / c.a;
+            p[0] = Byte(c.r * unpremultiply);
+            p[1] = Byte(c.g * unpremultiply);
+            p[2] = Byte(c.b * unpremultiply);
+            p[3] = Byte(c.a);
         }
     }
     return out;
