@@ -214,6 +214,7 @@ TEST_F(ShapeScene, ALargeOpaqueShapeLooksTheSameCopiedAsBlended) {
     panel->shadowColor = {0, 0, 0, 0.4f};
     panel->shadowBlur = 10;
     panel->shadowOffset = {0, -12};
+    panel->color = {0.8f, 0.9f, 1, 1};  // a tint, as a pressed or faded face has
     SurfacePtr copied(SDL_DuplicateSurface(const_cast<SDL_Surface*>(Draw())));
     // A tint a hair below opaque makes the renderer blend the whole texture in one go.
     panel->color.a = 254.4f / 255;
