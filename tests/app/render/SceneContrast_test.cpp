@@ -210,7 +210,7 @@ struct Reading {
 
 // Every shown, non-empty text in view on the scene the script leaves, with its worst ratio.
 std::vector<Reading> ReadTexts(const std::string& script) {
-    const auto dir = std::filesystem::path(HV_BINARY_DIR) / "scene_contrast";
+    const auto dir = std::filesystem::path(HV_BINARY_DIR) / (std::string("scene_contrast_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::vector<Reading> out;

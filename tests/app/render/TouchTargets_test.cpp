@@ -73,7 +73,7 @@ void Collect(GameObject* g, std::vector<GameObject*>& out) {
 class TouchTargets : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(HV_BINARY_DIR) / "touch_targets";
+        dir_ = std::filesystem::path(HV_BINARY_DIR) / (std::string("touch_targets_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         SessionOptions o;
