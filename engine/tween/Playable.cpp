@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/tween/TweenManager.h"
+
 namespace hv {
 
 namespace {
@@ -23,13 +25,19 @@ const std::string& Playable::id() const {
     return extras_ ? extras_->id : kNone;
 }
 
+void Playable::LeaveLane() { lane_->LeaveLane(laneSlot_); }
+
+double Playable::elapsed() const { return lane_ ? lane_->LaneElapsed(laneSlot_) : elapsed_; }
+
 void Playable::SetDelay(double seconds) {
+    Settle();
     if (nested_) return;
     delay_ = std::max(0.0, seconds);
     if (!begun_) delayLeft_ = delay_;
 }
 
 void Playable::SetLoops(int loops, LoopType type) {
+    Settle();
     if (nested_) return;
     loops_ = loops == 0 ? 1 : std::max(loops, -1);
     loopType_ = type;
@@ -37,6 +45,7 @@ void Playable::SetLoops(int loops, LoopType type) {
 }
 
 void Playable::SetTarget(const Object* target) {
+    Settle();
     target_ = Ref<Object>(const_cast<Object*>(target));
     targetId_ = target ? target->InstanceId() : 0;
 }
@@ -69,6 +78,7 @@ void Playable::Play() {
 }
 
 void Playable::Rewind() {
+    Settle();
     if (nested_ || killed_) return;
     if (busy_) {
         pending_ = Pending::Rewind;
@@ -86,6 +96,7 @@ void Playable::Rewind() {
 }
 
 void Playable::Restart() {
+    Settle();
     if (nested_ || killed_) return;
     if (busy_) {
         pending_ = Pending::Restart;
@@ -96,6 +107,7 @@ void Playable::Restart() {
 }
 
 void Playable::Complete() {
+    Settle();
     if (nested_ || killed_) return;
     if (busy_) {
         pending_ = Pending::Complete;
@@ -106,6 +118,7 @@ void Playable::Complete() {
 }
 
 void Playable::Kill(bool complete) {
+    Settle();
     if (killed_) return;
     if (complete && !complete_) {
         if (busy_) {
@@ -126,6 +139,7 @@ int Playable::KillByTarget(std::uint64_t id, bool complete) {
 bool Playable::Animates(std::uint64_t id) const { return !killed_ && targetId_ != 0 && targetId_ == id; }
 
 void Playable::Tick(double seconds) {
+    Settle();
     if (killed_ || paused_ || complete_ || nested_) return;
     if (Lost()) {
         killed_ = true;
@@ -143,6 +157,7 @@ void Playable::Tick(double seconds) {
 }
 
 void Playable::Goto(double t, bool fire) {
+    Settle();
     if (killed_) return;
     if (Lost()) {
         killed_ = true;
@@ -211,6 +226,7 @@ void Playable::Advance(double t, bool fire) {
 }
 
 void Playable::GotoEnd(bool fire) {
+    Settle();
     if (killed_ || complete_) return;
     delayLeft_ = 0;
     steadyEnd_ = -1;

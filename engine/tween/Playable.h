@@ -18,6 +18,7 @@
 namespace hv {
 
 class Sequence;
+class TweenManager;
 
 enum class LoopType {
     Restart,  // every loop plays from the start again
@@ -33,19 +34,28 @@ public:
     // Settings. A playable inside a sequence keeps the timing it had when it was added.
     void SetDelay(double seconds);
     void SetLoops(int loops, LoopType type);  // -1 loops forever; 0 is taken as 1
-    void SetEase(Ease e) { ease_ = e; }
-    void SetUnscaled(bool unscaled) { unscaled_ = unscaled; }
+    void SetEase(Ease e) {
+        Settle();
+        ease_ = e;
+    }
+    void SetUnscaled(bool unscaled) {
+        Settle();
+        unscaled_ = unscaled;
+    }
     void SetAutoKill(bool autoKill) { autoKill_ = autoKill; }
     void SetTarget(const Object* target);
     void SetId(std::string id) { Extra().id = std::move(id); }
     void SetOnStart(std::function<void()> fn) { Extra().onStart = std::move(fn); }
-    void SetOnUpdate(std::function<void()> fn) { Extra().onUpdate = std::move(fn); }
+    void SetOnUpdate(std::function<void()> fn) {
+        Settle();
+        Extra().onUpdate = std::move(fn);
+    }
     void SetOnComplete(std::function<void()> fn) { Extra().onComplete = std::move(fn); }
 
     double delay() const { return delay_; }
     double duration() const { return duration_; }  // one loop
     double totalDuration() const;                  // every loop; infinite when looping forever
-    double elapsed() const { return elapsed_; }    // since it began, delay excluded
+    double elapsed() const;                        // since it began, delay excluded
     int loops() const { return loops_; }
     int completedLoops() const;
     bool unscaled() const { return unscaled_; }
@@ -63,6 +73,7 @@ public:
     // the callback returns, except Kill, which stops it at once.
     void Play();
     void Pause() {
+        Settle();
         if (!nested_) paused_ = true;
     }
     void Rewind();    // back to the start values and the start of the delay, paused
@@ -94,26 +105,6 @@ protected:
     // sequence), so loops must be walked one by one instead of jumped over.
     virtual bool WalksLoops() const { return false; }
 
-    // The frame step of a playable in the middle of a loop with nothing else to do: no
-    // delay left, no loop boundary or end reached, no update callback. Advances the time
-    // and gives the eased progress to show, or returns false (nothing changed) when the
-    // full Tick is needed.
-    bool SteadyStep(double seconds, float& eased) {
-        if (killed_ || paused_ || complete_ || nested_ || busy_ || delayLeft_ > 0 || seconds <= 0) return false;
-        if (extras_ && extras_->onUpdate) return false;
-        const double t = elapsed_ + seconds;
-        if (!(t < steadyEnd_)) return false;
-        elapsed_ = t;
-        // The same arithmetic as Advance and Render, so both give the same picture.
-        // Never at a loop's end (steadyEnd_ stops short of it), so the reciprocal may round
-        // differently from Render's division without a tween ever missing its end value.
-        const double local = t - loopStart_;
-        float p = static_cast<float>((local < duration_ ? local : duration_) * invDuration_);
-        if (backwards(loop_)) p = 1 - p;
-        eased = Evaluate(ease_, p);
-        return true;
-    }
-
     bool TargetLost() const;
     // Whether this has nothing left to play for: its own target is gone, or (a sequence)
     // everything it animates is.
@@ -121,12 +112,21 @@ protected:
     bool backwards(int loop) const { return loopType_ == LoopType::Yoyo && loop % 2 == 1; }
     void MarkKilled() { killed_ = true; }
 
-    // What every tick reads comes first and together, so a tick touches few cache lines.
     double duration_ = 0;
     Ease ease_ = kDefaultEase;
+    // A built-in move or scale of a transform, which the TweenManager may step itself.
+    bool movesTransform_ = false;
 
 private:
     friend class Sequence;
+    friend class TweenManager;
+
+    // While the TweenManager steps this playable itself (see TweenManager::Update) its time
+    // lives there; anything that reads or changes the playback state takes it back first.
+    void Settle() {
+        if (lane_) LeaveLane();
+    }
+    void LeaveLane();
 
     // Moves playback to `t` seconds after the start (loops included), rendering on the
     // way; with `fire`, callbacks run as they are reached.
@@ -150,8 +150,8 @@ private:
     int loop_ = 0;
     double elapsed_ = 0;
     double delayLeft_ = 0;
-    // SteadyStep may advance up to (not including) steadyEnd_ within the loop that began
-    // at loopStart_; below zero, it may not.
+    // Ticks may only move the time up to (not including) steadyEnd_ within the loop that
+    // began at loopStart_, without anything else to do; below zero, they may not.
     double steadyEnd_ = -1;
     double loopStart_ = 0;
     double invDuration_ = 0;
@@ -172,6 +172,9 @@ private:
     int busy_ = 0;
     enum class Pending { None, Rewind, Restart, Complete, KillComplete };
     Pending pending_ = Pending::None;
+
+    TweenManager* lane_ = nullptr;  // set while the manager steps this itself
+    std::uint32_t laneSlot_ = 0;    // where, in the manager's list
 };
 
 }  // namespace hv

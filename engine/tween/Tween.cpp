@@ -20,20 +20,6 @@ Vector3 Read(const Transform& t, TransformValue v) {
     return {};
 }
 
-void Write(Transform& t, TransformValue v, Vector3 x) {
-    switch (v) {
-        case TransformValue::Position:
-            t.SetPosition(x);
-            break;
-        case TransformValue::LocalPosition:
-            t.SetLocalPosition(x);
-            break;
-        case TransformValue::LocalScale:
-            t.SetLocalScale(x);
-            break;
-    }
-}
-
 }  // namespace
 
 Tween::Tween(double duration, Starter starter) : starter_(std::move(starter)) { duration_ = std::max(0.0, duration); }
@@ -41,21 +27,7 @@ Tween::Tween(double duration, Starter starter) : starter_(std::move(starter)) { 
 Tween::Tween(double duration, GameObject* object, TransformValue value, Vector3 to)
     : builtIn_(true), value_(value), object_(object), objectId_(object ? object->InstanceId() : 0), to_(to) {
     duration_ = std::max(0.0, duration);
-}
-
-void Tween::Tick(double seconds) {
-    // The common case, a move or scale part-way through: one check of the object (which is
-    // also the kill target), the time, the write. Anything else takes the full step.
-    if (builtIn_ && targetId() == objectId_) {
-        if (GameObject* g = LiveObject()) {
-            float p;
-            if (SteadyStep(seconds, p)) {
-                Write(g->transform(), value_, Vector3::Lerp(from_, end_, p));
-                return;
-            }
-        }
-    }
-    Playable::Tick(seconds);
+    movesTransform_ = true;
 }
 
 GameObject* Tween::LiveObject() const {
@@ -89,7 +61,7 @@ void Tween::Render(int loop, double local, bool fire) {
             MarkKilled();
             return;
         }
-        Write(g->transform(), value_, Vector3::Lerp(from_, end_, Evaluate(ease_, p)));
+        WriteTransformValue(g->transform(), value_, Vector3::Lerp(from_, end_, Evaluate(ease_, p)));
         return;
     }
     if (!apply_) return;

@@ -9,11 +9,14 @@
 // Everything else has a starter, which reads the start values and returns the function
 // that shows a given eased progress.
 //
-// Made by the factories in Tweens; run by the TweenManager or by a Sequence.
+// Made by the factories in Tweens; run by the TweenManager or by a Sequence. In the middle
+// of a loop the TweenManager steps a built-in tween itself, from a copy of what a step
+// needs (see TweenManager::Update).
 #include <functional>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/Playable.h"
 
 namespace hv {
@@ -22,6 +25,21 @@ class GameObject;
 
 // The transform value a built-in tween animates.
 enum class TransformValue { Position, LocalPosition, LocalScale };
+
+// Shows a value through the transform's own setters, so its change marking stays.
+inline void WriteTransformValue(Transform& t, TransformValue v, Vector3 x) {
+    switch (v) {
+        case TransformValue::Position:
+            t.SetPosition(x);
+            break;
+        case TransformValue::LocalPosition:
+            t.SetLocalPosition(x);
+            break;
+        case TransformValue::LocalScale:
+            t.SetLocalScale(x);
+            break;
+    }
+}
 
 class Tween final : public Playable {
 public:
@@ -38,13 +56,14 @@ public:
     Tween(double duration, GameObject* object, TransformValue value, Vector3 to);
 
     void SetRelative(bool relative) { relative_ = relative; }
-    void Tick(double seconds) override;
 
 protected:
     void Begin() override;
     void Render(int loop, double local, bool fire) override;
 
 private:
+    friend class TweenManager;
+
     // The animated object while it still is one (not freed, not being destroyed).
     GameObject* LiveObject() const;
 

@@ -2,28 +2,61 @@
 
 #include <algorithm>
 
-#include "engine/scene/Object.h"
+#include "engine/scene/GameObject.h"
 #include "engine/tween/Playable.h"
+#include "engine/tween/Tween.h"
 
 namespace hv {
 
 TweenManager::TweenManager() = default;
-TweenManager::~TweenManager() = default;
+TweenManager::~TweenManager() {
+    // A handle may still lock a tween for a moment: it must not find its time here.
+    for (std::size_t i = 0; i < playables_.size(); ++i)
+        if (lane_[i] != kFull) LeaveLane(i);
+}
 
 void TweenManager::Add(std::shared_ptr<Playable> p) {
-    if (p) playables_.push_back(std::move(p));
+    if (!p) return;
+    playables_.push_back(std::move(p));
+    lane_.push_back(kFull);
+    steady_.emplace_back();
 }
 
 void TweenManager::Update(double dt, double udt) {
     ++walking_;
     // Raw pointers stay valid even if a callback grows the vector: nothing is removed
-    // until the walk ends.
+    // until the walk ends. Indexes stay valid for the same reason.
     const std::size_t n = playables_.size();
     bool anyGone = false;
     for (std::size_t i = 0; i < n; ++i) {
+        if (const std::uint8_t lane = lane_[i]; lane != kFull) {
+            Steady& s = steady_[i];
+            const double seconds = lane == kSteadyUnscaled ? udt : dt;
+            GameObject* g = s.object;
+            if (!s.alive.expired() && !g->IsDestroying()) {
+                const double t = s.elapsed + seconds;
+                if (seconds > 0 && t < s.steadyEnd) {
+                    // The same arithmetic as the full step, so both give the same picture.
+                    // steadyEnd stops short of the loop's end, so the local time is always
+                    // within the loop and the reciprocal never costs a tween its end value.
+                    s.elapsed = t;
+                    float p = static_cast<float>((t - s.loopStart) * s.invDuration);
+                    if (s.backwards) p = 1 - p;
+                    WriteTransformValue(g->transform(), s.value, Vector3::Lerp(s.from, s.end, Evaluate(s.ease, p)));
+                    continue;
+                }
+                // Time stood still: nothing to show, and the object is still there.
+                if (seconds == 0) continue;
+            }
+            // A loop's end, a lost object or a step back: the full step decides.
+            LeaveLane(i);
+        }
         Playable* p = playables_[i].get();
         p->Tick(p->unscaled() ? udt : dt);
-        anyGone |= !p->IsActive() || p->nested();
+        if (!p->IsActive() || p->nested())
+            anyGone = true;
+        else if (p->movesTransform_)
+            EnterLane(i);
     }
     --walking_;
     // A walk that saw nothing end skips the pass over the list. Something a callback ended
@@ -85,12 +118,65 @@ std::size_t TweenManager::ActiveCount() const {
                          [](const auto& p) { return !p->nested() && p->IsActive(); });
 }
 
+void TweenManager::EnterLane(std::size_t i) {
+    auto* t = static_cast<Tween*>(playables_[i].get());
+    // What the steady step leaves out: anything but moving the time within the loop.
+    if (t->killed_ || t->paused_ || t->complete_ || t->nested_ || t->busy_ || t->delayLeft_ > 0) return;
+    if (!(t->steadyEnd_ > t->elapsed_)) return;
+    if (t->extras_ && t->extras_->onUpdate) return;
+    // The kill target may have been set to something else; then the full step checks both.
+    if (t->targetId() != t->objectId_) return;
+    GameObject* g = t->LiveObject();
+    if (!g) return;
+    Steady& s = steady_[i];
+    s.alive = g->weak_from_this();
+    s.object = g;
+    s.elapsed = t->elapsed_;
+    s.loopStart = t->loopStart_;
+    s.steadyEnd = t->steadyEnd_;
+    s.invDuration = t->invDuration_;
+    s.from = t->from_;
+    s.end = t->end_;
+    s.ease = t->ease_;
+    s.value = t->value_;
+    s.backwards = t->backwards(t->loop_);
+    lane_[i] = t->unscaled_ ? kSteadyUnscaled : kSteadyScaled;
+    t->lane_ = this;
+    t->laneSlot_ = static_cast<std::uint32_t>(i);
+}
+
+void TweenManager::LeaveLane(std::size_t i) {
+    Playable* p = playables_[i].get();
+    p->elapsed_ = steady_[i].elapsed;
+    p->lane_ = nullptr;
+    lane_[i] = kFull;
+    steady_[i].alive.reset();
+}
+
 void TweenManager::Compact() {
     if (walking_) return;
-    // Killed, completed-and-dropped, or taken over by a sequence.
-    playables_.erase(std::remove_if(playables_.begin(), playables_.end(),
-                                    [](const auto& p) { return !p->IsActive() || p->nested(); }),
-                     playables_.end());
+    // Killed, completed-and-dropped, or taken over by a sequence. Whatever the steady step
+    // has is still playing (a kill or a sequence takes it back first), so it is kept
+    // without a look at the tween.
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < playables_.size(); ++r) {
+        if (lane_[r] == kFull) {
+            const Playable* p = playables_[r].get();
+            if (!p->IsActive() || p->nested()) continue;
+        }
+        if (w != r) {
+            playables_[w] = std::move(playables_[r]);
+            lane_[w] = lane_[r];
+            if (lane_[w] != kFull) {
+                steady_[w] = std::move(steady_[r]);
+                playables_[w]->laneSlot_ = static_cast<std::uint32_t>(w);
+            }
+        }
+        ++w;
+    }
+    playables_.resize(w);
+    lane_.resize(w);
+    steady_.resize(w);
 }
 
 }  // namespace hv

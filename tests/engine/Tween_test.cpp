@@ -224,6 +224,58 @@ TEST_F(TweenTest, KeptTweenCanBeRestartedAfterItCompleted) {
     EXPECT_EQ(engine.tweens().ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, EveryControlAndQueryReachesAMoveInTheMiddleOfALoop) {
+    // Part-way through a loop a move or scale is stepped apart from the tween itself; what a
+    // handle asks or changes then must still find the real state, also after the list was
+    // compacted under it. Linear unless changed, so the positions are exact.
+    GameObject* a = Make("A");
+    GameObject* b = Make("B");
+    GameObject* c = Make("C");
+    GameObject* other = Make("Other");
+    auto first = Tweens::Move(a, {8, 0, 0}, 1).SetEase(Ease::Linear);
+    auto mover = Tweens::Move(b, {8, 0, 0}, 2).SetEase(Ease::Linear);
+    auto scaler = Tweens::Scale(c, 3, 1).SetEase(Ease::Linear);
+    Run(0.25, 0.125);
+    EXPECT_DOUBLE_EQ(mover.Elapsed(), 0.25);
+    EXPECT_FLOAT_EQ(b->transform().position().x, 1);
+
+    first.Kill();  // dropped after the next frame, moving the other two down the list
+    Run(0.25, 0.125);
+    EXPECT_FLOAT_EQ(a->transform().position().x, 2);
+    EXPECT_FLOAT_EQ(b->transform().position().x, 2);
+    EXPECT_FLOAT_EQ(c->transform().localScale().x, 2);
+
+    mover.SetEase(Ease::InQuad);  // the new curve from the next frame: 0.375 eased is 0.140625
+    Run(0.25, 0.125);
+    EXPECT_FLOAT_EQ(b->transform().position().x, 1.125f);
+
+    scaler.Pause();
+    Run(0.25, 0.125);
+    EXPECT_FLOAT_EQ(c->transform().localScale().x, 2.5f);
+    EXPECT_DOUBLE_EQ(scaler.Elapsed(), 0.75);
+    EXPECT_FLOAT_EQ(b->transform().position().x, 2);
+
+    engine.time().timeScale = 0;  // stopped time holds a move where it is
+    Run(0.25, 0.125);
+    EXPECT_FLOAT_EQ(b->transform().position().x, 2);
+    EXPECT_DOUBLE_EQ(mover.Elapsed(), 1);
+    engine.time().timeScale = 1;
+
+    scaler.Play();
+    Run(0.25, 0.125);
+    ExpectVec(c->transform().localScale(), {3, 3, 3});
+    EXPECT_FALSE(scaler.IsActive());
+    EXPECT_FLOAT_EQ(b->transform().position().x, 3.125f);
+
+    // A new kill target mid-loop: the move answers to it, and no longer to its object.
+    mover.SetTarget(other);
+    EXPECT_EQ(Tweens::Kill(b), 0);
+    EXPECT_EQ(Tweens::Kill(other), 1);
+    Run(0.25, 0.125);
+    EXPECT_FLOAT_EQ(b->transform().position().x, 3.125f);
+    EXPECT_EQ(engine.tweens().ActiveCount(), 0u);
+}
+
 TEST_F(TweenTest, UnscaledTweensRunWhileTimeIsStopped) {
     float scaled = 0, real = 0;
     Tweens::Value(0, 1, 1, [&](float x) { scaled = x; }).SetEase(Ease::Linear);
