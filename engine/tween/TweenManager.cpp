@@ -28,10 +28,15 @@ void TweenManager::Update(double dt, double udt) {
     // until the walk ends. Indexes stay valid for the same reason.
     const std::size_t n = playables_.size();
     bool anyGone = false;
+    const double steps[] = {0, dt, udt};  // by Lane
+    // Only a full step runs callbacks, which may add to the lists; the steady step reads
+    // them through these, taken again after every full step.
+    const std::uint8_t* lanes = lane_.data();
+    Steady* steady = steady_.data();
     for (std::size_t i = 0; i < n; ++i) {
-        if (const std::uint8_t lane = lane_[i]; lane != kFull) {
-            Steady& s = steady_[i];
-            const double seconds = lane == kSteadyUnscaled ? udt : dt;
+        if (const std::uint8_t lane = lanes[i]; lane != kFull) {
+            Steady& s = steady[i];
+            const double seconds = steps[lane];
             GameObject* g = s.object;
             if (!s.alive.expired() && !g->IsDestroying()) {
                 const double t = s.elapsed + seconds;
@@ -57,6 +62,8 @@ void TweenManager::Update(double dt, double udt) {
             anyGone = true;
         else if (p->movesTransform_)
             EnterLane(i);
+        lanes = lane_.data();
+        steady = steady_.data();
     }
     --walking_;
     // A walk that saw nothing end skips the pass over the list. Something a callback ended
