@@ -47,7 +47,12 @@ void TweenManager::Update(double dt, double udt) {
                     s.elapsed = t;
                     float p = static_cast<float>((t - s.loopStart) * s.invDuration);
                     if (s.backwards) p = 1 - p;
-                    WriteTransformValue(g->transform(), s.value, Vector3::Lerp(s.from, s.end, Evaluate(s.ease, p)));
+                    // p is within 0..1 (see EnterLane), where the two usual curves need no
+                    // clamping: the same values as Evaluate, for fewer steps.
+                    const float eased = s.ease == Ease::OutQuad  ? p * (2 - p)
+                                        : s.ease == Ease::Linear ? p
+                                                                 : Evaluate(s.ease, p);
+                    WriteTransformValue(g->transform(), s.value, Vector3::Lerp(s.from, s.end, eased));
                     continue;
                 }
                 // Time stood still: nothing to show, and the object is still there.
@@ -129,7 +134,8 @@ void TweenManager::EnterLane(std::size_t i) {
     auto* t = static_cast<Tween*>(playables_[i].get());
     // What the steady step leaves out: anything but moving the time within the loop.
     if (t->killed_ || t->paused_ || t->complete_ || t->nested_ || t->busy_ || t->delayLeft_ > 0) return;
-    if (!(t->steadyEnd_ > t->elapsed_)) return;
+    // Time from here on is past the loop's start, so a step's progress stays within 0..1.
+    if (!(t->steadyEnd_ > t->elapsed_) || t->elapsed_ < t->loopStart_) return;
     if (t->extras_ && t->extras_->onUpdate) return;
     // The kill target may have been set to something else; then the full step checks both.
     if (t->targetId() != t->objectId_) return;
