@@ -1,5 +1,6 @@
 #include "game/board/MergeInfo.h"
 
+#include <utility>
 #include <cmath>
 #include <optional>
 
@@ -226,10 +227,12 @@ void MergeInfo::OnMouseDown_() {
     Show(ThrowerIndicator, false);
     if (!merge.IAmLock && merge.ItemTypeIndex != -1) SoundPlayer::PlaySound("ItemSelectSound");
     pretouch = true;
+    pressedHere_ = true;
     PressDip();
 }
 
 void MergeInfo::Update() {
+    const bool pressed = std::exchange(pressedHere_, false);
     if (MoveToOriginCheck || notready) return;
     MergeUpdate();
     if (!BoardInputGate::Open() || merge.IAmLock || merge.IAMCoverd) return;
@@ -244,7 +247,8 @@ void MergeInfo::Update() {
             EndPressDip();
             if (DropLight* light = DropLight::Instance) light->Follow(this);
         }
-    } else if (pretouch && in.GetMouseButtonDown()) {
+    } else if (pretouch && (pressed || in.GetMouseButtonDown())) {
+        if (pressed) drag = true;
         for (BoxCollider2D* hit : scene()->physics().OverlapPointAll(in.pointerWorld()))
             if (hit == col2D.get()) drag = true;
     }

@@ -185,6 +185,10 @@ private:
     Vector3 myoriginalscale{0.5f, 0.5f, 1};
     Vector3 previousTapPosition{};
     bool pretouch = false;
+    // Set by a press that reached this item through its tap area (the whole cell), so the
+    // drag starts wherever in the cell the finger came down, not only over the small
+    // collider that decides where a carried item lands.
+    bool pressedHere_ = false;
     bool lifted_ = false;
     bool pressDipped_ = false;
     bool UnStoreCheck = true;

@@ -73,8 +73,9 @@ struct DropLightPlay : ::testing::Test {
         EXPECT_EQ(node->parent(), cell->gameObject());
         const auto order = game.engine().scene().DrawOrder();
         EXPECT_GT(DrawIndex(order, node), DrawIndex(order, cell->gameObject()));
-        if (MergeInfo* item = cell->MergeItemStore.get())
+        if (MergeInfo* item = cell->MergeItemStore.get()) {
             EXPECT_LT(DrawIndex(order, node), DrawIndex(order, item->gameObject()));
+        }
     }
 };
 
@@ -176,6 +177,24 @@ TEST_F(DropLightPlay, TheLightGoesWithTheDropAndTheOutlineWhenTheItemIsBackOrGon
 
 // How big the item view is, as a share of its board size.
 float Dip(const MergeInfo* v) { return v->transform().localScale().x / MergeInfo::kBoardScale; }
+
+// A press anywhere in the item's cell picks it up, not only over the small box that decides
+// where a carried item lands: near the cell's edge a finger is as likely as in its middle.
+TEST_F(DropLightPlay, APressNearTheEdgeOfACellCarriesItsItem) {
+    ItemSlotInfo* cell = CellAt(0, 2, 3);
+    ItemSlotInfo* twin = CellAt(0, 2, 5);
+    const Vector2 at = CellWorldPosition(*cell), to = CellWorldPosition(*twin);
+    const float step = (to.x - at.x) / 2;
+    const Vector2 edge = at + Vector2{step * 0.42f, -step * 0.42f};
+    Pointer(PointerPhase::Down, edge);
+    for (int i = 1; i <= 6; ++i) Pointer(PointerPhase::Move, edge + (to - edge) * (static_cast<float>(i) / 6));
+    game.Frames(2);
+    Release(to);
+    game.Frames(40);
+    EXPECT_EQ(At(cell), nullptr);
+    ASSERT_NE(At(twin), nullptr);
+    EXPECT_EQ(At(twin)->merge.MergeLevelIndex, 3);
+}
 
 TEST_F(DropLightPlay, APressDipsTheItemUntilItIsLetGoOrCarriedOffAndNothingKeepsTheDip) {
     ItemSlotInfo* cell = CellAt(0, 2, 3);

@@ -76,7 +76,9 @@ TEST_F(TappedThrower, SecondTapThrowsIntoTheNearestCellAndTheLastPointLeadsToThe
         SetOfItemManager* set = nearest->setofitemmanager.get();
         const auto dump = DumpSlotSet(*set);
         for (const auto& cell : dump["cells"])
-            if (set->slots[cell["index"].get<std::size_t>()].get() == nearest) EXPECT_EQ(cell["flying"], true);
+            if (set->slots[cell["index"].get<std::size_t>()].get() == nearest) {
+                EXPECT_EQ(cell["flying"], true);
+            }
     }
     EXPECT_EQ(Energy(), 0);
     EXPECT_EQ(thrower->merge.ThrowerCurrentLife, 29);
@@ -356,7 +358,9 @@ TEST_F(TappedThrower, AHalfUsedThrowerStartsTheNextRunWithItsStartLife) {
     game.Frames(3);
     ASSERT_EQ(CountOf(kWorking), 1);
     for (MergeInfo* v : MergeManager::Instance->ItemsOf(0))
-        if (v->merge.Identity() == kWorking) EXPECT_EQ(v->merge.ThrowerCurrentLife, 30);
+        if (v->merge.Identity() == kWorking) {
+            EXPECT_EQ(v->merge.ThrowerCurrentLife, 30);
+        }
 }
 
 TEST_F(TappedThrower, ThrowersOfOneLineAndLevelShareTheirRechargeKey) {
