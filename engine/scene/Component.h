@@ -87,6 +87,10 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool registered_ = false;
+    // Where it sits in the scene's registry and start list, so leaving them is one write
+    // rather than a search: a scene of a few thousand components tears down in linear time.
+    std::size_t registryIndex_ = 0;
+    std::size_t waitingIndex_ = 0;
     enum : unsigned char { kSkipsUpdate = 1, kSkipsFixedUpdate = 2, kSkipsLateUpdate = 4 };
     unsigned char skips_ = 0;
 };

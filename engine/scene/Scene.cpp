@@ -174,21 +174,34 @@ void Scene::EndBuild() {
 void Scene::Register(Component* c) {
     if (c->registered_) return;
     c->registered_ = true;
+    c->registryIndex_ = registry_.size();
     registry_.push_back(c);
     for (auto& k : callees_) k.stale = true;
-    if (!c->started_) waiting_.push_back(c);
+    if (!c->started_) {
+        c->waitingIndex_ = waiting_.size();
+        waiting_.push_back(c);
+    }
 }
 
 void Scene::Unregister(Component* c) {
     if (!c->registered_) return;
     c->registered_ = false;
-    auto it = std::find(registry_.begin(), registry_.end(), c);
-    if (it != registry_.end()) {
-        *it = nullptr;
+    if (c->registryIndex_ < registry_.size() && registry_[c->registryIndex_] == c) {
+        registry_[c->registryIndex_] = nullptr;
         registryHoles_ = true;
     }
-    for (auto& k : callees_) std::replace(k.list.begin(), k.list.end(), c, static_cast<Component*>(nullptr));
-    if (!c->started_) std::replace(waiting_.begin(), waiting_.end(), c, static_cast<Component*>(nullptr));
+    // A call-in list under walk is only ever nulled; any other is simply rebuilt before
+    // its next walk.
+    for (auto& k : callees_) {
+        if (k.walking > 0) {
+            std::replace(k.list.begin(), k.list.end(), c, static_cast<Component*>(nullptr));
+        } else if (!k.stale) {
+            k.list.clear();
+            k.stale = true;
+        }
+    }
+    if (!c->started_ && c->waitingIndex_ < waiting_.size() && waiting_[c->waitingIndex_] == c)
+        waiting_[c->waitingIndex_] = nullptr;
 }
 
 void Scene::Wake(Component* c) {
@@ -290,9 +303,11 @@ void Scene::RunStartsAndUpdate() {
         c->started_ = true;
         c->Start();
     }
-    if (n > 0)
+    if (n > 0) {
         waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [](Component* c) { return !c || c->started_; }),
                        waiting_.end());
+        for (std::size_t i = 0; i < waiting_.size(); ++i) waiting_[i]->waitingIndex_ = i;
+    }
     ForEachCallee(0, [](Component* c) {
         if (c->started_) c->Update();
     });
@@ -382,6 +397,7 @@ void Scene::FlushDestroyed() {
     }
     if (registryHoles_) {
         registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
+        for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
         registryHoles_ = false;
     }
 }

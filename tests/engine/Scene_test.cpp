@@ -285,6 +285,46 @@ TEST(Destroy, ComponentAloneLeavesItsObject) {
     EXPECT_TRUE(g->components().empty());
 }
 
+// Components leave the registry and the start list by the place they hold there; those
+// places move when the lists close their gaps, and the wrong one would drop a live
+// component or keep calling a gone one.
+TEST(Destroy, ComponentsGoneAcrossManyFramesLeaveTheRightOnesRunning) {
+    std::vector<std::string> j;  // outlives the engine, whose teardown still reports
+    TestEngine t;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 6; ++i) {
+        objects.push_back(t.scene().CreateObject("g" + std::to_string(i)));
+        objects.back()->AddComponent<Recorder>(&j, std::to_string(i));
+    }
+    GameObject* hidden = t.scene().CreateObject("hidden");  // waits for its Start while hidden
+    hidden->SetActive(false);
+    hidden->AddComponent<Recorder>(&j, "h");
+    t.Frames(1);
+    t.scene().Destroy(objects[1]);
+    t.Frames(1);  // the registry closes its gap: everything after 1 moves down
+    t.scene().Destroy(objects[4]);
+    GameObject* late = t.scene().CreateObject("late");
+    late->AddComponent<Recorder>(&j, "L");  // waits for its Start behind the hidden one
+    t.scene().Destroy(hidden);
+    t.Frames(1);
+    j.clear();
+    t.Frames(1);
+    const std::vector<std::string> updated = [&] {
+        std::vector<std::string> u;
+        for (const std::string& e : j)
+            if (e.size() > 7 && e.compare(e.size() - 7, 7, ":Update") == 0) u.push_back(e.substr(0, e.size() - 7));
+        return u;
+    }();
+    EXPECT_EQ(updated, (std::vector<std::string>{"0", "2", "3", "5", "L"}));
+    t.scene().Destroy(objects[0]);
+    t.scene().Destroy(late);
+    t.Frames(1);
+    j.clear();
+    t.Frames(1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "0:Update") + std::count(j.begin(), j.end(), "L:Update"), 0);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "5:Update"), 1);
+}
+
 TEST(SceneLoading, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     std::vector<std::string> j;  // outlives the engine, whose teardown still reports
     TestEngine t;
