@@ -57,6 +57,14 @@ concept ReadableRecord = requires(const OrderedJson& j, T& v) {
     HvJsonReadFields(j, v);
 };
 template <typename T>
+concept AppendableRecord = requires(std::string& s, const T& v) {
+    HvJsonAppendFields(s, v);
+};
+// Any of the library's JSON value types: records read from the ordered one the saves use
+// and from the plain one content files are kept in alike.
+template <typename J>
+concept AnyJson = nlohmann::detail::is_basic_json<J>::value;
+template <typename T>
 concept HasFactory = requires(const OrderedJson& j) {
     { T::FromJson(j) } -> std::same_as<std::optional<T>>;
 };
@@ -95,16 +103,16 @@ inline bool DoubleToFloat(double value, float& out) {
     return true;
 }
 
-template <std::integral I>
-bool ReadInteger(const OrderedJson& j, I& out) {
+template <std::integral I, AnyJson Json>
+bool ReadInteger(const Json& j, I& out) {
     if (j.is_number_unsigned()) {
-        auto v = j.get<std::uint64_t>();
+        auto v = j.template get<std::uint64_t>();
         if (!std::in_range<I>(v)) return false;
         out = static_cast<I>(v);
         return true;
     }
     if (j.is_number_integer()) {
-        auto v = j.get<std::int64_t>();
+        auto v = j.template get<std::int64_t>();
         if (!std::in_range<I>(v)) return false;
         out = static_cast<I>(v);
         return true;
@@ -142,15 +150,18 @@ OrderedJson ToJsonValue(const T& value) {
     }
 }
 
-template <typename T>
-bool FromJsonValue(const OrderedJson& json, T& out);
+template <typename T, json_detail::AnyJson Json>
+bool FromJsonValue(const Json& json, T& out);
 
 namespace json_detail {
 
-template <typename T>
-std::optional<T> MakeFromJson(const OrderedJson& json) {
+template <typename T, AnyJson Json>
+std::optional<T> MakeFromJson(const Json& json) {
     if constexpr (HasFactory<T>) {
-        return T::FromJson(json);
+        if constexpr (std::is_same_v<Json, OrderedJson>)
+            return T::FromJson(json);
+        else
+            return T::FromJson(OrderedJson(json));
     } else {
         static_assert(std::is_default_constructible_v<T>,
                       "a record without a default constructor needs a static FromJson factory");
@@ -162,8 +173,8 @@ std::optional<T> MakeFromJson(const OrderedJson& json) {
 
 // One member of a record: absent, mistyped or throwing (a hand-written factory may use
 // json.at) all leave the field as it was.
-template <typename T>
-void ReadField(const OrderedJson& object, const char* name, T& field) {
+template <typename T, AnyJson Json>
+void ReadField(const Json& object, const char* name, T& field) {
     auto it = object.find(name);
     if (it == object.end()) return;
     try {
@@ -177,17 +188,98 @@ void WriteField(OrderedJson& object, const char* name, const T& field) {
     object[name] = ToJsonValue(field);
 }
 
+// A double as the library writes it: the same shortest digits and the same layout
+// ("0.0", "1.0", "1e+20"), and null for what JSON cannot hold.
+inline void AppendDouble(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char text[64];
+    char* end = nlohmann::detail::to_chars(text, text + sizeof text, value);
+    out.append(text, static_cast<std::size_t>(end - text));
+}
+
+template <std::integral I>
+void AppendInteger(std::string& out, I value) {
+    char text[24];
+    auto written = std::to_chars(text, text + sizeof text, value);
+    out.append(text, written.ptr);
+}
+
+// Plain printable ASCII is written as it stands; anything that needs escaping or a check
+// of its UTF-8 goes through the library's own writer.
+inline void AppendString(std::string& out, std::string_view text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') {
+            out += OrderedJson(std::string(text)).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+            return;
+        }
+    }
+    out += '"';
+    out.append(text);
+    out += '"';
+}
+
+template <typename T>
+void AppendJson(std::string& out, const T& value);
+
+template <typename T>
+void AppendField(std::string& out, bool& first, const char* name, const T& field) {
+    if (!first) out += ',';
+    first = false;
+    out += '"';
+    out += name;
+    out += "\":";
+    AppendJson(out, field);
+}
+
+// The compact text ToJsonValue(value).dump() gives, written straight into `out` without
+// building the tree first: saves write every slot set at start-up and on each change.
+template <typename T>
+void AppendJson(std::string& out, const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        out += value ? "true" : "false";
+    } else if constexpr (std::is_enum_v<T>) {
+        AppendInteger(out, static_cast<std::underlying_type_t<T>>(value));
+    } else if constexpr (std::is_same_v<T, float>) {
+        AppendDouble(out, FloatToDouble(value));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        AppendDouble(out, static_cast<double>(value));
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        AppendInteger(out, value);
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        AppendString(out, std::string_view(value));
+    } else if constexpr (IsVector<T>::value) {
+        out += '[';
+        bool first = true;
+        for (const typename T::value_type& element : value) {
+            if (!first) out += ',';
+            first = false;
+            AppendJson(out, element);
+        }
+        out += ']';
+    } else if constexpr (AppendableRecord<T>) {
+        out += '{';
+        HvJsonAppendFields(out, value);
+        out += '}';
+    } else {
+        out += ToJsonValue(value).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+    }
+}
+
 }  // namespace json_detail
 
 // Reads `json` into `out` leniently (see the top of this file). Returns false, leaving
 // `out` as it was, when `json` is not of the kind `out` needs (an object for a record,
 // an array for a vector, ...). A vector is taken whole or not at all.
-template <typename T>
-bool FromJsonValue(const OrderedJson& json, T& out) {
+template <typename T, json_detail::AnyJson Json>
+bool FromJsonValue(const Json& json, T& out) {
     using namespace json_detail;
     if constexpr (std::is_same_v<T, bool>) {
         if (!json.is_boolean()) return false;
-        out = json.get<bool>();
+        out = json.template get<bool>();
         return true;
     } else if constexpr (std::is_enum_v<T>) {
         std::underlying_type_t<T> raw{};
@@ -196,16 +288,16 @@ bool FromJsonValue(const OrderedJson& json, T& out) {
         return true;
     } else if constexpr (std::is_same_v<T, float>) {
         if (!json.is_number()) return false;
-        return DoubleToFloat(json.get<double>(), out);
+        return DoubleToFloat(json.template get<double>(), out);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!json.is_number()) return false;
-        out = static_cast<T>(json.get<double>());
+        out = static_cast<T>(json.template get<double>());
         return true;
     } else if constexpr (std::is_integral_v<T>) {
         return ReadInteger(json, out);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!json.is_string()) return false;
-        out = json.get_ref<const std::string&>();
+        out = json.template get_ref<const std::string&>();
         return true;
     } else if constexpr (IsVector<T>::value) {
         if (!json.is_array()) return false;
@@ -219,7 +311,7 @@ bool FromJsonValue(const OrderedJson& json, T& out) {
         out = std::move(values);
         return true;
     } else if constexpr (HasFactory<T>) {
-        auto value = T::FromJson(json);
+        auto value = MakeFromJson<T>(json);
         if (!value) return false;
         out = std::move(*value);
         return true;
@@ -237,7 +329,9 @@ bool FromJsonValue(const OrderedJson& json, T& out) {
 template <typename T>
 std::string ToJsonText(const T& value) {
     try {
-        return ToJsonValue(value).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+        std::string text;
+        json_detail::AppendJson(text, value);
+        return text;
     } catch (...) {
         return {};  // only running out of memory gets here
     }
@@ -246,7 +340,11 @@ std::string ToJsonText(const T& value) {
 template <typename T>
 bool FromJsonText(std::string_view text, T& out) {
     try {
-        std::optional<OrderedJson> json = ParseJsonLimited<OrderedJson>(text);
+        // Read through the plain tree: its objects find a member without walking them all,
+        // which the ordered one does at every insert and look-up. A record with a factory
+        // is handed the ordered value its factory takes.
+        using Json = std::conditional_t<json_detail::HasFactory<T>, OrderedJson, nlohmann::json>;
+        std::optional<Json> json = ParseJsonLimited<Json>(text);
         if (!json) return false;
         return FromJsonValue(*json, out);
     } catch (...) {
@@ -268,6 +366,7 @@ bool FromJsonText(std::string_view text, T& out) {
 
 #define HV_JSON_WRITE_FIELD(field) ::hv::json_detail::WriteField(hvJson, #field, hvRecord.field);
 #define HV_JSON_READ_FIELD(field) ::hv::json_detail::ReadField(hvJson, #field, hvRecord.field);
+#define HV_JSON_APPEND_FIELD(field) ::hv::json_detail::AppendField(hvText, hvFirst, #field, hvRecord.field);
 
 // Declares a record's JSON fields, in the order they are written. Use it at namespace
 // scope in the record's own namespace. It also gives nlohmann's to_json/from_json for
@@ -277,8 +376,13 @@ bool FromJsonText(std::string_view text, T& out) {
         hvJson = ::hv::OrderedJson::object();                                                         \
         HV_JSON_FOR_EACH(HV_JSON_WRITE_FIELD, __VA_ARGS__)                                            \
     }                                                                                                 \
-    [[maybe_unused]] inline void HvJsonReadFields(const ::hv::OrderedJson& hvJson, Type& hvRecord) {  \
+    template <class HvJson>                                                                           \
+    [[maybe_unused]] inline void HvJsonReadFields(const HvJson& hvJson, Type& hvRecord) {             \
         HV_JSON_FOR_EACH(HV_JSON_READ_FIELD, __VA_ARGS__)                                             \
+    }                                                                                                 \
+    [[maybe_unused]] inline void HvJsonAppendFields(std::string& hvText, const Type& hvRecord) {      \
+        [[maybe_unused]] bool hvFirst = true;                                                         \
+        HV_JSON_FOR_EACH(HV_JSON_APPEND_FIELD, __VA_ARGS__)                                           \
     }                                                                                                 \
     [[maybe_unused]] inline void to_json(::hv::OrderedJson& json, const Type& value) {                \
         HvJsonWriteFields(json, value);                                                               \

@@ -111,11 +111,12 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
         }
         if (!set->buyInventoryBox.empty()) set->buyBoxScript = set->buyInventoryBox.front();
     }
-    // The designer's `myitems` holds one entry per cell; an unreadable entry (already
-    // refused by the content check) would start empty.
+    // The designer's `myitems` holds one entry per cell, read straight from the content's
+    // JSON values; an unreadable entry (already refused by the content check) would start
+    // empty.
     set->myitems.merge.resize(data.myitems.merge.size());
     for (std::size_t i = 0; i < data.myitems.merge.size(); ++i)
-        FromJsonValue(OrderedJson::parse(data.myitems.merge[i].dump()), set->myitems.merge[i]);
+        FromJsonValue(data.myitems.merge[i], set->myitems.merge[i]);
     for (const auto& s : data.myitems.Slot) set->myitems.Slot.push_back({s.Empty});
     return set;
 }

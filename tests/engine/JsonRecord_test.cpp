@@ -219,6 +219,64 @@ TEST(JsonRecordTest, RecordsWithoutADefaultConstructorUseTheirFactory) {
     EXPECT_EQ(reward, (Reward{"key", 4}));
 }
 
+// Saves are written straight to text, without the JSON tree; the bytes must stay those
+// the tree writes, whatever the values.
+TEST(JsonRecordTest, DirectTextIsTheTreesTextByteForByte) {
+    const float floats[] = {0.0f,
+                            -0.0f,
+                            1.0f,
+                            0.1f,
+                            1e-5f,
+                            1e-4f,
+                            123456789.0f,
+                            1e15f,
+                            1e16f,
+                            1e20f,
+                            FLT_MAX,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    const char* texts[] = {
+        "", "plain words", "quote \" and \\ back", "tab\tnew\nline\x01", "caf\xc3\xa9", "bad \xff\xc3", "\x7f"};
+    std::mt19937 rng(11);
+    for (int round = 0; round < 400; ++round) {
+        Board board;
+        board.zone = texts[round % std::size(texts)];
+        board.timer = round < static_cast<int>(std::size(floats)) ? floats[round] : 0.0f;
+        if (round >= static_cast<int>(std::size(floats))) {
+            const std::uint32_t bits = static_cast<std::uint32_t>(rng());
+            std::memcpy(&board.timer, &bits, sizeof bits);
+        }
+        board.cells = {{static_cast<int>(rng()), round % 2 == 0, Kind::Tree}};
+        if (round % 3 == 0) board.cells.clear();
+        board.queue = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0};
+        board.grid = {{}, {1, -1}};
+        board.weights = {floats[round % std::size(floats)], -2.5f};
+        board.flags = {round % 2 == 1};
+        board.exact = round % 5 == 0 ? std::numeric_limits<double>::max() : 1.0 / (round + 1);
+        board.level = static_cast<std::uint8_t>(rng());
+        board.stamp = static_cast<std::int64_t>(rng()) * -123457;
+        SCOPED_TRACE(round);
+        EXPECT_EQ(ToJsonText(board), ToJsonValue(board).dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+    }
+}
+
+// Content keeps records as the plain JSON value type; reading from it gives what reading
+// the ordered one gives, leniency included.
+TEST(JsonRecordTest, RecordsReadFromEitherJsonType) {
+    const char* text = R"({"zone":"glade","timer":0.25,"cells":[{"item":2,"locked":true,"kind":3},{"item":"x"}],)"
+                       R"("queue":[1,"no"],"weights":[1.5],"flags":[true],"level":300,"stamp":-7,"extra":1})";
+    Board fromOrdered, fromPlain;
+    ASSERT_TRUE(FromJsonValue(OrderedJson::parse(text), fromOrdered));
+    ASSERT_TRUE(FromJsonValue(nlohmann::json::parse(text), fromPlain));
+    EXPECT_EQ(fromPlain, fromOrdered);
+    EXPECT_EQ(fromPlain.zone, "glade");
+    EXPECT_EQ(fromPlain.level, 1);  // does not fit: kept
+    Board untouched;
+    EXPECT_FALSE(FromJsonValue(nlohmann::json::parse("[1]"), untouched));
+    EXPECT_EQ(untouched, Board{});
+}
+
 TEST(JsonRecordTest, NothingThrowsWhateverTheText) {
     Board board;
     board.zone = std::string("bad utf-8 \xff\xc3");
