@@ -112,6 +112,33 @@ TEST_F(PrefStoreTest, OddKeysAndTextsRoundTripThroughTheDisk) {
     EXPECT_EQ(Log::Count(), 0u);
 }
 
+// The file's bytes are the save format: saves written by earlier builds must read, and a
+// store must write exactly these bytes (standard CRC-32s, checked by hand, over lines
+// shorter and longer than the eight bytes the checksum takes a step).
+TEST_F(PrefStoreTest, WritesAndReadsTheFileFormatExactly) {
+    const std::string file =
+        "hearthvale-prefs 1\n"
+        "i Coins 250 7000068d\n"
+        "s MySetItems_1_2 {\"merge\":[{\"Empty\":true}],\"Slot\":[]}\\0a 65ad71c4\n"
+        "f t 0.5 a7196239\n"
+        "end 3 3e556565\n";
+    {
+        PrefStore store(dir_);
+        store.SetInt("Coins", 250);
+        store.SetString("MySetItems_1_2", "{\"merge\":[{\"Empty\":true}],\"Slot\":[]}\n");
+        store.SetFloat("t", 0.5f);
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(ReadBytes(dir_ / "prefs.dat"), file);
+    fs::remove(dir_ / "prefs.bak");
+    WriteBytes(dir_ / "prefs.dat", file);
+    PrefStore reopened(dir_);
+    EXPECT_EQ(reopened.GetInt("Coins", 0), 250);
+    EXPECT_EQ(reopened.GetString("MySetItems_1_2", ""), "{\"merge\":[{\"Empty\":true}],\"Slot\":[]}\n");
+    EXPECT_EQ(reopened.GetFloat("t", 0), 0.5f);
+    EXPECT_EQ(Log::Count(), 0u);
+}
+
 TEST_F(PrefStoreTest, NumbersRoundTripExactly) {
     const std::vector<int> ints = {0, 1, -1, 42, INT_MAX, INT_MIN};
     const std::vector<float> floats = {0.0f,
