@@ -2,23 +2,43 @@
 
 namespace hv {
 
+namespace {
+
+// Whether any container of `text` opens inside `maxDepth` others. For JSON text the
+// brackets outside strings are exactly its containers; for anything else the answer
+// does not matter, since the parser refuses it all the same.
+bool NestsDeeperThan(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (depth >= maxDepth) return true;
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 template <typename Json>
 std::optional<Json> ParseJsonLimited(std::string_view text, int maxDepth) {
-    bool tooDeep = false;
-    // The callback sees the depth of every container as it opens (the outermost at 0).
-    // Returning false drops that container and everything inside it, so nothing deep is
-    // ever built, and the flag then refuses the whole document.
-    auto limit = [&](int depth, typename Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::array_start || event == Json::parse_event_t::object_start) &&
-            depth >= maxDepth) {
-            tooDeep = true;
-            return false;
-        }
-        return !tooDeep;
-    };
+    // Looked at before parsing, so nothing deep is ever built; the parser then needs no
+    // call-back at every value, which would cost more than the parse itself.
+    if (NestsDeeperThan(text, maxDepth)) return std::nullopt;
     try {
-        Json doc = Json::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/false);
-        if (tooDeep || doc.is_discarded()) return std::nullopt;
+        Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+        if (doc.is_discarded()) return std::nullopt;
         return doc;
     } catch (...) {
         return std::nullopt;  // only running out of memory gets here

@@ -33,6 +33,9 @@ TEST(JsonLimitsTest, AcceptsUpToTheLimitAndRefusesPastIt) {
         {Wide(100000), true},
         // A deep part after a shallow start still refuses the whole document.
         {"[1,{\"x\":" + Nested(200) + "}]", false},
+        // Brackets inside strings are text, escaped quotes included.
+        {R"({"s":")" + std::string(200, '[') + R"("})", true},
+        {R"(["\")" + std::string(200, '{') + R"(\\"])", true},
         {"not json", false},
         {"[1,2", false},
         {"", false},
