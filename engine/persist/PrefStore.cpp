@@ -80,22 +80,31 @@ int HexDigit(char c) {
     return -1;
 }
 
-bool NeedsEscape(unsigned char b) { return b <= 0x20 || b == 0x7F || b == '\\'; }
+constexpr std::array<bool, 256> MakeEscapeTable() {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = b <= 0x20 || b == 0x7F || b == '\\';
+    return t;
+}
+constexpr auto kNeedsEscape = MakeEscapeTable();
+
+bool NeedsEscape(unsigned char b) { return kNeedsEscape[b]; }
 
 void AppendEscaped(std::string& out, std::string_view text) {
     static constexpr char kDigits[] = "0123456789abcdef";
     // Runs of plain bytes (a saved slot set is a few kilobytes of them) go in whole.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
     std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (!NeedsEscape(b)) continue;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char b = bytes[i];
+        if (!kNeedsEscape[b]) continue;
         out.append(text.data() + plain, i - plain);
         out.push_back('\\');
         out.push_back(kDigits[b >> 4]);
         out.push_back(kDigits[b & 0xF]);
         plain = i + 1;
     }
-    out.append(text.data() + plain, text.size() - plain);
+    out.append(text.data() + plain, n - plain);
 }
 
 std::optional<std::string> Unescape(std::string_view field) {
