@@ -110,21 +110,22 @@ void AppendEscaped(std::string& out, std::string_view text) {
 std::optional<std::string> Unescape(std::string_view field) {
     std::string out;
     out.reserve(field.size());
+    // Runs of plain bytes go in whole, as they were written.
+    std::size_t plain = 0;
     for (std::size_t i = 0; i < field.size(); ++i) {
-        unsigned char b = static_cast<unsigned char>(field[i]);
-        if (b == '\\') {
-            if (i + 2 >= field.size()) return std::nullopt;
-            int hi = HexDigit(field[i + 1]);
-            int lo = HexDigit(field[i + 2]);
-            if (hi < 0 || lo < 0) return std::nullopt;
-            out.push_back(static_cast<char>(hi * 16 + lo));
-            i += 2;
-        } else if (NeedsEscape(b)) {
-            return std::nullopt;  // a raw control byte is never written by us
-        } else {
-            out.push_back(static_cast<char>(b));
-        }
+        const auto b = static_cast<unsigned char>(field[i]);
+        if (!NeedsEscape(b)) continue;
+        if (b != '\\') return std::nullopt;  // a raw control byte is never written by us
+        if (i + 2 >= field.size()) return std::nullopt;
+        const int hi = HexDigit(field[i + 1]);
+        const int lo = HexDigit(field[i + 2]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out.append(field.data() + plain, i - plain);
+        out.push_back(static_cast<char>(hi * 16 + lo));
+        i += 2;
+        plain = i + 1;
     }
+    out.append(field.data() + plain, field.size() - plain);
     return out;
 }
 
