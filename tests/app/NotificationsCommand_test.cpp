@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "game/services/ScheduledNotification.h"
 
@@ -12,12 +13,18 @@ namespace hv {
 namespace {
 
 struct NotificationsCommandTest : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "hv-notifications-command";
+    // A folder of its own for each test: tests run side by side, several builds too, and
+    // one test's clean-up must not take away another's save.
+    std::filesystem::path dir;
     void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        std::string pattern = (std::filesystem::temp_directory_path() / "hv-notifications-command-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
     int Run(std::vector<std::string> args, std::string* out, std::string* err = nullptr) {
         std::ostringstream o, e;
         int rc = RunNotificationsCommand(args, o, e);
