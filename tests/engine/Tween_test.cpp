@@ -578,7 +578,9 @@ TEST_F(TweenTest, SequenceEndsQuietlyWhenTheTargetsOfAllItsTweensAreGone) {
         EXPECT_EQ(seq.IsActive(), false);
         EXPECT_EQ(callbacks, c.stops ? 0 : 1);
         EXPECT_EQ(completes, c.stops ? 0 : 1);
-        if (!c.stops) EXPECT_EQ(value, 1);
+        if (!c.stops) {
+            EXPECT_EQ(value, 1);
+        }
         EXPECT_EQ(engine.tweens().ActiveCount(), 0u);
     }
 }
