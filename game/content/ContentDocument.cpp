@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace hv::content_json {
 
@@ -21,13 +22,18 @@ double Value::number() const {
     }
 }
 
-const Value* Value::Find(std::string_view key) const {
+const Member* Value::FindMember(std::string_view key) const {
     if (kind_ != Kind::Object) return nullptr;
-    const Member* first = members_;
-    const Member* last = members_ + count_;
+    const Member* first = u_.members;
+    const Member* last = u_.members + count_;
     const Member* it =
         std::lower_bound(first, last, key, [](const Member& m, std::string_view k) { return m.key < k; });
-    return it != last && it->key == key ? it->value : nullptr;
+    return it != last && it->key == key ? it : nullptr;
+}
+
+const Value* Value::Find(std::string_view key) const {
+    const Member* m = FindMember(key);
+    return m ? m->value : nullptr;
 }
 
 nlohmann::json Value::ToJson() const {
@@ -43,20 +49,38 @@ nlohmann::json Value::ToJson() const {
         case Kind::Float:
             return u_.d;
         case Kind::String:
-            return std::string(text_);
+            return std::string(text());
         case Kind::Array: {
             nlohmann::json a = nlohmann::json::array();
-            for (std::uint32_t i = 0; i < count_; ++i) a.push_back(elements_[i].ToJson());
+            auto& elements = a.get_ref<nlohmann::json::array_t&>();
+            elements.reserve(count_);
+            for (std::uint32_t i = 0; i < count_; ++i) elements.push_back(u_.elements[i].ToJson());
             return a;
         }
         case Kind::Object: {
+            // Members are already sorted and unique, so each goes in at the map's end.
             nlohmann::json o = nlohmann::json::object();
-            for (const Member& m : *this) o[std::string(m.key)] = m.value->ToJson();
+            auto& members = o.get_ref<nlohmann::json::object_t&>();
+            for (const Member& m : *this) members.emplace_hint(members.end(), std::string(m.key), m.value->ToJson());
             return o;
         }
     }
     return nullptr;
 }
+
+namespace {
+
+// Bytes a string's scan stops on: the closing quote, an escape, a control character (the
+// NUL after the text among them) and the lead bytes of UTF-8 sequences.
+struct StopTable {
+    bool stop[256];
+    constexpr StopTable() : stop{} {
+        for (int c = 0; c < 256; ++c) stop[c] = c == '"' || c == '\\' || c < 0x20 || c >= 0x80;
+    }
+};
+constexpr StopTable kStops{};
+
+}  // namespace
 
 // Builds a document's tree: the quick parse of plain documents, and the copy of a tree
 // that nlohmann::json parsed.
@@ -66,8 +90,10 @@ public:
 
     enum class Result { Ok, TooDeep, NotPlain };
 
-    // The quick parse. NotPlain for anything it does not take (escapes, non-ASCII text,
-    // numbers beyond 64 bits, and every syntax error): the general parser decides those.
+    // The quick parse. NotPlain for anything it does not take (invalid UTF-8, numbers
+    // beyond 64 bits, and every syntax error): the general parser decides those. `text`
+    // must be followed by a NUL (a std::string's is): scanning stops on it without a
+    // bounds check at every byte, and a NUL inside the text is told apart by its place.
     Result ParsePlain(std::string_view text, Value& root) {
         p_ = text.data();
         end_ = text.data() + text.size();
@@ -98,15 +124,14 @@ public:
                 to.u_.d = from.get<double>();
                 break;
             case T::string:
-                to.kind_ = Value::Kind::String;
-                to.text_ = Keep(from.get_ref<const std::string&>());
+                SetText(to, Keep(from.get_ref<const std::string&>()));
                 break;
             case T::array: {
                 to.kind_ = Value::Kind::Array;
                 to.count_ = static_cast<std::uint32_t>(from.size());
                 Value* elements = NewValues(from.size());
                 for (std::size_t i = 0; i < from.size(); ++i) Copy(from[i], elements[i]);
-                to.elements_ = elements;
+                to.u_.elements = elements;
                 break;
             }
             case T::object: {
@@ -120,7 +145,7 @@ public:
                     members[i] = Member{Keep(key), &values[i]};
                     ++i;
                 }
-                to.members_ = members;
+                to.u_.members = members;
                 break;
             }
             default:
@@ -130,10 +155,15 @@ public:
     }
 
 private:
-    std::string_view Keep(const std::string& s) { return doc_.decoded_.emplace_back(s); }
-    // Children are cut from blocks of a thousand or so, so a document costs a few
+    std::string_view Keep(std::string s) { return doc_.decoded_.emplace_back(std::move(s)); }
+    static void SetText(Value& v, std::string_view s) {
+        v.kind_ = Value::Kind::String;
+        v.count_ = static_cast<std::uint32_t>(s.size());  // files are at most 16 MiB
+        v.u_.s = s.data();
+    }
+    // Children are cut from blocks of a few thousand, so a document costs a few
     // allocations rather than one per array and object.
-    static constexpr std::size_t kBlock = 1024;
+    static constexpr std::size_t kBlock = 4096;
     Value* NewValues(std::size_t n) {
         if (n > valuesLeft_) {
             const std::size_t size = std::max(n, kBlock);
@@ -159,8 +189,14 @@ private:
         return out;
     }
 
+    static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
     void SkipSpace() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        // Content files are indented with runs of spaces: take them eight at a time.
+        for (;;) {
+            while (end_ - p_ >= 8 && std::memcmp(p_, "        ", 8) == 0) p_ += 8;
+            if (!IsSpace(*p_)) return;  // the NUL after the text is not a space
+            ++p_;
+        }
     }
     bool Literal(std::string_view word) {
         if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
@@ -168,56 +204,227 @@ private:
         p_ += word.size();
         return true;
     }
-    // A string of printable ASCII without escapes, as a slice of the text.
-    bool PlainString(std::string_view& out) {
-        const char* start = ++p_;  // past the opening quote
-        while (p_ != end_) {
+
+
+    // One well-formed UTF-8 sequence of two to four bytes at p_ (the ranges nlohmann
+    // accepts: no overlong forms, no surrogates, nothing past U+10FFFF).
+    bool Utf8Sequence() {
+        const auto byte = [&](std::ptrdiff_t i) {
+            return p_ + i < end_ ? static_cast<unsigned char>(p_[i]) : static_cast<unsigned char>(0);
+        };
+        const unsigned char c = byte(0);
+        const auto in = [](unsigned char b, unsigned lo, unsigned hi) { return b >= lo && b <= hi; };
+        std::ptrdiff_t n = 0;
+        if (in(c, 0xC2, 0xDF)) {
+            n = in(byte(1), 0x80, 0xBF) ? 2 : 0;
+        } else if (c == 0xE0) {
+            n = in(byte(1), 0xA0, 0xBF) && in(byte(2), 0x80, 0xBF) ? 3 : 0;
+        } else if (in(c, 0xE1, 0xEC) || c == 0xEE || c == 0xEF) {
+            n = in(byte(1), 0x80, 0xBF) && in(byte(2), 0x80, 0xBF) ? 3 : 0;
+        } else if (c == 0xED) {
+            n = in(byte(1), 0x80, 0x9F) && in(byte(2), 0x80, 0xBF) ? 3 : 0;
+        } else if (c == 0xF0) {
+            n = in(byte(1), 0x90, 0xBF) && in(byte(2), 0x80, 0xBF) && in(byte(3), 0x80, 0xBF) ? 4 : 0;
+        } else if (in(c, 0xF1, 0xF3)) {
+            n = in(byte(1), 0x80, 0xBF) && in(byte(2), 0x80, 0xBF) && in(byte(3), 0x80, 0xBF) ? 4 : 0;
+        } else if (c == 0xF4) {
+            n = in(byte(1), 0x80, 0x8F) && in(byte(2), 0x80, 0xBF) && in(byte(3), 0x80, 0xBF) ? 4 : 0;
+        }
+        p_ += n;
+        return n != 0;
+    }
+    static int Hex(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+    // Four hex digits at p_ (past "\u").
+    bool Hex4(unsigned& out) {
+        if (end_ - p_ < 4) return false;
+        out = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int h = Hex(p_[i]);
+            if (h < 0) return false;
+            out = out * 16 + static_cast<unsigned>(h);
+        }
+        p_ += 4;
+        return true;
+    }
+    static void AppendUtf8(std::string& out, unsigned cp) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    // The rest of a string that holds an escape, decoded into text the document keeps.
+    // `start` is the first byte after the opening quote, p_ is on the first backslash.
+    bool EscapedString(const char* start, std::string_view& out) {
+        std::string s(start, static_cast<std::size_t>(p_ - start));
+        for (;;) {
+            const unsigned char c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                if (p_ == end_) return false;
+                ++p_;
+                out = Keep(std::move(s));
+                return true;
+            }
+            if (c < 0x20) return false;  // a control character, or the end of the text
+            if (c >= 0x80) {
+                const char* from = p_;
+                if (!Utf8Sequence()) return false;
+                s.append(from, p_);
+                continue;
+            }
+            if (c != '\\') {
+                s += static_cast<char>(c);
+                ++p_;
+                continue;
+            }
+            ++p_;
+            switch (*p_) {
+                case '"':
+                case '\\':
+                case '/':
+                    s += *p_++;
+                    break;
+                case 'b':
+                    s += '\b';
+                    ++p_;
+                    break;
+                case 'f':
+                    s += '\f';
+                    ++p_;
+                    break;
+                case 'n':
+                    s += '\n';
+                    ++p_;
+                    break;
+                case 'r':
+                    s += '\r';
+                    ++p_;
+                    break;
+                case 't':
+                    s += '\t';
+                    ++p_;
+                    break;
+                case 'u': {
+                    ++p_;
+                    unsigned cp = 0;
+                    if (!Hex4(cp)) return false;
+                    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // a low surrogate alone
+                    if (cp >= 0xD800 && cp <= 0xDBFF) {
+                        unsigned low = 0;
+                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+                        p_ += 2;
+                        if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    }
+                    AppendUtf8(s, cp);
+                    break;
+                }
+                default:
+                    return false;
+            }
+        }
+    }
+    // A string at p_ (on its opening quote): a slice of the text unless it holds escapes.
+    bool String(std::string_view& out) {
+        const char* start = ++p_;
+        for (;;) {
+            while (!kStops.stop[static_cast<unsigned char>(*p_)]) ++p_;
             const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') {
                 out = std::string_view(start, static_cast<std::size_t>(p_ - start));
                 ++p_;
                 return true;
             }
-            if (c == '\\' || c < 0x20 || c >= 0x7f) return false;
-            ++p_;
+            if (c == '\\') return EscapedString(start, out);
+            if (c < 0x20) return false;  // a control character, or the end of the text
+            if (!Utf8Sequence()) return false;
         }
-        return false;
     }
     bool Number(Value& v) {
         const char* start = p_;
         bool negative = false, fraction = false;
-        if (p_ != end_ && *p_ == '-') {
+        if (*p_ == '-') {
             negative = true;
             ++p_;
         }
-        auto digits = [&] {
+        // Digits of the whole part and the fraction, as one whole number while it is
+        // exact in a double: the common decimal ("345.0", "0.25") is then one division.
+        std::uint64_t mantissa = 0;
+        int significant = 0, scale = 0;
+        const auto digits = [&](bool afterPoint) {
             const char* d = p_;
-            while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+            while (*p_ >= '0' && *p_ <= '9') {
+                if (significant < 19) {
+                    mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p_ - '0');
+                    if (mantissa != 0) ++significant;
+                    if (afterPoint) ++scale;
+                } else {
+                    significant = 99;  // too many digits for the quick forms
+                }
+                ++p_;
+            }
             return p_ - d;
         };
-        if (p_ == end_) return false;
         if (*p_ == '0') {
             ++p_;
-        } else if (digits() == 0) {
+        } else if (digits(false) == 0) {
             return false;
         }
-        if (p_ != end_ && *p_ == '.') {
+        bool exponent = false;
+        if (*p_ == '.') {
             ++p_;
             fraction = true;
-            if (digits() == 0) return false;
+            if (digits(true) == 0) return false;
         }
-        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+        if (*p_ == 'e' || *p_ == 'E') {
             ++p_;
             fraction = true;
-            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-            if (digits() == 0) return false;
+            exponent = true;
+            if (*p_ == '+' || *p_ == '-') ++p_;
+            const char* d = p_;
+            while (*p_ >= '0' && *p_ <= '9') ++p_;
+            if (p_ == d) return false;
         }
+        if (p_ > end_) return false;
         if (fraction) {
+            static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
             double d = 0;
-            auto r = std::from_chars(start, p_, d);
-            if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) return false;
+            if (!exponent && significant <= 15 && scale <= 22) {
+                // Both operands are exact, so the one rounding of the division is the
+                // correctly rounded value, as the general parser finds it.
+                d = static_cast<double>(mantissa) / kPowers[scale];
+                if (negative) d = -d;
+            } else {
+                auto r = std::from_chars(start, p_, d);
+                if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) return false;
+            }
             v.kind_ = Value::Kind::Float;
             v.u_.d = d;
+        } else if (significant <= 18) {
+            if (negative) {
+                v.kind_ = Value::Kind::Integer;
+                v.u_.i = -static_cast<std::int64_t>(mantissa);
+            } else {
+                v.kind_ = Value::Kind::Unsigned;
+                v.u_.u = mantissa;
+            }
         } else if (negative) {
             std::int64_t i = 0;
             auto r = std::from_chars(start, p_, i);
@@ -235,15 +442,17 @@ private:
     }
     bool ParseValue(Value& v, int depth) {
         SkipSpace();
-        if (p_ == end_) return false;
         switch (*p_) {
             case '{':
                 return Object(v, depth + 1);
             case '[':
                 return Array(v, depth + 1);
-            case '"':
-                v.kind_ = Value::Kind::String;
-                return PlainString(v.text_);
+            case '"': {
+                std::string_view s;
+                if (!String(s)) return false;
+                SetText(v, s);
+                return true;
+            }
             case 't':
                 v.kind_ = Value::Kind::Bool;
                 v.u_.b = true;
@@ -256,7 +465,8 @@ private:
                 v.kind_ = Value::Kind::Null;
                 return Literal("null");
             default:
-                return Number(v);
+                if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return Number(v);
+                return false;
         }
     }
     bool Array(Value& v, int depth) {
@@ -268,7 +478,7 @@ private:
         // The elements wait on a stack shared by every level, then move to their block.
         const std::size_t base = elementStack_.size();
         SkipSpace();
-        if (p_ != end_ && *p_ == ']') {
+        if (*p_ == ']') {
             ++p_;
         } else {
             for (;;) {
@@ -276,7 +486,6 @@ private:
                 if (!ParseValue(element, depth)) return false;
                 elementStack_.push_back(element);
                 SkipSpace();
-                if (p_ == end_) return false;
                 if (*p_ == ',') {
                     ++p_;
                     continue;
@@ -294,7 +503,7 @@ private:
         Value* kept = NewValues(n);
         std::copy(elementStack_.begin() + static_cast<std::ptrdiff_t>(base), elementStack_.end(), kept);
         elementStack_.resize(base);
-        v.elements_ = kept;
+        v.u_.elements = kept;
         return true;
     }
     bool Object(Value& v, int depth) {
@@ -305,22 +514,21 @@ private:
         ++p_;
         const std::size_t base = memberStack_.size();
         SkipSpace();
-        if (p_ != end_ && *p_ == '}') {
+        if (*p_ == '}') {
             ++p_;
         } else {
             for (;;) {
                 SkipSpace();
-                if (p_ == end_ || *p_ != '"') return false;
+                if (*p_ != '"') return false;
                 std::string_view key;
-                if (!PlainString(key)) return false;
+                if (!String(key)) return false;
                 SkipSpace();
-                if (p_ == end_ || *p_ != ':') return false;
+                if (*p_ != ':') return false;
                 ++p_;
                 Value value;
                 if (!ParseValue(value, depth)) return false;
                 memberStack_.emplace_back(key, value);
                 SkipSpace();
-                if (p_ == end_) return false;
                 if (*p_ == ',') {
                     ++p_;
                     continue;
@@ -332,10 +540,27 @@ private:
                 return false;
             }
         }
-        // As nlohmann::json keeps objects: sorted by key, the last of equal keys kept.
+        // As nlohmann::json keeps objects: sorted by key, the last of equal keys kept. The
+        // sort must keep equal keys in their order; objects are small, so an insertion
+        // sort (stable, no buffer) does it, and a larger object takes the library's.
         const auto first = memberStack_.begin() + static_cast<std::ptrdiff_t>(base);
-        std::stable_sort(first, memberStack_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const auto last = memberStack_.end();
+        const auto less = [](const auto& a, const auto& b) { return a.first < b.first; };
         const std::size_t count = memberStack_.size() - base;
+        if (count > 32) {
+            std::stable_sort(first, last, less);
+        } else {
+            for (auto it = first + (count ? 1 : 0); it < last; ++it) {
+                if (!less(*it, *(it - 1))) continue;
+                auto moving = *it;
+                auto hole = it;
+                do {
+                    *hole = *(hole - 1);
+                    --hole;
+                } while (hole != first && less(moving, *(hole - 1)));
+                *hole = moving;
+            }
+        }
         std::size_t unique = 0;
         for (std::size_t i = 0; i < count; ++i) {
             if (i + 1 < count && first[i + 1].first == first[i].first) continue;
@@ -351,7 +576,7 @@ private:
             kept[i] = Member{members[i].first, &values[i]};
         }
         memberStack_.resize(base);
-        v.members_ = kept;
+        v.u_.members = kept;
         return true;
     }
 

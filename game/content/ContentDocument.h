@@ -5,9 +5,11 @@
 // tree is a handful of allocations per array or object.
 //
 // Parse() accepts exactly the documents nlohmann::json accepts, with its values: the
-// common case (plain ASCII text, no escapes, numbers that fit) is parsed here; anything
+// common case (well-formed text, numbers that fit) is parsed here; anything
 // else goes through nlohmann::json, so its error message (with line and column) is the
-// one reported. Objects behave as nlohmann's: members sorted by key, the last of
+// one reported. Escapes and UTF-8 text are read here too; the general parser is only
+// asked about what this one cannot take (a syntax error, invalid UTF-8, a number beyond
+// 64 bits), so its message is still the one reported. Objects behave as nlohmann's: members sorted by key, the last of
 // duplicate keys kept. A document nested deeper than kMaxDepth arrays and objects is
 // refused before any of it is read, so no reader can run out of stack on it.
 //
@@ -53,18 +55,20 @@ public:
     std::int64_t integer_value() const { return u_.i; }
     // Any number as a double (as nlohmann's get<double>()).
     double number() const;
-    std::string_view text() const { return text_; }
+    std::string_view text() const { return kind_ == Kind::String ? std::string_view(u_.s, count_) : std::string_view(); }
 
     // Elements of an array or members of an object; 0 for anything else.
     std::size_t size() const { return kind_ == Kind::Array || kind_ == Kind::Object ? count_ : 0; }
     bool empty() const { return size() == 0; }
     // The i-th element of an array (i < size()).
-    const Value& operator[](std::size_t i) const { return elements_[i]; }
+    const Value& operator[](std::size_t i) const { return u_.elements[i]; }
     // The member named `key` of an object, or null.
     const Value* Find(std::string_view key) const;
+    // The same as its member entry (its place among begin()..end()), or null.
+    const Member* FindMember(std::string_view key) const;
     // The members of an object, sorted by key.
-    const Member* begin() const { return kind_ == Kind::Object ? members_ : nullptr; }
-    const Member* end() const { return kind_ == Kind::Object ? members_ + count_ : nullptr; }
+    const Member* begin() const { return kind_ == Kind::Object ? u_.members : nullptr; }
+    const Member* end() const { return kind_ == Kind::Object ? u_.members + count_ : nullptr; }
 
     // The same value as a general JSON value, for records the game keeps in that form.
     nlohmann::json ToJson() const;
@@ -72,17 +76,18 @@ public:
 private:
     friend class ContentDocument;
     friend class DocumentBuilder;
+    // Sixteen bytes: a document holds one per value, and the parse copies them about.
     Kind kind_ = Kind::Null;
-    std::uint32_t count_ = 0;
+    std::uint32_t count_ = 0;  // elements, members, or the length of the text
     union {
         bool b;
         std::uint64_t u;
         std::int64_t i;
         double d;
+        const char* s;
+        const Value* elements;
+        const Member* members;
     } u_{};
-    std::string_view text_;
-    const Value* elements_ = nullptr;
-    const Member* members_ = nullptr;
 };
 
 class ContentDocument {

@@ -158,19 +158,13 @@ ObjectReader::~ObjectReader() {
 
 const json* ObjectReader::Get(std::string_view key, Need need) {
     if (!object_) return nullptr;
-    const json* v = object_->Find(key);
-    if (!v) {
+    const Member* m = object_->FindMember(key);
+    if (!m) {
         if (need == Need::Required) errors_->Add(Child(path_, key), "required field is missing");
         return nullptr;
     }
-    // Members sit in one array in key order, each pointing at its value in another.
-    for (const Member& m : *object_) {
-        if (m.value == v) {
-            asked_[static_cast<std::size_t>(&m - object_->begin())] = true;
-            break;
-        }
-    }
-    return v;
+    asked_[static_cast<std::size_t>(m - object_->begin())] = true;
+    return m->value;
 }
 
 bool ObjectReader::Bool(std::string_view key, bool& out, Need need) {

@@ -55,6 +55,10 @@ TEST(ContentDocument, ReadsEveryDocumentAsTheGeneralParserDoes) {
         R"({"tab\tand\nnew line": "quote \" slash \\ \/ \u00e9 \ud83d\ude00", "plain": "x"})",
         "{\"caf\xc3\xa9\": \"na\xc3\xafve\", \"\x7f\": 1}",  // UTF-8 and DEL in keys and text
         " \t\r\n[ 1 , { } , [ ] , \"\" ] \n",
+        // decimals read as one division must round as the general parser rounds them
+        R"([0.05, 345.0, -0.0, 0.1, 2.675, 123456789012345.6, 0.30000000000000004, 1.7976931348623157e308])",
+        R"(["\u0000 and \u20AC", "\ud83d\ude00 then plain", "\b\f\r"])",
+        "[\"\xe2\x82\xac \xf0\x9f\x98\x80 \xed\x9f\xbf \xf4\x8f\xbf\xbf\"]",  // three and four bytes, edges
         "42",
         "\"alone\"",
         "null",
@@ -86,6 +90,17 @@ TEST(ContentDocument, RefusesWhatTheGeneralParserRefusesWithItsMessage) {
         "[\"bad \\x escape\"]",
         "[\"\xff\"]",
         "[\"\\ud800\"]",
+        "[\"\\udc00\"]",
+        "[\"\\ud800\\u0041\"]",
+        "[\"\\u12\"]",
+        "[\"\xc0\xaf\"]",          // overlong
+        "[\"\xed\xa0\x80\"]",      // a surrogate written as UTF-8
+        "[\"\xf4\x90\x80\x80\"]",  // past U+10FFFF
+        "[\"\xe2\x82\"]",          // cut short
+        std::string("[\"a\0b\"]", 7),
+        "[\"open",
+        "[-]",
+        "[1.5e+]",
         "[NaN]",
         "[1e400]",
         "// note\n{}",
