@@ -26,8 +26,13 @@ const Member* Value::FindMember(std::string_view key) const {
     if (kind_ != Kind::Object) return nullptr;
     const Member* first = u_.members;
     const Member* last = u_.members + count_;
-    const Member* it =
-        std::lower_bound(first, last, key, [](const Member& m, std::string_view k) { return m.key < k; });
+    // Keys are short and most differ in their first byte: compare that before the rest.
+    const auto before = [](const Member& m, std::string_view k) {
+        if (!m.key.empty() && !k.empty() && m.key[0] != k[0])
+            return static_cast<unsigned char>(m.key[0]) < static_cast<unsigned char>(k[0]);
+        return m.key < k;
+    };
+    const Member* it = std::lower_bound(first, last, key, before);
     return it != last && it->key == key ? it : nullptr;
 }
 
@@ -161,12 +166,16 @@ private:
         v.count_ = static_cast<std::uint32_t>(s.size());  // files are at most 16 MiB
         v.u_.s = s.data();
     }
-    // Children are cut from blocks of a few thousand, so a document costs a few
-    // allocations rather than one per array and object.
-    static constexpr std::size_t kBlock = 4096;
+    // Children are cut from blocks sized from the text (a value takes a dozen bytes or
+    // more of it), so a document costs a few allocations rather than one per array and
+    // object, and a small file does not clear a large block.
+    std::size_t BlockSize(std::size_t n) const {
+        const std::size_t left = p_ ? static_cast<std::size_t>(end_ - p_) : 12 * 1024;  // copying: no text
+        return std::max({n, std::size_t{64}, left / 12});
+    }
     Value* NewValues(std::size_t n) {
         if (n > valuesLeft_) {
-            const std::size_t size = std::max(n, kBlock);
+            const std::size_t size = BlockSize(n);
             doc_.values_.push_back(std::make_unique<Value[]>(size));
             nextValue_ = doc_.values_.back().get();
             valuesLeft_ = size;
@@ -178,7 +187,7 @@ private:
     }
     Member* NewMembers(std::size_t n) {
         if (n > membersLeft_) {
-            const std::size_t size = std::max(n, kBlock);
+            const std::size_t size = BlockSize(n);
             doc_.members_.push_back(std::make_unique<Member[]>(size));
             nextMember_ = doc_.members_.back().get();
             membersLeft_ = size;

@@ -139,19 +139,42 @@ bool ReadEnumValue(const FileErrors& e, const json& v, const std::string& path, 
 }
 
 ObjectReader::ObjectReader(const FileErrors& e, const json& v, std::string path) : errors_(&e), path_(std::move(path)) {
+    Open(v);
+}
+
+ObjectReader::ObjectReader(const FileErrors& e, const json& v, const ObjectReader& parent, std::string_view key)
+    : errors_(&e), parent_(&parent), key_(key) {
+    Open(v);
+}
+
+ObjectReader::ObjectReader(const FileErrors& e, const json& v, const ObjectReader& parent, std::string_view key,
+                           std::size_t index)
+    : errors_(&e), parent_(&parent), key_(key), index_(index), indexed_(true) {
+    Open(v);
+}
+
+void ObjectReader::Open(const json& v) {
     if (v.is_object()) {
         object_ = &v;
-        asked_.assign(v.size(), false);
+        if (v.size() > 64) askedMore_.assign(v.size() - 64, false);
     } else {
-        e.Add(path_, "must be an object, found " + TypeName(v));
+        errors_->Add(path(), "must be an object, found " + TypeName(v));
     }
+}
+
+const std::string& ObjectReader::path() const {
+    if (parent_) {
+        path_ = indexed_ ? Child(parent_->PathOf(key_), index_) : parent_->PathOf(key_);
+        parent_ = nullptr;
+    }
+    return path_;
 }
 
 ObjectReader::~ObjectReader() {
     if (!object_) return;
     for (const Member& m : *object_) {
-        if (!asked_[static_cast<std::size_t>(&m - object_->begin())]) {
-            errors_->Add(Child(path_, m.key), "unknown field (check its spelling)");
+        if (!Asked(static_cast<std::size_t>(&m - object_->begin()))) {
+            errors_->Add(Child(path(), m.key), "unknown field (check its spelling)");
         }
     }
 }
@@ -160,10 +183,14 @@ const json* ObjectReader::Get(std::string_view key, Need need) {
     if (!object_) return nullptr;
     const Member* m = object_->FindMember(key);
     if (!m) {
-        if (need == Need::Required) errors_->Add(Child(path_, key), "required field is missing");
+        if (need == Need::Required) errors_->Add(Child(path(), key), "required field is missing");
         return nullptr;
     }
-    asked_[static_cast<std::size_t>(m - object_->begin())] = true;
+    const auto i = static_cast<std::size_t>(m - object_->begin());
+    if (i < 64)
+        askedBits_ |= std::uint64_t{1} << i;
+    else
+        askedMore_[i - 64] = true;
     return m->value;
 }
 

@@ -57,17 +57,23 @@ class ObjectReader {
 public:
     // Reports an error (and reads nothing) when `v` is not an object.
     ObjectReader(const FileErrors& e, const json& v, std::string path);
+    // The object at `parent`'s member `key` (or at element `index` of that member). Its
+    // path is written out only when a message needs it, since most objects have no fault;
+    // `parent` must outlive this reader (it is the enclosing one).
+    ObjectReader(const FileErrors& e, const json& v, const ObjectReader& parent, std::string_view key);
+    ObjectReader(const FileErrors& e, const json& v, const ObjectReader& parent, std::string_view key,
+                 std::size_t index);
     ~ObjectReader();
     ObjectReader(const ObjectReader&) = delete;
     ObjectReader& operator=(const ObjectReader&) = delete;
 
     bool ok() const { return object_ != nullptr; }
-    const std::string& path() const { return path_; }
+    const std::string& path() const;
     const FileErrors& errors() const { return *errors_; }
 
     // The member, or null when absent (an error when required).
     const json* Get(std::string_view key, Need need);
-    std::string PathOf(std::string_view key) const { return Child(path_, key); }
+    std::string PathOf(std::string_view key) const { return Child(path(), key); }
 
     bool Bool(std::string_view key, bool& out, Need need = Need::Optional);
     bool Int(std::string_view key, int& out, std::int64_t lo = kIntMin, std::int64_t hi = kIntMax,
@@ -89,10 +95,20 @@ public:
     bool StringArray(std::string_view key, std::vector<std::string>& out, Need need = Need::Optional);
 
 private:
+    void Open(const json& v);
+    bool Asked(std::size_t i) const { return i < 64 ? (askedBits_ >> i) & 1u : askedMore_[i - 64]; }
+
     const FileErrors* errors_;
     const json* object_ = nullptr;
-    std::string path_;
-    std::vector<bool> asked_;  // per member of the object, in its order
+    // The path, or how to write it: the parent's path, the member's key, the index.
+    mutable std::string path_;
+    mutable const ObjectReader* parent_ = nullptr;
+    std::string_view key_;
+    std::size_t index_ = 0;
+    bool indexed_ = false;
+    // Members asked for, in the object's order: the first 64 in a word, any more beside.
+    std::uint64_t askedBits_ = 0;
+    std::vector<bool> askedMore_;
 };
 
 }  // namespace hv::content_json

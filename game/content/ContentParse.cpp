@@ -430,7 +430,7 @@ void ParseLine(ParseContext& ctx, const FileErrors& e, const json& v, const std:
             if (chain->size() > chainLimit) e.Add(to.PathOf("MergeItem"), chainWhy);
             out.MergeSprites[t].MergeItem.resize(chain->size());
             for (std::size_t l = 0; l < chain->size(); ++l) {
-                ObjectReader lo(e, (*chain)[l], Child(to.PathOf("MergeItem"), l));
+                ObjectReader lo(e, (*chain)[l], to, "MergeItem", l);
                 if (const json* p = lo.Get("productIDsData", Need::Required)) {
                     ParseProduct(ctx, e, *p, lo.PathOf("productIDsData"),
                                  ProductRef{family, lineIndex, static_cast<int>(t), static_cast<int>(l)},
@@ -473,7 +473,7 @@ void ParseCatalogue(ParseContext& ctx, const FileErrors& e, const json& root) {
     auto& out = ctx.content.catalogue.itemSprites;
     out.resize(families->size());
     for (std::size_t f = 0; f < families->size(); ++f) {
-        ObjectReader fo(e, (*families)[f], Child(o.PathOf("itemSprites"), f));
+        ObjectReader fo(e, (*families)[f], o, "itemSprites", f);
         if (!fo.ok()) continue;
         fo.String("ProductType", out[f].ProductType);
         fo.String("ThrowerDescription", out[f].ThrowerDescription);
@@ -495,7 +495,7 @@ void ParseSettings(ParseContext& ctx, const FileErrors& e, const json& root) {
     ObjectReader o(e, root, "");
     if (!o.ok()) return;
     if (const json* p = o.Get("panels", Need::Required)) {
-        ObjectReader po(e, *p, o.PathOf("panels"));
+        ObjectReader po(e, *p, o, "panels");
         PanelLimits& l = ctx.content.panels;
         po.Int("TaskCompleteRequiredProductMaxSpawn", l.TaskCompleteRequiredProductMaxSpawn, 1, 100);
         po.Int("TaskCompleteRewardMaxSpawn", l.TaskCompleteRewardMaxSpawn, 1, 100);
@@ -506,7 +506,7 @@ void ParseSettings(ParseContext& ctx, const FileErrors& e, const json& root) {
         po.Int("noOfPrefabsOfEach", l.noOfPrefabsOfEach, 1, 100);
     }
     if (const json* r = o.Get("RemoteValues", Need::Required)) {
-        ObjectReader ro(e, *r, o.PathOf("RemoteValues"));
+        ObjectReader ro(e, *r, o, "RemoteValues");
         RemoteDefaults& d = ctx.content.remoteDefaults;
         ro.Int("AdDelay", d.AdDelay, 0, 86'400);
         ro.Int("FirstAdLvl", d.FirstAdLvl, 1, 10'000);
@@ -519,7 +519,7 @@ namespace {
 void ParseAmountTable(ObjectReader& o, AmountIncreaseFactorScriptable& out) {
     const json* t = o.Get("amountIncreaseFactorScriptable", Need::Required);
     if (!t) return;
-    ObjectReader to(o.errors(), *t, o.PathOf("amountIncreaseFactorScriptable"));
+    ObjectReader to(o.errors(), *t, o, "amountIncreaseFactorScriptable");
     if (to.IntArray("AmountIncreaseFactor", out.AmountIncreaseFactor, 0, kBig, Need::Required) &&
         out.AmountIncreaseFactor.empty()) {
         o.errors().Add(to.PathOf("AmountIncreaseFactor"), "an amount table needs at least one entry");
@@ -530,7 +530,7 @@ void ParseCollectibleManager(const FileErrors& e, ObjectReader& parent, std::str
                              CollectibleManagerData& out) {
     const json* m = parent.Get(key, Need::Required);
     if (!m) return;
-    ObjectReader o(e, *m, parent.PathOf(key));
+    ObjectReader o(e, *m, parent, key);
     if (!o.ok()) return;
     ParseAmountTable(o, out.amountIncreaseFactorScriptable);
     o.String("ItemDiscription", out.ItemDiscription);
@@ -543,7 +543,7 @@ void ParseEconomy(ParseContext& ctx, const FileErrors& e, const json& root) {
     if (!o.ok()) return;
     EconomyValues& ev = ctx.content.economy;
     if (const json* g = o.Get("GameKeys", Need::Required)) {
-        ObjectReader go(e, *g, o.PathOf("GameKeys"));
+        ObjectReader go(e, *g, o, "GameKeys");
         // A threshold of 1 never grows (1 + 1 / 2 is 1), so every level would come at once.
         go.Int("StartEXPPointsRequired", ev.GameKeys.StartEXPPointsRequired, 2, kBig);
         go.Int("StartCoins", ev.GameKeys.StartCoins, 0, kBig);
@@ -557,7 +557,7 @@ void ParseEconomy(ParseContext& ctx, const FileErrors& e, const json& root) {
         }
     }
     if (const json* m = o.Get("EnergyItemManager", Need::Required)) {
-        ObjectReader mo(e, *m, o.PathOf("EnergyItemManager"));
+        ObjectReader mo(e, *m, o, "EnergyItemManager");
         if (mo.ok()) {
             mo.Float("totaltime", ev.EnergyItemManager.totaltime, 0.001, 1e7);
             mo.Int("BuyEnergyDiamondRequired", ev.EnergyItemManager.BuyEnergyDiamondRequired, 0, kBig);
@@ -569,13 +569,13 @@ void ParseEconomy(ParseContext& ctx, const FileErrors& e, const json& root) {
     ParseCollectibleManager(e, o, "GemItemManager", ctx.content.amounts.GemItemManager);
     ParseCollectibleManager(e, o, "XPItemManager", ctx.content.amounts.XPItemManager);
     if (const json* m = o.Get("InfoPanelHandler", Need::Required)) {
-        ObjectReader mo(e, *m, o.PathOf("InfoPanelHandler"));
+        ObjectReader mo(e, *m, o, "InfoPanelHandler");
         mo.Int("timerBuyAmount", ev.InfoPanelHandler.timerBuyAmount, 0, kBig);
         mo.Int("perDayPurchaseCounter", ev.InfoPanelHandler.perDayPurchaseCounter, 0, 1000);
         mo.Bool("throwerDuplicate", ev.InfoPanelHandler.throwerDuplicate);
     }
     if (const json* c = o.Get("CurrencySprite", Need::Required)) {
-        ObjectReader co(e, *c, o.PathOf("CurrencySprite"));
+        ObjectReader co(e, *c, o, "CurrencySprite");
         if (co.StringArray("CurrencySprite", ev.CurrencySprite.CurrencySprite, Need::Required)) {
             const auto& list = ev.CurrencySprite.CurrencySprite;
             if (list.size() != RewardNameNames().size()) {
@@ -608,7 +608,7 @@ void ParseCharacters(ParseContext& ctx, const FileErrors& e, const json& root) {
     auto& out = ctx.content.gameRequiredData.AllCharacters.characterdatascriptable;
     out.resize(list->size());
     for (std::size_t i = 0; i < list->size(); ++i) {
-        ObjectReader co(e, (*list)[i], Child(o.PathOf("characterdatascriptable"), i));
+        ObjectReader co(e, (*list)[i], o, "characterdatascriptable", i);
         co.String("CharacterName", out[i].CharacterName, Need::Required, false);
         if (co.StringArray("ExpressionSprites", out[i].ExpressionSprites, Need::Required)) {
             if (out[i].ExpressionSprites.size() > ExpressionNameNames().size()) {
@@ -667,7 +667,7 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
         if (cells->empty()) e.Add(o.PathOf("itemPositionData"), "a slot set needs at least one cell");
         out.itemPositionData.resize(cells->size());
         for (std::size_t i = 0; i < cells->size(); ++i) {
-            ObjectReader co(e, (*cells)[i], Child(o.PathOf("itemPositionData"), i));
+            ObjectReader co(e, (*cells)[i], o, "itemPositionData", i);
             co.Bool("ItemAvaliable", out.itemPositionData[i].ItemAvaliable);
             if (const json* p = co.Get("ItemsPositions", Need::Required)) {
                 ReadPoint2(e, *p, co.PathOf("ItemsPositions"), out.itemPositionData[i].ItemsPositions);
@@ -731,7 +731,7 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
     }
 
     if (const json* my = o.Get("myitems", Need::Required)) {
-        ObjectReader mo(e, *my, o.PathOf("myitems"));
+        ObjectReader mo(e, *my, o, "myitems");
         if (const json* merge = mo.Array("merge", Need::Required)) {
             if (merge->size() != cellCount) {
                 e.Add(mo.PathOf("merge"),
@@ -749,7 +749,7 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
             }
             out.myitems.Slot.resize(slots->size());
             for (std::size_t i = 0; i < slots->size(); ++i) {
-                ObjectReader so(e, (*slots)[i], Child(mo.PathOf("Slot"), i));
+                ObjectReader so(e, (*slots)[i], mo, "Slot", i);
                 so.Bool("Empty", out.myitems.Slot[i].Empty);
             }
         }
@@ -759,9 +759,9 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
         if (!storage && !buttons->empty()) e.Add(o.PathOf("buyInventoryBox"), "only the storage row has buy buttons");
         out.buyInventoryBox.resize(buttons->size());
         for (std::size_t i = 0; i < buttons->size(); ++i) {
-            ObjectReader bo(e, (*buttons)[i], Child(o.PathOf("buyInventoryBox"), i));
+            ObjectReader bo(e, (*buttons)[i], o, "buyInventoryBox", i);
             if (const json* p = bo.Get("prices_Scriptable", Need::Required)) {
-                ObjectReader po(e, *p, bo.PathOf("prices_Scriptable"));
+                ObjectReader po(e, *p, bo, "prices_Scriptable");
                 auto& prices = out.buyInventoryBox[i].prices_Scriptable.PricePerPurchase;
                 if (po.IntArray("PricePerPurchase", prices, 0, kBig, Need::Required) && prices.empty()) {
                     e.Add(po.PathOf("PricePerPurchase"), "a price list needs at least one price (the first is shown)");
@@ -806,7 +806,7 @@ void ParseBoards(ParseContext& ctx, const FileErrors& e, const json& root) {
         }
         b.gridSlot.resize(grids->size());
         for (std::size_t g = 0; g < grids->size(); ++g) {
-            ObjectReader go(e, (*grids)[g], Child(o.PathOf("gridSlot"), g));
+            ObjectReader go(e, (*grids)[g], o, "gridSlot", g);
             const json* sets = go.Array("SetOfItemManagers", Need::Required);
             if (!sets) continue;
             if (sets->empty()) e.Add(go.PathOf("SetOfItemManagers"), "a grid needs at least one slot set");
@@ -842,13 +842,13 @@ void ParseBoards(ParseContext& ctx, const FileErrors& e, const json& root) {
         }
         b.gridItemStore.resize(queue->size());
         for (std::size_t g = 0; g < queue->size(); ++g) {
-            ObjectReader go(e, (*queue)[g], Child(o.PathOf("gridItemStore"), g));
+            ObjectReader go(e, (*queue)[g], o, "gridItemStore", g);
             const json* lists = go.Array("allItemStore", Need::Required);
             if (!lists) continue;
             if (lists->size() != 2) e.Add(go.PathOf("allItemStore"), "needs two lists: 0 throwers, 1 simple items");
             b.gridItemStore[g].allItemStore.resize(lists->size());
             for (std::size_t l = 0; l < lists->size(); ++l) {
-                ObjectReader lo(e, (*lists)[l], Child(go.PathOf("allItemStore"), l));
+                ObjectReader lo(e, (*lists)[l], go, "allItemStore", l);
                 const json* entries = lo.Array("itemstore", Need::Required);
                 if (!entries) continue;
                 auto& out = b.gridItemStore[g].allItemStore[l].itemstore;
@@ -920,12 +920,12 @@ void ParseMap(ParseContext& ctx, const FileErrors& e, const json& root) {
         }
         m.mapAreaData.resize(areas->size());
         for (std::size_t a = 0; a < areas->size(); ++a) {
-            ObjectReader ao(e, (*areas)[a], Child(o.PathOf("mapAreaData"), a));
+            ObjectReader ao(e, (*areas)[a], o, "mapAreaData", a);
             const json* tasks = ao.Array("mapArea", Need::Required);
             if (!tasks) continue;
             m.mapAreaData[a].mapArea.resize(tasks->size());
             for (std::size_t t = 0; t < tasks->size(); ++t) {
-                ObjectReader to(e, (*tasks)[t], Child(ao.PathOf("mapArea"), t));
+                ObjectReader to(e, (*tasks)[t], ao, "mapArea", t);
                 if (!to.StringArray("mapData", m.mapAreaData[a].mapArea[t].mapData, Need::Required)) continue;
                 const auto& list = m.mapAreaData[a].mapArea[t].mapData;
                 for (std::size_t k = 0; k < list.size(); ++k) {
@@ -961,7 +961,7 @@ void ParseSideTasks(ParseContext& ctx, const FileErrors& e, const json& root) {
         to.IntArray("NextSideTaskDataManagerScript", st.NextSideTaskDataManagerScript, 0, kMaxSideTaskId);
         const json* dv = to.Get("sideTaskDataScriptable", Need::Required);
         if (!dv) continue;
-        ObjectReader d(e, *dv, to.PathOf("sideTaskDataScriptable"));
+        ObjectReader d(e, *dv, to, "sideTaskDataScriptable");
         if (!d.ok()) continue;
         SideTaskDataScriptable& s = st.sideTaskDataScriptable;
         d.String("EventName", s.EventName, Need::Required, false);
@@ -1044,7 +1044,7 @@ void ParseArea(ParseContext& ctx, const FileErrors& e, const json& root, AreaTas
         to.Int("DialogTaskCounter", task.DialogTaskCounter, 0, 1000);
         const json* lv = to.Get("levelDataScriptable", Need::Required);
         if (!lv) continue;
-        ObjectReader lo(e, *lv, to.PathOf("levelDataScriptable"));
+        ObjectReader lo(e, *lv, to, "levelDataScriptable");
         if (!lo.ok()) continue;
         lo.Int("GridID", task.levelDataScriptable.GridID, 0, 1);
         const json* steps = lo.Array("leveldata", Need::Required);
@@ -1061,11 +1061,11 @@ void ParseArea(ParseContext& ctx, const FileErrors& e, const json& root, AreaTas
                 e.Add(so.PathOf("OptionIndex"), "OptionIndex is 0 (dialog) or 1 (order); other values stall the task");
             }
             if (const json* dd = so.Get("DialogData", Need::Optional)) {
-                ObjectReader ddo(e, *dd, so.PathOf("DialogData"));
+                ObjectReader ddo(e, *dd, so, "DialogData");
                 ParseDialogLines(ctx, ddo, "dialogSystem", step.DialogData.dialogSystem, Need::Required);
             }
             if (const json* cd = so.Get("ChoiceData", step.OptionIndex == 1 ? Need::Required : Need::Optional)) {
-                ObjectReader co(e, *cd, so.PathOf("ChoiceData"));
+                ObjectReader co(e, *cd, so, "ChoiceData");
                 if (!co.ok()) continue;
                 if (co.Enum("characterName", step.ChoiceData.characterName, CharacterNameNames(),
                             step.OptionIndex == 1 ? Need::Required : Need::Optional)) {
@@ -1079,7 +1079,7 @@ void ParseArea(ParseContext& ctx, const FileErrors& e, const json& root, AreaTas
                     auto& out = step.ChoiceData.choicesData;
                     out.resize(choices->size());
                     for (std::size_t c = 0; c < choices->size(); ++c) {
-                        ObjectReader ch(e, (*choices)[c], Child(co.PathOf("choicesData"), c));
+                        ObjectReader ch(e, (*choices)[c], co, "choicesData", c);
                         if (!ch.ok()) continue;
                         ch.Bool("ReturnOnChoicePanel", out[c].ReturnOnChoicePanel);
                         ch.String("ChoiceTitle", out[c].ChoiceTitle, Need::Required, false);
@@ -1121,7 +1121,7 @@ void ParseLevelRewards(ParseContext& ctx, const FileErrors& e, const json& root)
     const auto limit = static_cast<std::size_t>(
         std::min(ctx.content.panels.EXPPanelMaxButtonSpawn, ctx.content.panels.XPPopUpMaxButtonSpawn));
     for (std::size_t i = 0; i < list->size(); ++i) {
-        ObjectReader lo(e, (*list)[i], Child(o.PathOf("eXPRewardData"), i));
+        ObjectReader lo(e, (*list)[i], o, "eXPRewardData", i);
         if (!lo.ok()) continue;
         ParseRewardList(ctx, lo, "rewardData", out[i].rewardData, limit, "the level reward panel's rows",
                         RewardUse::Normal, Need::Required);

@@ -207,7 +207,7 @@ void ParseTheme(const FileErrors& e, const json& root, Theme& out) {
     r.Float("minContrast", out.minContrast, 1, 21);
     if (const json* labels = r.Array("labels", Need::Required)) {
         for (std::size_t i = 0; i < labels->size(); ++i) {
-            ObjectReader l(e, (*labels)[i], Child(r.PathOf("labels"), i));
+            ObjectReader l(e, (*labels)[i], r, "labels", i);
             if (!l.ok()) continue;
             ThemeLabel label;
             Color text;
