@@ -9,6 +9,27 @@ namespace hv::content_json {
 
 const Value ContentDocument::kNull{};
 
+namespace {
+
+// Key comparisons, written out: keys are a few bytes long, shorter than a library call.
+bool KeyLess(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    }
+    return a.size() < b.size();
+}
+
+bool KeyEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 double Value::number() const {
     switch (kind_) {
         case Kind::Unsigned:
@@ -26,14 +47,17 @@ const Member* Value::FindMember(std::string_view key) const {
     if (kind_ != Kind::Object) return nullptr;
     const Member* first = u_.members;
     const Member* last = u_.members + count_;
-    // Keys are short and most differ in their first byte: compare that before the rest.
-    const auto before = [](const Member& m, std::string_view k) {
-        if (!m.key.empty() && !k.empty() && m.key[0] != k[0])
-            return static_cast<unsigned char>(m.key[0]) < static_cast<unsigned char>(k[0]);
-        return m.key < k;
-    };
-    const Member* it = std::lower_bound(first, last, key, before);
-    return it != last && it->key == key ? it : nullptr;
+    if (count_ <= 16) {
+        // Most objects are small: a walk comparing lengths first finds the key sooner
+        // than halving with a full comparison at each step.
+        for (const Member* m = first; m != last; ++m) {
+            if (m->key.size() == key.size() && KeyEqual(m->key, key)) return m;
+        }
+        return nullptr;
+    }
+    const Member* it =
+        std::lower_bound(first, last, key, [](const Member& m, std::string_view k) { return KeyLess(m.key, k); });
+    return it != last && KeyEqual(it->key, key) ? it : nullptr;
 }
 
 const Value* Value::Find(std::string_view key) const {
@@ -213,7 +237,6 @@ private:
         p_ += word.size();
         return true;
     }
-
 
     // One well-formed UTF-8 sequence of two to four bytes at p_ (the ranges nlohmann
     // accepts: no overlong forms, no surrogates, nothing past U+10FFFF).
@@ -411,9 +434,8 @@ private:
         }
         if (p_ > end_) return false;
         if (fraction) {
-            static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
             double d = 0;
             if (!exponent && significant <= 15 && scale <= 22) {
                 // Both operands are exact, so the one rounding of the division is the
@@ -554,7 +576,7 @@ private:
         // sort (stable, no buffer) does it, and a larger object takes the library's.
         const auto first = memberStack_.begin() + static_cast<std::ptrdiff_t>(base);
         const auto last = memberStack_.end();
-        const auto less = [](const auto& a, const auto& b) { return a.first < b.first; };
+        const auto less = [](const auto& a, const auto& b) { return KeyLess(a.first, b.first); };
         const std::size_t count = memberStack_.size() - base;
         if (count > 32) {
             std::stable_sort(first, last, less);
@@ -572,7 +594,7 @@ private:
         }
         std::size_t unique = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            if (i + 1 < count && first[i + 1].first == first[i].first) continue;
+            if (i + 1 < count && KeyEqual(first[i + 1].first, first[i].first)) continue;
             first[unique++] = first[i];
         }
         const auto members = first;

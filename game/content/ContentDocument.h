@@ -55,7 +55,9 @@ public:
     std::int64_t integer_value() const { return u_.i; }
     // Any number as a double (as nlohmann's get<double>()).
     double number() const;
-    std::string_view text() const { return kind_ == Kind::String ? std::string_view(u_.s, count_) : std::string_view(); }
+    std::string_view text() const {
+        return kind_ == Kind::String ? std::string_view(u_.s, count_) : std::string_view();
+    }
 
     // Elements of an array or members of an object; 0 for anything else.
     std::size_t size() const { return kind_ == Kind::Array || kind_ == Kind::Object ? count_ : 0; }

@@ -119,6 +119,16 @@ bool ReadString(const FileErrors& e, const json& v, const std::string& path, std
     return false;
 }
 
+bool ReadIntAt(const FileErrors& e, const json& v, const std::string& path, std::size_t index, int& out,
+               std::int64_t lo, std::int64_t hi) {
+    return TakeInt(v, out, lo, hi) || ReadInt(e, v, Child(path, index), out, lo, hi);
+}
+
+bool ReadFloatAt(const FileErrors& e, const json& v, const std::string& path, std::size_t index, float& out, double lo,
+                 double hi) {
+    return TakeFloat(v, out, lo, hi) || ReadFloat(e, v, Child(path, index), out, lo, hi);
+}
+
 bool ReadEnumValue(const FileErrors& e, const json& v, const std::string& path, std::span<const std::string_view> names,
                    int& out) {
     if (v.is_string()) {

@@ -45,6 +45,12 @@ bool ReadInt(const FileErrors& e, const json& v, const std::string& path, int& o
 bool ReadFloat(const FileErrors& e, const json& v, const std::string& path, float& out, double lo = -1e9,
                double hi = 1e9);
 bool ReadString(const FileErrors& e, const json& v, const std::string& path, std::string& out, bool allowEmpty = true);
+// The same reads of element `index` of the array at `path`, the element's path written
+// out only when it is refused.
+bool ReadIntAt(const FileErrors& e, const json& v, const std::string& path, std::size_t index, int& out,
+               std::int64_t lo = kIntMin, std::int64_t hi = kIntMax);
+bool ReadFloatAt(const FileErrors& e, const json& v, const std::string& path, std::size_t index, float& out,
+                 double lo = -1e9, double hi = 1e9);
 // An enumeration written as its integer value or its member name.
 bool ReadEnumValue(const FileErrors& e, const json& v, const std::string& path, std::span<const std::string_view> names,
                    int& out);

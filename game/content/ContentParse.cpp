@@ -102,7 +102,7 @@ bool ReadPoint2(const FileErrors& e, const json& v, const std::string& path, Poi
         return false;
     }
     Point2 p;
-    const bool ok = ReadFloat(e, v[0], Child(path, 0), p.x) && ReadFloat(e, v[1], Child(path, 1), p.y);
+    const bool ok = ReadFloatAt(e, v[0], path, 0, p.x) && ReadFloatAt(e, v[1], path, 1, p.y);
     if (ok) out = p;
     return ok;
 }
@@ -113,8 +113,8 @@ bool ReadPoint3(const FileErrors& e, const json& v, const std::string& path, Poi
         return false;
     }
     Point3 p;
-    const bool ok = ReadFloat(e, v[0], Child(path, 0), p.x) && ReadFloat(e, v[1], Child(path, 1), p.y) &&
-                    ReadFloat(e, v[2], Child(path, 2), p.z);
+    const bool ok =
+        ReadFloatAt(e, v[0], path, 0, p.x) && ReadFloatAt(e, v[1], path, 1, p.y) && ReadFloatAt(e, v[2], path, 2, p.z);
     if (ok) out = p;
     return ok;
 }
@@ -128,10 +128,10 @@ bool ReadProductRef(const FileErrors& e, const json& v, const std::string& path,
             e.Add(path, "a product reference is [family, line, type, level]");
             return false;
         }
-        const bool ok = ReadInt(e, v[0], Child(path, 0), ref.MainThrowerIndex, 0, kBig) &&
-                        ReadInt(e, v[1], Child(path, 1), ref.ThrowerIndex, 0, kBig) &&
-                        ReadInt(e, v[2], Child(path, 2), ref.ItemTypeIndex, -1, kBig) &&
-                        ReadInt(e, v[3], Child(path, 3), ref.ItemMergeLevel, 0, kBig);
+        const bool ok = ReadIntAt(e, v[0], path, 0, ref.MainThrowerIndex, 0, kBig) &&
+                        ReadIntAt(e, v[1], path, 1, ref.ThrowerIndex, 0, kBig) &&
+                        ReadIntAt(e, v[2], path, 2, ref.ItemTypeIndex, -1, kBig) &&
+                        ReadIntAt(e, v[3], path, 3, ref.ItemMergeLevel, 0, kBig);
         if (ok) out = ref;
         return ok;
     }
@@ -165,19 +165,23 @@ void CheckRef(ParseContext& ctx, const FileErrors& e, const std::string& path, c
 
 bool ReadRefField(ParseContext& ctx, ObjectReader& o, std::string_view key, ProductRef& out, RefKind kind) {
     const json* v = o.Get(key, Need::Required);
-    if (!v || !ReadProductRef(o.errors(), *v, o.PathOf(key), out)) return false;
-    CheckRef(ctx, o.errors(), o.PathOf(key), out, kind);
+    if (!v) return false;
+    const std::string path = o.PathOf(key);
+    if (!ReadProductRef(o.errors(), *v, path, out)) return false;
+    CheckRef(ctx, o.errors(), path, out, kind);
     return true;
 }
 
-void CheckCharacter(ParseContext& ctx, const FileErrors& e, const std::string& path, CharacterName who, int expression,
-                    bool needPortrait) {
+// `key` names the member of `at` the fault is reported at; empty: `at` itself.
+void CheckCharacter(ParseContext& ctx, const FileErrors& e, const ObjectReader& at, std::string_view key,
+                    CharacterName who, int expression, bool needPortrait) {
     if (!ctx.charactersLoaded) return;
+    const auto path = [&] { return key.empty() ? at.path() : at.PathOf(key); };
     const auto& cast = ctx.content.gameRequiredData.AllCharacters.characterdatascriptable;
     const auto index = static_cast<std::size_t>(who);
     const std::string name(CharacterNameNames()[index]);
     if (index >= cast.size()) {
-        e.Add(path, "character " + name + " is not in the character list");
+        e.Add(path(), "character " + name + " is not in the character list");
         return;
     }
     if (!needPortrait) return;
@@ -185,13 +189,13 @@ void CheckCharacter(ParseContext& ctx, const FileErrors& e, const std::string& p
     const std::string expr(ExpressionNameNames()[static_cast<std::size_t>(expression)]);
     if (static_cast<std::size_t>(expression) >= sprites.size() ||
         sprites[static_cast<std::size_t>(expression)].empty()) {
-        e.Add(path, "character " + name + " has no " + expr + " expression picture");
+        e.Add(path(), "character " + name + " has no " + expr + " expression picture");
     }
 }
 
-void ParseDialogLine(ParseContext& ctx, const FileErrors& e, const json& v, const std::string& path,
-                     DialogSystem& line) {
-    ObjectReader o(e, v, path);
+void ParseDialogLine(ParseContext& ctx, const FileErrors& e, const json& v, const ObjectReader& list,
+                     std::string_view key, std::size_t index, DialogSystem& line) {
+    ObjectReader o(e, v, list, key, index);
     if (!o.ok()) return;
     const bool named = o.Enum("characterName", line.characterName, CharacterNameNames(), Need::Required);
     const bool expressed = o.Enum("expressionName", line.expressionName, ExpressionNameNames()) ||
@@ -203,9 +207,9 @@ void ParseDialogLine(ParseContext& ctx, const FileErrors& e, const json& v, cons
     o.String("Dialog", line.Dialog, Need::Required, false);
     if (line.Narrator == NarratorCheck::Narrator) {
         // A narrator card takes its name from character 0 and shows no portrait.
-        CheckCharacter(ctx, e, Child(path, "Narrator"), CharacterName::Narrator, 0, false);
+        CheckCharacter(ctx, e, o, "Narrator", CharacterName::Narrator, 0, false);
     } else if (named && expressed) {
-        CheckCharacter(ctx, e, path, line.characterName, static_cast<int>(line.expressionName), true);
+        CheckCharacter(ctx, e, o, {}, line.characterName, static_cast<int>(line.expressionName), true);
     }
 }
 
@@ -214,13 +218,12 @@ void ParseDialogLines(ParseContext& ctx, ObjectReader& o, std::string_view key, 
     const json* a = o.Array(key, need);
     if (!a) return;
     out.resize(a->size());
-    for (std::size_t i = 0; i < a->size(); ++i)
-        ParseDialogLine(ctx, o.errors(), (*a)[i], Child(o.PathOf(key), i), out[i]);
+    for (std::size_t i = 0; i < a->size(); ++i) ParseDialogLine(ctx, o.errors(), (*a)[i], o, key, i, out[i]);
 }
 
-void ParseRequired(ParseContext& ctx, const FileErrors& e, const json& v, const std::string& path,
-                   ProductRequiredData& out) {
-    ObjectReader o(e, v, path);
+void ParseRequired(ParseContext& ctx, const FileErrors& e, const json& v, const ObjectReader& list,
+                   std::string_view key, std::size_t index, ProductRequiredData& out) {
+    ObjectReader o(e, v, list, key, index);
     if (!o.ok()) return;
     o.Bool("InfoButtonCheck", out.InfoButtonCheck);
     o.Int("ProductAmount", out.ProductAmount, 1, 1000, Need::Required);
@@ -229,9 +232,9 @@ void ParseRequired(ParseContext& ctx, const FileErrors& e, const json& v, const 
 
 enum class RewardUse { Normal, AlwaysItem };
 
-void ParseReward(ParseContext& ctx, const FileErrors& e, const json& v, const std::string& path, RewardData& out,
-                 RewardUse use) {
-    ObjectReader o(e, v, path);
+void ParseReward(ParseContext& ctx, const FileErrors& e, const json& v, const ObjectReader& list, std::string_view key,
+                 std::size_t index, RewardData& out, RewardUse use) {
+    ObjectReader o(e, v, list, key, index);
     if (!o.ok()) return;
     o.Int("RewardAmount", out.RewardAmount, 1, kBig, Need::Required);
     o.Bool("InfoButtonCheck", out.InfoButtonCheck);
@@ -242,7 +245,7 @@ void ParseReward(ParseContext& ctx, const FileErrors& e, const json& v, const st
         ProductRef ref;
         if (ReadRefField(ctx, o, "productIDsData", ref, RefKind::AnyProduct)) out.productIDsData = ref;
         if (use == RewardUse::AlwaysItem && !out.ProductRequiredCheck) {
-            e.Add(Child(path, "ProductRequiredCheck"),
+            e.Add(o.PathOf("ProductRequiredCheck"),
                   "a start reward is always given as an item: set ProductRequiredCheck to true");
         }
     } else {
@@ -254,7 +257,7 @@ void ParseReward(ParseContext& ctx, const FileErrors& e, const json& v, const st
             }
         }
         if (out.rewardName == RewardName::None) {
-            e.Add(Child(path, "rewardName"), "a currency reward must name its currency (EXP, Gems, Crowns or Energy)");
+            e.Add(o.PathOf("rewardName"), "a currency reward must name its currency (EXP, Gems, Crowns or Energy)");
         }
     }
 }
@@ -268,8 +271,7 @@ void ParseRewardList(ParseContext& ctx, ObjectReader& o, std::string_view key, s
         o.errors().Add(o.PathOf(key), "at most " + std::to_string(maxCount) + " rewards per list (" + limitWhy + ")");
     }
     out.resize(a->size());
-    for (std::size_t i = 0; i < a->size(); ++i)
-        ParseReward(ctx, o.errors(), (*a)[i], Child(o.PathOf(key), i), out[i], use);
+    for (std::size_t i = 0; i < a->size(); ++i) ParseReward(ctx, o.errors(), (*a)[i], o, key, i, out[i], use);
 }
 
 void ParseRequiredList(ParseContext& ctx, ObjectReader& o, std::string_view key, std::vector<ProductRequiredData>& out,
@@ -281,8 +283,7 @@ void ParseRequiredList(ParseContext& ctx, ObjectReader& o, std::string_view key,
                                           " required products per order (the panels have that many rows)");
     }
     out.resize(a->size());
-    for (std::size_t i = 0; i < a->size(); ++i)
-        ParseRequired(ctx, o.errors(), (*a)[i], Child(o.PathOf(key), i), out[i]);
+    for (std::size_t i = 0; i < a->size(); ++i) ParseRequired(ctx, o.errors(), (*a)[i], o, key, i, out[i]);
 }
 
 std::size_t RewardRowLimit(const ParseContext& ctx) {
@@ -628,10 +629,10 @@ void ParseCharacters(ParseContext& ctx, const FileErrors& e, const json& root) {
 
 namespace {
 
-void CheckMergeRecord(const FileErrors& e, const json& v, const std::string& path) {
+void CheckMergeRecord(const FileErrors& e, const json& v, const ObjectReader& list, std::size_t index) {
     // The board reads these records with its own type; here only their shape is checked,
     // so that reading them cannot fail there.
-    ObjectReader o(e, v, path);
+    ObjectReader o(e, v, list, "merge", index);
     if (!o.ok()) return;
     bool b = false;
     int i = 0;
@@ -687,8 +688,7 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
         }
         out.StartItems.resize(items->size());
         for (std::size_t i = 0; i < items->size(); ++i) {
-            const std::string ipath = Child(o.PathOf("StartItems"), i);
-            ObjectReader so(e, (*items)[i], ipath);
+            ObjectReader so(e, (*items)[i], o, "StartItems", i);
             if (!so.ok()) continue;
             StartItems_& item = out.StartItems[i];
             so.Enum("ItemCategories", item.ItemCategories, ItemsCategoryNames());
@@ -706,7 +706,8 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
             }
             if (!placed) continue;
             if (storage) {
-                e.Add(ipath, "the storage row starts empty (stored items carry a stack count a start item has not)");
+                e.Add(so.path(),
+                      "the storage row starts empty (stored items carry a stack count a start item has not)");
                 continue;
             }
             if (item.GridID != gridId) {
@@ -738,7 +739,7 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
                       "myitems needs one record per cell position (" + std::to_string(cellCount) + ")");
             }
             for (std::size_t i = 0; i < merge->size(); ++i) {
-                CheckMergeRecord(e, (*merge)[i], Child(mo.PathOf("merge"), i));
+                CheckMergeRecord(e, (*merge)[i], mo, i);
                 out.myitems.merge.push_back((*merge)[i].ToJson());
             }
         }
@@ -1001,7 +1002,7 @@ void ParseSideTasks(ParseContext& ctx, const FileErrors& e, const json& root) {
                 if (!ko.ok()) continue;
                 SideSubTask& sub = s.sideSubTask[k];
                 if (ko.Enum("characterName", sub.characterName, CharacterNameNames(), Need::Required)) {
-                    CheckCharacter(ctx, e, ko.PathOf("characterName"), sub.characterName, 0, true);
+                    CheckCharacter(ctx, e, ko, "characterName", sub.characterName, 0, true);
                 }
                 ParseRequiredList(ctx, ko, "productRequiredData", sub.productRequiredData, ProductRowLimit(ctx),
                                   Need::Required);
@@ -1069,7 +1070,7 @@ void ParseArea(ParseContext& ctx, const FileErrors& e, const json& root, AreaTas
                 if (!co.ok()) continue;
                 if (co.Enum("characterName", step.ChoiceData.characterName, CharacterNameNames(),
                             step.OptionIndex == 1 ? Need::Required : Need::Optional)) {
-                    CheckCharacter(ctx, e, co.PathOf("characterName"), step.ChoiceData.characterName, 0, true);
+                    CheckCharacter(ctx, e, co, "characterName", step.ChoiceData.characterName, 0, true);
                 }
                 if (const json* choices = co.Array("choicesData", Need::Required)) {
                     if (choices->size() > static_cast<std::size_t>(panel_fixed::kChoiceButtons)) {
