@@ -135,6 +135,7 @@ public:
     // A copy of a general tree (already known to be within the depth limit).
     void Copy(const nlohmann::json& from, Value& to) {
         using T = nlohmann::json::value_t;
+        to = Value{};  // blocks may be reused from an earlier parse
         switch (from.type()) {
             case T::boolean:
                 to.kind_ = Value::Kind::Bool;
@@ -197,12 +198,22 @@ private:
         const std::size_t left = p_ ? static_cast<std::size_t>(end_ - p_) : 12 * 1024;  // copying: no text
         return std::max({n, std::size_t{64}, left / 12});
     }
+    // A block of at least `n`: the one a previous parse left, or a new one.
+    template <class T>
+    static void NextBlock(std::vector<ContentDocument::Block<T>>& blocks, ContentDocument::Block<T>& spare,
+                          std::size_t n, std::size_t size) {
+        if (spare.data && spare.size >= n) {
+            blocks.push_back(std::move(spare));
+            spare = {};
+        } else {
+            blocks.push_back({std::make_unique<T[]>(size), size});
+        }
+    }
     Value* NewValues(std::size_t n) {
         if (n > valuesLeft_) {
-            const std::size_t size = BlockSize(n);
-            doc_.values_.push_back(std::make_unique<Value[]>(size));
-            nextValue_ = doc_.values_.back().get();
-            valuesLeft_ = size;
+            NextBlock(doc_.values_, doc_.spareValues_, n, BlockSize(n));
+            nextValue_ = doc_.values_.back().data.get();
+            valuesLeft_ = doc_.values_.back().size;
         }
         Value* out = nextValue_;
         nextValue_ += n;
@@ -211,10 +222,9 @@ private:
     }
     Member* NewMembers(std::size_t n) {
         if (n > membersLeft_) {
-            const std::size_t size = BlockSize(n);
-            doc_.members_.push_back(std::make_unique<Member[]>(size));
-            nextMember_ = doc_.members_.back().get();
-            membersLeft_ = size;
+            NextBlock(doc_.members_, doc_.spareMembers_, n, BlockSize(n));
+            nextMember_ = doc_.members_.back().data.get();
+            membersLeft_ = doc_.members_.back().size;
         }
         Member* out = nextMember_;
         nextMember_ += n;
@@ -612,8 +622,8 @@ private:
     }
 
     ContentDocument& doc_;
-    std::vector<Value> elementStack_;
-    std::vector<std::pair<std::string_view, Value>> memberStack_;
+    std::vector<Value>& elementStack_ = doc_.elementStack_;
+    std::vector<std::pair<std::string_view, Value>>& memberStack_ = doc_.memberStack_;
     Value* nextValue_ = nullptr;
     std::size_t valuesLeft_ = 0;
     Member* nextMember_ = nullptr;
@@ -656,40 +666,59 @@ std::string TooDeepText() {
 
 }  // namespace
 
-bool ContentDocument::Parse(std::string text, std::string* error) {
-    *this = ContentDocument{};
-    text_ = std::make_unique<std::string>(std::move(text));
-    auto root = std::make_unique<Value[]>(1);
-    DocumentBuilder builder(*this);
-    const DocumentBuilder::Result quick = builder.ParsePlain(*text_, root[0]);
-    if (quick == DocumentBuilder::Result::TooDeep) {
-        *this = ContentDocument{};
-        if (error) *error = TooDeepText();
-        return false;
-    }
-    if (quick == DocumentBuilder::Result::NotPlain) {
-        values_.clear();
-        members_.clear();
-        root = std::make_unique<Value[]>(1);
-        if (NestingDepth(*text_, kMaxDepth) > kMaxDepth) {
-            *this = ContentDocument{};
-            if (error) *error = TooDeepText();
-            return false;
+void ContentDocument::Reset() {
+    const auto keepLargest = [](auto& blocks, auto& spare) {
+        for (auto& b : blocks) {
+            if (b.size > spare.size) spare = std::move(b);
         }
+        blocks.clear();
+    };
+    keepLargest(values_, spareValues_);
+    keepLargest(members_, spareMembers_);
+    decoded_.clear();
+    elementStack_.clear();
+    memberStack_.clear();
+    root_ = &kNull;
+}
+
+std::string ContentDocument::ReleaseText() {
+    Reset();
+    std::string text;
+    if (text_) text.swap(*text_);
+    return text;
+}
+
+bool ContentDocument::Parse(std::string text, std::string* error) {
+    Reset();
+    if (!text_) text_ = std::make_unique<std::string>();
+    *text_ = std::move(text);
+    if (!rootValue_) rootValue_ = std::make_unique<Value>();
+    Value& root = *rootValue_;
+    root = Value{};
+    const auto fail = [&](std::string message) {
+        Reset();
+        text_->clear();
+        if (error) *error = std::move(message);
+        return false;
+    };
+    DocumentBuilder builder(*this);
+    const DocumentBuilder::Result quick = builder.ParsePlain(*text_, root);
+    if (quick == DocumentBuilder::Result::TooDeep) return fail(TooDeepText());
+    if (quick == DocumentBuilder::Result::NotPlain) {
+        Reset();
+        root = Value{};
+        if (NestingDepth(*text_, kMaxDepth) > kMaxDepth) return fail(TooDeepText());
         nlohmann::json general;
         try {
             general = nlohmann::json::parse(*text_);
         } catch (const nlohmann::json::exception& ex) {
-            *this = ContentDocument{};
             // The parser's message carries the line and column, which is what a designer needs.
-            if (error) *error = std::string("not valid JSON: ") + ex.what();
-            return false;
+            return fail(std::string("not valid JSON: ") + ex.what());
         }
         DocumentBuilder copier(*this);  // fresh blocks: the quick parse's were dropped
-        copier.Copy(general, root[0]);
+        copier.Copy(general, root);
     }
-    root_ = root.get();
-    values_.push_back(std::move(root));
+    root_ = &root;
     return true;
 }
 

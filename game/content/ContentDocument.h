@@ -108,12 +108,31 @@ public:
     bool Parse(std::string text, std::string* error);
     const Value& root() const { return *root_; }
 
+    // The last parse's text, for the next file to be read into: a loader reuses one
+    // document file after file, so its buffers are allocated once rather than per file.
+    // The document is empty afterwards.
+    std::string ReleaseText();
+
 private:
     friend class DocumentBuilder;
+    template <class T>
+    struct Block {
+        std::unique_ptr<T[]> data;
+        std::size_t size = 0;
+    };
+    // Drops the tree but keeps the largest block of each kind for the next parse.
+    void Reset();
+
     std::unique_ptr<std::string> text_;  // on the heap, so moving the document keeps views valid
     std::deque<std::string> decoded_;    // texts that are not a plain slice of text_
-    std::vector<std::unique_ptr<Value[]>> values_;
-    std::vector<std::unique_ptr<Member[]>> members_;
+    std::vector<Block<Value>> values_;
+    std::vector<Block<Member>> members_;
+    Block<Value> spareValues_;
+    Block<Member> spareMembers_;
+    // The quick parse's stacks of finished elements and members, kept between parses.
+    std::vector<Value> elementStack_;
+    std::vector<std::pair<std::string_view, Value>> memberStack_;
+    std::unique_ptr<Value> rootValue_;
     const Value* root_ = &kNull;
     static const Value kNull;
 };

@@ -39,7 +39,8 @@ bool ReadJsonFile(const std::filesystem::path& dir, const std::string& rel, std:
         e.Add("/", "file cannot be opened");
         return false;
     }
-    std::string text(static_cast<std::size_t>(size), '\0');
+    std::string text = out.ReleaseText();  // the last file's buffer
+    text.resize(static_cast<std::size_t>(size));
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {

@@ -154,5 +154,39 @@ TEST(ContentDocument, ValuesStayValidWhenTheDocumentMoves) {
     EXPECT_EQ(moved.root().Find("missing"), nullptr);
 }
 
+TEST(ContentDocument, OneDocumentReusedFileAfterFileReadsEachAsItStands) {
+    // A loader parses every file into the same document, whose blocks and text buffer
+    // carry over: nothing of an earlier file may show through in a later one.
+    std::string big = "[";
+    for (int i = 0; i < 500; ++i) big += std::string(i ? "," : "") + R"({"a": [1, 2.5, "x"], "b": {"c": true}})";
+    big += "]";
+    const std::vector<std::string> texts = {
+        big,
+        R"({"k": [null, false], "t": "short"})",
+        R"({"escaped": "é", "n": 7})",  // a later file that needs decoding
+        "[1, 2",                        // refused: the document is empty
+        R"({"last": {}})",
+    };
+    ContentDocument doc;
+    for (const std::string& text : texts) {
+        std::string buffer = doc.ReleaseText();
+        EXPECT_TRUE(doc.root().is_null());
+        buffer.assign(text);
+        std::string error;
+        const bool parsed = doc.Parse(std::move(buffer), &error);
+        nlohmann::json general;
+        try {
+            general = nlohmann::json::parse(text);
+        } catch (const nlohmann::json::exception&) {
+            EXPECT_FALSE(parsed) << text;
+            EXPECT_TRUE(doc.root().is_null());
+            continue;
+        }
+        ASSERT_TRUE(parsed) << text << ": " << error;
+        EXPECT_EQ(doc.root().ToJson(), general) << text.substr(0, 80);
+        EXPECT_EQ(Kinds(doc.root()), Kinds(general)) << text.substr(0, 80);
+    }
+}
+
 }  // namespace
 }  // namespace hv::content_json
