@@ -1,10 +1,9 @@
 #include "game/content/ContentLoader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "engine/platform/FolderFiles.h"
 #include "game/content/ContentParse.h"
 #include "game/content/ContentRules.h"
 #include "game/content/Theme.h"
@@ -23,29 +22,22 @@ constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
 bool ReadJsonFile(const std::filesystem::path& dir, const std::string& rel, std::vector<ContentError>& errors,
                   ContentDocument& out) {
     const FileErrors e(rel, errors);
-    const std::filesystem::path file = dir / rel;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        e.Add("/", "file is missing");
-        return false;
-    }
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxFileBytes) {
-        e.Add("/", ec ? "file cannot be read" : "file is larger than 16 MiB");
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        e.Add("/", "file cannot be opened");
-        return false;
-    }
     std::string text = out.ReleaseText();  // the last file's buffer
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        e.Add("/", "file cannot be read");
-        return false;
+    switch (FolderFiles::Read(dir / rel, kMaxFileBytes, text)) {
+        case FolderFiles::ReadResult::Ok:
+            break;
+        case FolderFiles::ReadResult::Missing:
+            e.Add("/", "file is missing");
+            return false;
+        case FolderFiles::ReadResult::CannotOpen:
+            e.Add("/", "file cannot be opened");
+            return false;
+        case FolderFiles::ReadResult::TooLarge:
+            e.Add("/", "file is larger than 16 MiB");
+            return false;
+        case FolderFiles::ReadResult::CannotRead:
+            e.Add("/", "file cannot be read");
+            return false;
     }
     std::string problem;
     if (!out.Parse(std::move(text), &problem)) {
@@ -57,12 +49,13 @@ bool ReadJsonFile(const std::filesystem::path& dir, const std::string& rel, std:
 
 std::vector<std::string> JsonFilesIn(const std::filesystem::path& dir, const char* subfolder) {
     std::vector<std::string> files;
-    std::error_code ec;
-    const std::filesystem::path folder = dir / subfolder;
-    if (!std::filesystem::is_directory(folder, ec)) return files;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() == ".json")
-            files.push_back(std::string(subfolder) + "/" + it->path().filename().string());
+    std::vector<FolderFiles::Entry> entries;
+    FolderFiles::List(dir / subfolder, entries);  // a listing cut short keeps what it read
+    for (const FolderFiles::Entry& entry : entries) {
+        // As a path's extension: the last dot, not the name's first character.
+        const std::size_t dot = entry.name.rfind('.');
+        if (dot != std::string::npos && dot > 0 && entry.name.compare(dot, std::string::npos, ".json") == 0)
+            files.push_back(std::string(subfolder) + "/" + entry.name);
     }
     std::sort(files.begin(), files.end());
     return files;

@@ -1,10 +1,13 @@
 #include "game/content/ContentRules.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <set>
 #include <system_error>
+
+#include "engine/platform/FolderFiles.h"
 
 namespace hv::content_rules {
 
@@ -277,27 +280,35 @@ void CheckPictures(ParseContext& ctx) {
         return;
     }
     // One listing of the folder instead of a file lookup per picture: a start checks a
-    // few hundred names, and each lookup is a system call.
-    std::set<std::string, std::less<>> files;
-    for (std::filesystem::directory_iterator it(sprites, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError)) files.insert(it->path().filename().string());
+    // few hundred names, and each lookup is a system call. The pictures' names, without
+    // the extension, sorted for lookups.
+    std::vector<FolderFiles::Entry> entries;
+    const bool listed = FolderFiles::List(sprites, entries);
+    std::vector<std::string> files;
+    files.reserve(entries.size());
+    constexpr std::string_view kPng = ".png";
+    for (FolderFiles::Entry& entry : entries) {
+        const std::string& n = entry.name;
+        if (entry.regular && n.size() > kPng.size() && n.compare(n.size() - kPng.size(), kPng.size(), kPng) == 0)
+            files.push_back(n.substr(0, n.size() - kPng.size()));
     }
-    const bool listed = !ec;
-    std::map<std::string, bool> seen;
+    std::sort(files.begin(), files.end());
+    std::map<std::string, bool> lookedUp;  // names found by a lookup of their own
     for (const auto& use : ctx.pictures) {
-        auto it = seen.find(use.name);
-        if (it == seen.end()) {
-            // A name that is not a plain file name (the name rules report those) is looked
-            // up as it stands, as is every name when the folder could not be listed.
-            const bool plain =
-                use.name.find_first_of("/\\") == std::string::npos && use.name != "." && use.name != "..";
-            const bool exists = listed && plain
-                                    ? files.count(use.name + ".png") > 0
-                                    : std::filesystem::is_regular_file(ctx.content.PicturePath(use.name), ec);
-            it = seen.emplace(use.name, exists).first;
+        // A name that is not a plain file name (the name rules report those) is looked up
+        // as it stands, as is every name when the folder could not be listed.
+        const bool plain = use.name.find_first_of("/\\") == std::string::npos && use.name != "." && use.name != "..";
+        bool exists = false;
+        if (listed && plain) {
+            exists = std::binary_search(files.begin(), files.end(), use.name);
+        } else {
+            auto it = lookedUp.find(use.name);
+            if (it == lookedUp.end())
+                it = lookedUp.emplace(use.name, std::filesystem::is_regular_file(ctx.content.PicturePath(use.name), ec))
+                         .first;
+            exists = it->second;
         }
-        if (!it->second) {
+        if (!exists) {
             ctx.errors.push_back(ContentError{use.file, use.path,
                                               "picture \"" + use.name + "\" not found (sprites/" + use.name + ".png)"});
         }

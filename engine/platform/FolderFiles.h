@@ -1,0 +1,32 @@
+#pragma once
+// Reading a folder's listing and a whole file with the system's own calls. The library's
+// directory iterator builds a path object (and splits it) for every entry, a few thousand
+// instructions each, and reading a file through a stream after asking for its type and
+// size walks the path three times; content loading does both at every start.
+//
+// FolderFiles has no state: each call opens, reads and closes what it is given.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace hv {
+
+class FolderFiles {
+public:
+    struct Entry {
+        std::string name;  // the file name alone
+        bool regular;      // a regular file, or a link to one
+    };
+
+    // The entries of `folder` ("." and ".." left out), in no set order. False when the
+    // folder cannot be listed.
+    static bool List(const std::filesystem::path& folder, std::vector<Entry>& out);
+
+    enum class ReadResult { Ok, Missing, CannotOpen, TooLarge, CannotRead };
+    // The whole of `file` into `out` (its buffer reused). Missing: not there or not a
+    // regular file; TooLarge: more than maxBytes (nothing read).
+    static ReadResult Read(const std::filesystem::path& file, std::size_t maxBytes, std::string& out);
+};
+
+}  // namespace hv
