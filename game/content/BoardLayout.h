@@ -35,10 +35,11 @@ struct SlotInfoData {
 };
 
 // The designer's `myitems`: one entry per cell position. The item records stay in their
-// saved JSON form (the board reads them with its own record type); the loader has
-// already checked that each is an object whose known members have the right types.
+// saved JSON form (the board reads them with its own record type), members in key order;
+// the loader has already checked that each is an object whose known members have the
+// right types.
 struct SetItemsData {
-    std::vector<nlohmann::json> merge;
+    std::vector<nlohmann::ordered_json> merge;
     std::vector<SlotInfoData> Slot;
 };
 

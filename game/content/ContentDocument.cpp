@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace hv::content_json {
 
@@ -65,7 +66,23 @@ const Value* Value::Find(std::string_view key) const {
     return m ? m->value : nullptr;
 }
 
-nlohmann::json Value::ToJson() const {
+namespace {
+
+// Members of an object are already sorted and unique, so each goes in at the end: a map
+// takes them with its end as the hint, an ordered map without its search for a duplicate.
+void AddMember(nlohmann::json::object_t& members, std::string key, nlohmann::json value) {
+    members.emplace_hint(members.end(), std::move(key), std::move(value));
+}
+void AddMember(nlohmann::ordered_json::object_t& members, std::string key, nlohmann::ordered_json value) {
+    using Pairs =
+        std::vector<nlohmann::ordered_json::object_t::value_type, nlohmann::ordered_json::object_t::allocator_type>;
+    static_cast<Pairs&>(members).emplace_back(std::move(key), std::move(value));
+}
+
+}  // namespace
+
+template <class Json>
+Json Value::ToJsonAs() const {
     switch (kind_) {
         case Kind::Null:
             return nullptr;
@@ -80,22 +97,25 @@ nlohmann::json Value::ToJson() const {
         case Kind::String:
             return std::string(text());
         case Kind::Array: {
-            nlohmann::json a = nlohmann::json::array();
-            auto& elements = a.get_ref<nlohmann::json::array_t&>();
+            Json a = Json::array();
+            auto& elements = a.template get_ref<typename Json::array_t&>();
             elements.reserve(count_);
-            for (std::uint32_t i = 0; i < count_; ++i) elements.push_back(u_.elements[i].ToJson());
+            for (std::uint32_t i = 0; i < count_; ++i) elements.push_back(u_.elements[i].ToJsonAs<Json>());
             return a;
         }
         case Kind::Object: {
-            // Members are already sorted and unique, so each goes in at the map's end.
-            nlohmann::json o = nlohmann::json::object();
-            auto& members = o.get_ref<nlohmann::json::object_t&>();
-            for (const Member& m : *this) members.emplace_hint(members.end(), std::string(m.key), m.value->ToJson());
+            Json o = Json::object();
+            auto& members = o.template get_ref<typename Json::object_t&>();
+            if constexpr (std::is_same_v<Json, nlohmann::ordered_json>) members.reserve(count_);
+            for (const Member& m : *this) AddMember(members, std::string(m.key), m.value->ToJsonAs<Json>());
             return o;
         }
     }
     return nullptr;
 }
+
+nlohmann::json Value::ToJson() const { return ToJsonAs<nlohmann::json>(); }
+nlohmann::ordered_json Value::ToOrderedJson() const { return ToJsonAs<nlohmann::ordered_json>(); }
 
 namespace {
 

@@ -74,8 +74,12 @@ public:
 
     // The same value as a general JSON value, for records the game keeps in that form.
     nlohmann::json ToJson() const;
+    // The same, its objects keeping their members in key order.
+    nlohmann::ordered_json ToOrderedJson() const;
 
 private:
+    template <class Json>
+    Json ToJsonAs() const;
     friend class ContentDocument;
     friend class DocumentBuilder;
     // Sixteen bytes: a document holds one per value, and the parse copies them about.

@@ -45,6 +45,12 @@ bool ReadInt(const FileErrors& e, const json& v, const std::string& path, int& o
 bool ReadFloat(const FileErrors& e, const json& v, const std::string& path, float& out, double lo = -1e9,
                double hi = 1e9);
 bool ReadString(const FileErrors& e, const json& v, const std::string& path, std::string& out, bool allowEmpty = true);
+// The checks of those reads without a message, for a caller that writes the path of a
+// refused value only then: true (and `out` set) when the value is taken.
+bool TakeBool(const json& v, bool& out);
+bool TakeInt(const json& v, int& out, std::int64_t lo, std::int64_t hi);
+bool TakeFloat(const json& v, float& out, double lo, double hi);
+bool TakeString(const json& v, std::string& out, bool allowEmpty);
 // The same reads of element `index` of the array at `path`, the element's path written
 // out only when it is refused.
 bool ReadIntAt(const FileErrors& e, const json& v, const std::string& path, std::size_t index, int& out,

@@ -14,7 +14,11 @@ using content_json::Child;
 using content_json::Need;
 using content_json::ObjectReader;
 using content_json::ReadFloat;
+using content_json::ReadFloatAt;
 using content_json::ReadInt;
+using content_json::ReadIntAt;
+using content_json::TakeFloat;
+using content_json::TakeInt;
 
 namespace {
 
@@ -96,46 +100,54 @@ bool IsReservedKey(const std::string& name) {
     return false;
 }
 
-bool ReadPoint2(const FileErrors& e, const json& v, const std::string& path, Point2& out) {
+// The readers of a member's value below take the reader holding it and the member's key,
+// and write the member's path only for a message.
+bool ReadPoint2(const ObjectReader& at, std::string_view key, const json& v, Point2& out) {
+    const FileErrors& e = at.errors();
     if (!v.is_array() || v.size() != 2) {
-        e.Add(path, "must be a position [x, y]");
+        e.Add(at.PathOf(key), "must be a position [x, y]");
         return false;
     }
     Point2 p;
-    const bool ok = ReadFloatAt(e, v[0], path, 0, p.x) && ReadFloatAt(e, v[1], path, 1, p.y);
+    const bool ok = (TakeFloat(v[0], p.x, -1e9, 1e9) || ReadFloatAt(e, v[0], at.PathOf(key), 0, p.x)) &&
+                    (TakeFloat(v[1], p.y, -1e9, 1e9) || ReadFloatAt(e, v[1], at.PathOf(key), 1, p.y));
     if (ok) out = p;
     return ok;
 }
 
-bool ReadPoint3(const FileErrors& e, const json& v, const std::string& path, Point3& out) {
+bool ReadPoint3(const ObjectReader& at, std::string_view key, const json& v, Point3& out) {
+    const FileErrors& e = at.errors();
     if (!v.is_array() || v.size() != 3) {
-        e.Add(path, "must be a vector [x, y, z]");
+        e.Add(at.PathOf(key), "must be a vector [x, y, z]");
         return false;
     }
     Point3 p;
-    const bool ok =
-        ReadFloatAt(e, v[0], path, 0, p.x) && ReadFloatAt(e, v[1], path, 1, p.y) && ReadFloatAt(e, v[2], path, 2, p.z);
+    const bool ok = (TakeFloat(v[0], p.x, -1e9, 1e9) || ReadFloatAt(e, v[0], at.PathOf(key), 0, p.x)) &&
+                    (TakeFloat(v[1], p.y, -1e9, 1e9) || ReadFloatAt(e, v[1], at.PathOf(key), 1, p.y)) &&
+                    (TakeFloat(v[2], p.z, -1e9, 1e9) || ReadFloatAt(e, v[2], at.PathOf(key), 2, p.z));
     if (ok) out = p;
     return ok;
 }
 
 // A product reference: {"MainThrowerIndex", "ThrowerIndex", "ItemTypeIndex", "ItemMergeLevel"}
 // or the short form [family, line, type, level].
-bool ReadProductRef(const FileErrors& e, const json& v, const std::string& path, ProductRef& out) {
+bool ReadProductRef(const ObjectReader& at, std::string_view key, const json& v, ProductRef& out) {
+    const FileErrors& e = at.errors();
     ProductRef ref;
     if (v.is_array()) {
         if (v.size() != 4) {
-            e.Add(path, "a product reference is [family, line, type, level]");
+            e.Add(at.PathOf(key), "a product reference is [family, line, type, level]");
             return false;
         }
-        const bool ok = ReadIntAt(e, v[0], path, 0, ref.MainThrowerIndex, 0, kBig) &&
-                        ReadIntAt(e, v[1], path, 1, ref.ThrowerIndex, 0, kBig) &&
-                        ReadIntAt(e, v[2], path, 2, ref.ItemTypeIndex, -1, kBig) &&
-                        ReadIntAt(e, v[3], path, 3, ref.ItemMergeLevel, 0, kBig);
+        const auto read = [&](std::size_t i, int& field, std::int64_t lo) {
+            return TakeInt(v[i], field, lo, kBig) || ReadIntAt(e, v[i], at.PathOf(key), i, field, lo, kBig);
+        };
+        const bool ok = read(0, ref.MainThrowerIndex, 0) && read(1, ref.ThrowerIndex, 0) &&
+                        read(2, ref.ItemTypeIndex, -1) && read(3, ref.ItemMergeLevel, 0);
         if (ok) out = ref;
         return ok;
     }
-    ObjectReader o(e, v, path);
+    ObjectReader o(e, v, at, key);
     if (!o.ok()) return false;
     bool ok = o.Int("MainThrowerIndex", ref.MainThrowerIndex, 0, kBig, Need::Required);
     ok = o.Int("ThrowerIndex", ref.ThrowerIndex, 0, kBig, Need::Required) && ok;
@@ -153,22 +165,32 @@ std::string RefText(const ProductRef& r) {
 enum class RefKind { AnyProduct, ThrownItem };
 
 // Checks that a reference resolves in the catalogue (when the catalogue could be read).
-void CheckRef(ParseContext& ctx, const FileErrors& e, const std::string& path, const ProductRef& ref, RefKind kind) {
+// `path` gives the reference's path, asked for only when there is a fault.
+template <class PathOf>
+void CheckRefAt(ParseContext& ctx, const FileErrors& e, const PathOf& path, const ProductRef& ref, RefKind kind) {
     if (kind == RefKind::ThrownItem && ref.ItemTypeIndex < 0) {
-        e.Add(path, "a required product must be a thrown item (ItemTypeIndex 0 or more), not a thrower level");
+        e.Add(path(), "a required product must be a thrown item (ItemTypeIndex 0 or more), not a thrower level");
         return;
     }
     if (ctx.catalogueLoaded && !ctx.content.catalogue.Product(ref)) {
-        e.Add(path, "product " + RefText(ref) + " does not exist in the catalogue");
+        e.Add(path(), "product " + RefText(ref) + " does not exist in the catalogue");
     }
+}
+
+void CheckRef(ParseContext& ctx, const FileErrors& e, const std::string& path, const ProductRef& ref, RefKind kind) {
+    CheckRefAt(
+        ctx, e, [&] { return path; }, ref, kind);
+}
+
+void CheckRef(ParseContext& ctx, const ObjectReader& at, std::string_view key, const ProductRef& ref, RefKind kind) {
+    CheckRefAt(
+        ctx, at.errors(), [&] { return at.PathOf(key); }, ref, kind);
 }
 
 bool ReadRefField(ParseContext& ctx, ObjectReader& o, std::string_view key, ProductRef& out, RefKind kind) {
     const json* v = o.Get(key, Need::Required);
-    if (!v) return false;
-    const std::string path = o.PathOf(key);
-    if (!ReadProductRef(o.errors(), *v, path, out)) return false;
-    CheckRef(ctx, o.errors(), path, out, kind);
+    if (!v || !ReadProductRef(o, key, *v, out)) return false;
+    CheckRef(ctx, o, key, out, kind);
     return true;
 }
 
@@ -251,8 +273,8 @@ void ParseReward(ParseContext& ctx, const FileErrors& e, const json& v, const Ob
     } else {
         if (const json* p = o.Get("productIDsData", Need::Optional); p && !p->is_null()) {
             ProductRef ref;
-            if (ReadProductRef(e, *p, o.PathOf("productIDsData"), ref)) {
-                CheckRef(ctx, e, o.PathOf("productIDsData"), ref, RefKind::AnyProduct);
+            if (ReadProductRef(o, "productIDsData", *p, ref)) {
+                CheckRef(ctx, o, "productIDsData", ref, RefKind::AnyProduct);
                 out.productIDsData = ref;
             }
         }
@@ -671,7 +693,7 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
             ObjectReader co(e, (*cells)[i], o, "itemPositionData", i);
             co.Bool("ItemAvaliable", out.itemPositionData[i].ItemAvaliable);
             if (const json* p = co.Get("ItemsPositions", Need::Required)) {
-                ReadPoint2(e, *p, co.PathOf("ItemsPositions"), out.itemPositionData[i].ItemsPositions);
+                ReadPoint2(co, "ItemsPositions", *p, out.itemPositionData[i].ItemsPositions);
             }
         }
     }
@@ -699,8 +721,8 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
             if (const json* p = so.Get("productIDsData", placed ? Need::Required : Need::Optional);
                 p && !p->is_null()) {
                 ProductRef ref;
-                if (ReadProductRef(e, *p, so.PathOf("productIDsData"), ref)) {
-                    CheckRef(ctx, e, so.PathOf("productIDsData"), ref, RefKind::AnyProduct);
+                if (ReadProductRef(so, "productIDsData", *p, ref)) {
+                    CheckRef(ctx, so, "productIDsData", ref, RefKind::AnyProduct);
                     item.productIDsData = ref;
                 }
             }
@@ -740,7 +762,7 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
             }
             for (std::size_t i = 0; i < merge->size(); ++i) {
                 CheckMergeRecord(e, (*merge)[i], mo, i);
-                out.myitems.merge.push_back((*merge)[i].ToJson());
+                out.myitems.merge.push_back((*merge)[i].ToOrderedJson());
             }
         }
         if (const json* slots = mo.Array("Slot", Need::Required)) {
@@ -774,7 +796,7 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
         e.Add(o.PathOf("buyInventoryBox"), "the storage row needs at least one buy button");
     if (const json* p = o.Get("buyButtonPosition", Need::Optional)) {
         if (!storage) e.Add(o.PathOf("buyButtonPosition"), "only the storage row has a buy button");
-        ReadPoint2(e, *p, o.PathOf("buyButtonPosition"), out.buyButtonPosition);
+        ReadPoint2(o, "buyButtonPosition", *p, out.buyButtonPosition);
     }
 }
 
@@ -899,8 +921,7 @@ void ParseMap(ParseContext& ctx, const FileErrors& e, const json& root) {
             if (bo.String("Name", b.Name, Need::Required, false) && !names.insert(b.Name).second) {
                 e.Add(bo.PathOf("Name"), "building name \"" + b.Name + "\" is used twice");
             }
-            if (const json* p = bo.Get("Position", Need::Required))
-                ReadPoint2(e, *p, bo.PathOf("Position"), b.Position);
+            if (const json* p = bo.Get("Position", Need::Required)) ReadPoint2(bo, "Position", *p, b.Position);
             // The task flow takes the first building's end and waits 2 s for the others,
             // so the four scale steps of a change must fit into 2 s.
             bo.Float("ScaleSpeed", b.ScaleSpeed, 0.0, 0.5);
@@ -912,7 +933,7 @@ void ParseMap(ParseContext& ctx, const FileErrors& e, const json& root) {
                 }
             }
             if (const json* p = bo.Get("ParticleScale", Need::Optional))
-                ReadPoint3(e, *p, bo.PathOf("ParticleScale"), b.ParticleScale);
+                ReadPoint3(bo, "ParticleScale", *p, b.ParticleScale);
         }
     }
     if (const json* areas = o.Array("mapAreaData", Need::Required)) {
@@ -957,8 +978,7 @@ void ParseSideTasks(ParseContext& ctx, const FileErrors& e, const json& root) {
         ObjectReader to(e, (*list)[i], tpath);
         if (!to.ok()) continue;
         SideTaskData& st = out[i];
-        if (const json* p = to.Get("MapPosition", Need::Required))
-            ReadPoint2(e, *p, to.PathOf("MapPosition"), st.MapPosition);
+        if (const json* p = to.Get("MapPosition", Need::Required)) ReadPoint2(to, "MapPosition", *p, st.MapPosition);
         to.IntArray("NextSideTaskDataManagerScript", st.NextSideTaskDataManagerScript, 0, kMaxSideTaskId);
         const json* dv = to.Get("sideTaskDataScriptable", Need::Required);
         if (!dv) continue;
@@ -1041,7 +1061,7 @@ void ParseArea(ParseContext& ctx, const FileErrors& e, const json& root, AreaTas
         if (!to.ok()) continue;
         TaskData& task = a.taskdata[t];
         if (const json* p = to.Get("TaskButtonPosition", Need::Required))
-            ReadPoint2(e, *p, to.PathOf("TaskButtonPosition"), task.TaskButtonPosition);
+            ReadPoint2(to, "TaskButtonPosition", *p, task.TaskButtonPosition);
         to.Int("DialogTaskCounter", task.DialogTaskCounter, 0, 1000);
         const json* lv = to.Get("levelDataScriptable", Need::Required);
         if (!lv) continue;

@@ -70,6 +70,8 @@ TEST(ContentDocument, ReadsEveryDocumentAsTheGeneralParserDoes) {
         const nlohmann::json general = nlohmann::json::parse(text);
         EXPECT_EQ(doc.root().ToJson(), general) << text;
         EXPECT_EQ(Kinds(doc.root()), Kinds(general)) << text;
+        // The ordered form holds the same values, its members in key order.
+        EXPECT_EQ(doc.root().ToOrderedJson().dump(), general.dump()) << text;
     }
 }
 
