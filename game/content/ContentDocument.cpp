@@ -1,6 +1,7 @@
 #include "game/content/ContentDocument.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -51,8 +52,15 @@ const Member* Value::FindMember(std::string_view key) const {
     if (count_ <= 16) {
         // Most objects are small: a walk comparing lengths first finds the key sooner
         // than halving with a full comparison at each step.
+        if (key.empty()) {
+            for (const Member* m = first; m != last; ++m) {
+                if (m->key.empty()) return m;
+            }
+            return nullptr;
+        }
+        const char lead = key[0];
         for (const Member* m = first; m != last; ++m) {
-            if (m->key.size() == key.size() && KeyEqual(m->key, key)) return m;
+            if (m->key.size() == key.size() && m->key[0] == lead && KeyEqual(m->key, key)) return m;
         }
         return nullptr;
     }
@@ -253,10 +261,38 @@ private:
     }
 
     static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+    // Eight bytes are read as one word where the first byte in memory is the lowest one;
+    // the flags below are exact only up to the first flagged byte (a borrow may flag bytes
+    // above it), so other byte orders take the byte-at-a-time loops alone.
+    static constexpr bool kWords = std::endian::native == std::endian::little;
+    // The place of the first byte flagged in `mask` (bytes flagged by their high bit).
+    static int FirstFlagged(std::uint64_t mask) { return std::countr_zero(mask) / 8; }
+    static std::uint64_t Word(const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    static constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    // Bytes of `w` equal to `c`, flagged (exact up to the first one, which is all that is read).
+    static std::uint64_t Equal(std::uint64_t w, unsigned char c) {
+        const std::uint64_t x = w ^ (kOnes * c);
+        return (x - kOnes) & ~x & kHighs;
+    }
+
     void SkipSpace() {
-        // Content files are indented with runs of spaces: take them eight at a time.
+        // Content files are indented with runs of spaces: a run is passed eight bytes at a
+        // time, up to its first other byte.
         for (;;) {
-            while (end_ - p_ >= 8 && std::memcmp(p_, "        ", 8) == 0) p_ += 8;
+            while (kWords && end_ - p_ >= 8) {
+                const std::uint64_t others = Word(p_) ^ (kOnes * ' ');
+                if (others == 0) {
+                    p_ += 8;
+                    continue;
+                }
+                p_ += FirstFlagged(((others & ~kHighs) + ~kHighs | others) & kHighs);
+                break;
+            }
             if (!IsSpace(*p_)) return;  // the NUL after the text is not a space
             ++p_;
         }
@@ -405,6 +441,18 @@ private:
     bool String(std::string_view& out) {
         const char* start = ++p_;
         for (;;) {
+            // Eight bytes at a time while none of them stops the scan: a quote, a
+            // backslash, a control character or a byte of a UTF-8 sequence.
+            while (kWords && end_ - p_ >= 8) {
+                const std::uint64_t w = Word(p_);
+                const std::uint64_t stops = (((w - kOnes * 0x20) & ~w) | w | Equal(w, '"') | Equal(w, '\\')) & kHighs;
+                if (stops == 0) {
+                    p_ += 8;
+                    continue;
+                }
+                p_ += FirstFlagged(stops);
+                break;
+            }
             while (!kStops.stop[static_cast<unsigned char>(*p_)]) ++p_;
             const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') {

@@ -129,6 +129,20 @@ bool ReadFloatAt(const FileErrors& e, const json& v, const std::string& path, st
     return TakeFloat(v, out, lo, hi) || ReadFloat(e, v, Child(path, index), out, lo, hi);
 }
 
+bool TakeEnumValue(const json& v, std::span<const std::string_view> names, int& out) {
+    if (v.is_string()) {
+        const std::string_view s = v.text();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == s) {
+                out = static_cast<int>(i);
+                return true;
+            }
+        }
+        return false;
+    }
+    return TakeInt(v, out, 0, static_cast<std::int64_t>(names.size()) - 1);
+}
+
 bool ReadEnumValue(const FileErrors& e, const json& v, const std::string& path, std::span<const std::string_view> names,
                    int& out) {
     if (v.is_string()) {

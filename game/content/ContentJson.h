@@ -57,6 +57,7 @@ bool ReadIntAt(const FileErrors& e, const json& v, const std::string& path, std:
                std::int64_t lo = kIntMin, std::int64_t hi = kIntMax);
 bool ReadFloatAt(const FileErrors& e, const json& v, const std::string& path, std::size_t index, float& out,
                  double lo = -1e9, double hi = 1e9);
+bool TakeEnumValue(const json& v, std::span<const std::string_view> names, int& out);
 // An enumeration written as its integer value or its member name.
 bool ReadEnumValue(const FileErrors& e, const json& v, const std::string& path, std::span<const std::string_view> names,
                    int& out);
@@ -96,7 +97,8 @@ public:
     bool Enum(std::string_view key, E& out, std::span<const std::string_view> names, Need need = Need::Optional) {
         const json* v = Get(key, need);
         int value = 0;
-        if (!v || !ReadEnumValue(*errors_, *v, PathOf(key), names, value)) return false;
+        if (!v || !(TakeEnumValue(*v, names, value) || ReadEnumValue(*errors_, *v, PathOf(key), names, value)))
+            return false;
         out = static_cast<E>(value);
         return true;
     }

@@ -190,5 +190,28 @@ TEST(ContentDocument, OneDocumentReusedFileAfterFileReadsEachAsItStands) {
     }
 }
 
+TEST(ContentDocument, ScansStopOnTheRightByteWhereverItFallsInAWord) {
+    // Strings and runs of spaces are passed eight bytes at a time: put each kind of stop
+    // at every place of a word (and past it) and compare with the general parser.
+    const std::vector<std::string> stops = {"\"", "\\n\"", "\xc3\xa9\"", "\x01\"", "\x7f\""};
+    for (std::size_t lead = 0; lead < 20; ++lead) {
+        for (const std::string& stop : stops) {
+            const std::string text = std::string(lead, ' ') + "[\"" + std::string(lead, 'a') + stop + "," +
+                                     std::string(lead, ' ') + "\n" + std::string(19 - lead, ' ') + "1]";
+            ContentDocument doc;
+            std::string error;
+            const bool parsed = doc.Parse(text, &error);
+            try {
+                const nlohmann::json general = nlohmann::json::parse(text);
+                ASSERT_TRUE(parsed) << text << ": " << error;
+                EXPECT_EQ(doc.root().ToJson(), general) << text;
+            } catch (const nlohmann::json::exception& ex) {
+                EXPECT_FALSE(parsed) << text;
+                EXPECT_EQ(error, std::string("not valid JSON: ") + ex.what()) << text;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hv::content_json
