@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 namespace hv::content_json {
@@ -163,7 +164,7 @@ public:
     // A copy of a general tree (already known to be within the depth limit).
     void Copy(const nlohmann::json& from, Value& to) {
         using T = nlohmann::json::value_t;
-        to = Value{};  // blocks may be reused from an earlier parse
+        std::construct_at(&to);  // blocks hold no values until they are filled
         switch (from.type()) {
             case T::boolean:
                 to.kind_ = Value::Kind::Bool;
@@ -200,7 +201,7 @@ public:
                 std::size_t i = 0;
                 for (const auto& [key, value] : from.items()) {  // sorted and unique, as std::map keeps them
                     Copy(value, values[i]);
-                    members[i] = Member{Keep(key), &values[i]};
+                    std::construct_at(&members[i], Member{Keep(key), &values[i]});
                     ++i;
                 }
                 to.u_.members = members;
@@ -219,12 +220,12 @@ private:
         v.count_ = static_cast<std::uint32_t>(s.size());  // files are at most 16 MiB
         v.u_.s = s.data();
     }
-    // Children are cut from blocks sized from the text (a value takes a dozen bytes or
-    // more of it), so a document costs a few allocations rather than one per array and
+    // Children are cut from blocks sized from the text (a value takes two dozen bytes or
+    // more of it in content files), so a document costs a few allocations rather than one per array and
     // object, and a small file does not clear a large block.
     std::size_t BlockSize(std::size_t n) const {
-        const std::size_t left = p_ ? static_cast<std::size_t>(end_ - p_) : 12 * 1024;  // copying: no text
-        return std::max({n, std::size_t{64}, left / 12});
+        const std::size_t left = p_ ? static_cast<std::size_t>(end_ - p_) : 24 * 1024;  // copying: no text
+        return std::max({n, std::size_t{64}, left / 24});
     }
     // A block of at least `n`: the one a previous parse left, or a new one.
     template <class T>
@@ -234,7 +235,10 @@ private:
             blocks.push_back(std::move(spare));
             spare = {};
         } else {
-            blocks.push_back({std::make_unique<T[]>(size), size});
+            static_assert(std::is_trivially_destructible_v<T> && std::is_trivially_copyable_v<T>);
+            blocks.push_back({std::unique_ptr<T, typename ContentDocument::Block<T>::Free>(
+                                  static_cast<T*>(::operator new(size * sizeof(T)))),
+                              size});
         }
     }
     Value* NewValues(std::size_t n) {
@@ -610,7 +614,7 @@ private:
         v.kind_ = Value::Kind::Array;
         v.count_ = static_cast<std::uint32_t>(n);
         Value* kept = NewValues(n);
-        std::copy(elementStack_.begin() + static_cast<std::ptrdiff_t>(base), elementStack_.end(), kept);
+        std::uninitialized_copy(elementStack_.begin() + static_cast<std::ptrdiff_t>(base), elementStack_.end(), kept);
         elementStack_.resize(base);
         v.u_.elements = kept;
         return true;
@@ -681,8 +685,8 @@ private:
         Value* values = NewValues(unique);
         Member* kept = NewMembers(unique);
         for (std::size_t i = 0; i < unique; ++i) {
-            values[i] = members[i].second;
-            kept[i] = Member{members[i].first, &values[i]};
+            std::construct_at(&values[i], members[i].second);
+            std::construct_at(&kept[i], Member{members[i].first, &values[i]});
         }
         memberStack_.resize(base);
         v.u_.members = kept;

@@ -119,9 +119,15 @@ public:
 
 private:
     friend class DocumentBuilder;
+    // Room for `size` values or members, left uninitialised: each is constructed as the
+    // parse fills it, so pages a file does not need are never touched. Both kinds are
+    // trivially destructible, so freeing the room is all a block's end takes.
     template <class T>
     struct Block {
-        std::unique_ptr<T[]> data;
+        struct Free {
+            void operator()(T* p) const { ::operator delete(static_cast<void*>(p)); }
+        };
+        std::unique_ptr<T, Free> data;
         std::size_t size = 0;
     };
     // Drops the tree but keeps the largest block of each kind for the next parse.
