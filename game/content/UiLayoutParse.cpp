@@ -22,7 +22,10 @@ namespace {
 // reading from running out of stack.
 constexpr int kMaxDepth = 32;
 
-bool ReadValue(const FileErrors& e, const json& v, const std::string& path, UiValue& out) {
+// The readers below take `path` as a callable that writes the value's path, asked only
+// when there is a message: layouts hold many fields and almost all of them are sound.
+template <class PathOf>
+bool ReadValue(const FileErrors& e, const json& v, const PathOf& path, UiValue& out) {
     if (v.is_boolean()) {
         out = v.boolean();
         return true;
@@ -62,7 +65,7 @@ bool ReadValue(const FileErrors& e, const json& v, const std::string& path, UiVa
             }
         }
     }
-    e.Add(path, "must be true or false, a number, a text, or a list of numbers or of texts");
+    e.Add(path(), "must be true or false, a number, a text, or a list of numbers or of texts");
     return false;
 }
 
@@ -72,7 +75,8 @@ std::vector<double> Channels(Color c) { return {c.r, c.g, c.b, c.a}; }
 // theme, written into the layout where a colour or a number goes, so a layout and the
 // contrast check read the same colours. False (with an error) when the theme has no such
 // entry.
-bool ResolveThemeValue(const FileErrors& e, const Theme& theme, const std::string& path, UiValue& value) {
+template <class PathOf>
+bool ResolveThemeValue(const FileErrors& e, const Theme& theme, const PathOf& path, UiValue& value) {
     const auto* text = std::get_if<std::string>(&value);
     if (!text || text->empty() || (*text)[0] != '@') return true;
     const std::size_t dot = text->find('.');
@@ -81,7 +85,7 @@ bool ResolveThemeValue(const FileErrors& e, const Theme& theme, const std::strin
     auto lookUp = [&](const auto& map, auto&& to) {
         auto it = map.find(name);
         if (it == map.end()) {
-            e.Add(path, "no " + table + " entry \"" + name + "\" in " + kThemeFile);
+            e.Add(path(), "no " + table + " entry \"" + name + "\" in " + kThemeFile);
             return false;
         }
         value = to(it->second);
@@ -91,17 +95,18 @@ bool ResolveThemeValue(const FileErrors& e, const Theme& theme, const std::strin
     if (table == "type") return lookUp(theme.type, [](const ThemeType& t) { return UiValue(double{t.size}); });
     if (table == "spacing") return lookUp(theme.spacing, [](float f) { return UiValue(double{f}); });
     if (table == "radii") return lookUp(theme.radii, [](float f) { return UiValue(double{f}); });
-    e.Add(path, "a theme value is written @palette.NAME, @type.NAME, @spacing.NAME or @radii.NAME");
+    e.Add(path(), "a theme value is written @palette.NAME, @type.NAME, @spacing.NAME or @radii.NAME");
     return false;
 }
 
 // An Image's "style": the theme's named shape style, as the Image fields it sets.
-bool StyleFields(const FileErrors& e, const Theme& theme, const std::string& path, const UiValue& value,
+template <class PathOf>
+bool StyleFields(const FileErrors& e, const Theme& theme, const PathOf& path, const UiValue& value,
                  std::vector<std::pair<std::string, UiValue>>& out) {
     const auto* name = std::get_if<std::string>(&value);
     const auto it = name ? theme.styles.find(*name) : theme.styles.end();
     if (it == theme.styles.end()) {
-        e.Add(path,
+        e.Add(path(),
               name ? "no style \"" + *name + "\" in " + std::string(kThemeFile) : "must name a style of the theme");
         return false;
     }
@@ -128,7 +133,8 @@ bool ReadVector(ObjectReader& r, std::string_view key, Vector3& out, bool allowT
     UiValue value;
     Vector3 vec = out;
     Vector2 flat;
-    if (ReadValue(r.errors(), *v, r.PathOf(key), value)) {
+    if (ReadValue(
+            r.errors(), *v, [&] { return r.PathOf(key); }, value)) {
         if (allowThree ? ui_value::ToVector3(value, vec) : ui_value::ToVector2(value, flat)) {
             out = allowThree ? vec : Vector3{flat.x, flat.y, out.z};
             return true;
@@ -138,9 +144,10 @@ bool ReadVector(ObjectReader& r, std::string_view key, Vector3& out, bool allowT
     return false;
 }
 
-void ReadNode(const FileErrors& e, const Theme& theme, const json& v, const std::string& path, bool topLevel, int depth,
-              UiNode& out) {
-    ObjectReader r(e, v, path);
+// The node at element `index` of `parent`'s member `key`.
+void ReadNode(const FileErrors& e, const Theme& theme, const json& v, const ObjectReader& parent, std::string_view key,
+              std::size_t index, bool topLevel, int depth, UiNode& out) {
+    ObjectReader r(e, v, parent, key, index);
     if (!r.ok()) return;
     if (r.String("name", out.name, Need::Required, false) && out.name.find('/') != std::string::npos)
         e.Add(r.PathOf("name"), "must not hold a /: it separates the names of a node path");
@@ -159,29 +166,29 @@ void ReadNode(const FileErrors& e, const Theme& theme, const json& v, const std:
     ReadVector(r, "scale", out.scale, true);
     if (const json* comps = r.Array("components")) {
         for (std::size_t i = 0; i < comps->size(); ++i) {
-            const std::string cpath = Child(r.PathOf("components"), i);
+            const auto cpath = [&] { return Child(r.PathOf("components"), i); };
             const json& c = (*comps)[i];
             if (!c.is_object()) {
-                e.Add(cpath, "must be an object with a kind and its fields");
+                e.Add(cpath(), "must be an object with a kind and its fields");
                 continue;
             }
             UiComponent comp;
             const json* kind = c.Find("kind");
             if (!kind || !kind->is_string() || kind->text().empty()) {
-                e.Add(Child(cpath, "kind"), "required: the component's kind, a text");
+                e.Add(Child(cpath(), "kind"), "required: the component's kind, a text");
                 continue;
             }
             comp.kind = std::string(kind->text());
             // A style's fields come first, so the component's own fields override them.
             if (const json* style = c.Find("style")) {
                 UiValue name;
-                if (ReadValue(e, *style, Child(cpath, "style"), name))
-                    StyleFields(e, theme, Child(cpath, "style"), name, comp.fields);
+                const auto spath = [&] { return Child(cpath(), "style"); };
+                if (ReadValue(e, *style, spath, name)) StyleFields(e, theme, spath, name, comp.fields);
             }
             for (const content_json::Member& m : c) {
                 if (m.key == "kind" || m.key == "style") continue;
                 UiValue field;
-                const std::string fpath = Child(cpath, m.key);
+                const auto fpath = [&] { return Child(cpath(), m.key); };
                 if (ReadValue(e, *m.value, fpath, field) && ResolveThemeValue(e, theme, fpath, field))
                     comp.fields.emplace_back(std::string(m.key), std::move(field));
             }
@@ -196,7 +203,7 @@ void ReadNode(const FileErrors& e, const Theme& theme, const json& v, const std:
         std::set<std::string> names;
         for (std::size_t i = 0; i < children->size(); ++i) {
             UiNode child;
-            ReadNode(e, theme, (*children)[i], Child(r.PathOf("children"), i), false, depth + 1, child);
+            ReadNode(e, theme, (*children)[i], r, "children", i, false, depth + 1, child);
             if (!child.name.empty() && !names.insert(child.name).second)
                 e.Add(Child(Child(r.PathOf("children"), i), "name"),
                       "\"" + child.name + "\" is already the name of a sibling: node paths must be unique");
@@ -270,7 +277,7 @@ void ParseUiLayout(ParseContext& ctx, const FileErrors& e, const json& root, UiL
     std::set<std::string> names;
     for (std::size_t i = 0; i < nodes->size(); ++i) {
         UiNode node;
-        ReadNode(e, ctx.content.theme, (*nodes)[i], Child("/nodes", i), true, 0, node);
+        ReadNode(e, ctx.content.theme, (*nodes)[i], r, "nodes", i, true, 0, node);
         if (!node.name.empty() && !names.insert(node.name).second)
             e.Add(Child(Child("/nodes", i), "name"),
                   "\"" + node.name + "\" is already the name of a top-level node: node paths must be unique");
