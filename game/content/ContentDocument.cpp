@@ -156,7 +156,11 @@ public:
         p_ = text.data();
         end_ = text.data() + text.size();
         result_ = Result::Ok;
-        if (!ParseValue(root, 0)) return result_ == Result::Ok ? Result::NotPlain : result_;
+        root = ParseValue(0);
+        if (root.kind_ == kFailed) {
+            root = Value{};
+            return result_ == Result::Ok ? Result::NotPlain : result_;
+        }
         SkipSpace();
         return p_ == end_ ? Result::Ok : Result::NotPlain;
     }
@@ -286,20 +290,23 @@ private:
 
     void SkipSpace() {
         // Content files are indented with runs of spaces: a run is passed eight bytes at a
-        // time, up to its first other byte.
+        // time, up to its first other byte. The place is kept in a local while scanning
+        // (the member would be written back to memory at every step).
+        const char* p = p_;
         for (;;) {
-            while (kWords && end_ - p_ >= 8) {
-                const std::uint64_t others = Word(p_) ^ (kOnes * ' ');
+            while (kWords && end_ - p >= 8) {
+                const std::uint64_t others = Word(p) ^ (kOnes * ' ');
                 if (others == 0) {
-                    p_ += 8;
+                    p += 8;
                     continue;
                 }
-                p_ += FirstFlagged(((others & ~kHighs) + ~kHighs | others) & kHighs);
+                p += FirstFlagged(((others & ~kHighs) + ~kHighs | others) & kHighs);
                 break;
             }
-            if (!IsSpace(*p_)) return;  // the NUL after the text is not a space
-            ++p_;
+            if (!IsSpace(*p)) break;  // the NUL after the text is not a space
+            ++p;
         }
+        p_ = p;
     }
     bool Literal(std::string_view word) {
         if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
@@ -447,17 +454,19 @@ private:
         for (;;) {
             // Eight bytes at a time while none of them stops the scan: a quote, a
             // backslash, a control character or a byte of a UTF-8 sequence.
-            while (kWords && end_ - p_ >= 8) {
-                const std::uint64_t w = Word(p_);
+            const char* p = p_;
+            while (kWords && end_ - p >= 8) {
+                const std::uint64_t w = Word(p);
                 const std::uint64_t stops = (((w - kOnes * 0x20) & ~w) | w | Equal(w, '"') | Equal(w, '\\')) & kHighs;
                 if (stops == 0) {
-                    p_ += 8;
+                    p += 8;
                     continue;
                 }
-                p_ += FirstFlagged(stops);
+                p += FirstFlagged(stops);
                 break;
             }
-            while (!kStops.stop[static_cast<unsigned char>(*p_)]) ++p_;
+            while (!kStops.stop[static_cast<unsigned char>(*p)]) ++p;
+            p_ = p;
             const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') {
                 out = std::string_view(start, static_cast<std::size_t>(p_ - start));
@@ -469,7 +478,17 @@ private:
             if (!Utf8Sequence()) return false;
         }
     }
-    bool Number(Value& v) {
+    // The parse returns each value (sixteen bytes travel in two registers) rather than
+    // writing it through a reference: a value written field by field and then copied as a
+    // whole onto a stack made the processor wait for the stores at every member.
+    static constexpr Value::Kind kFailed = static_cast<Value::Kind>(0xFF);
+    static Value Failed() {
+        Value v;
+        v.kind_ = kFailed;
+        return v;
+    }
+    Value Number() {
+        Value v;
         const char* start = p_;
         bool negative = false, fraction = false;
         if (*p_ == '-') {
@@ -497,13 +516,13 @@ private:
         if (*p_ == '0') {
             ++p_;
         } else if (digits(false) == 0) {
-            return false;
+            return Failed();
         }
         bool exponent = false;
         if (*p_ == '.') {
             ++p_;
             fraction = true;
-            if (digits(true) == 0) return false;
+            if (digits(true) == 0) return Failed();
         }
         if (*p_ == 'e' || *p_ == 'E') {
             ++p_;
@@ -512,9 +531,9 @@ private:
             if (*p_ == '+' || *p_ == '-') ++p_;
             const char* d = p_;
             while (*p_ >= '0' && *p_ <= '9') ++p_;
-            if (p_ == d) return false;
+            if (p_ == d) return Failed();
         }
-        if (p_ > end_) return false;
+        if (p_ > end_) return Failed();
         if (fraction) {
             static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -526,7 +545,7 @@ private:
                 if (negative) d = -d;
             } else {
                 auto r = std::from_chars(start, p_, d);
-                if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) return false;
+                if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d)) return Failed();
             }
             v.kind_ = Value::Kind::Float;
             v.u_.d = d;
@@ -541,51 +560,53 @@ private:
         } else if (negative) {
             std::int64_t i = 0;
             auto r = std::from_chars(start, p_, i);
-            if (r.ec != std::errc() || r.ptr != p_) return false;
+            if (r.ec != std::errc() || r.ptr != p_) return Failed();
             v.kind_ = Value::Kind::Integer;
             v.u_.i = i;
         } else {
             std::uint64_t u = 0;
             auto r = std::from_chars(start, p_, u);
-            if (r.ec != std::errc() || r.ptr != p_) return false;
+            if (r.ec != std::errc() || r.ptr != p_) return Failed();
             v.kind_ = Value::Kind::Unsigned;
             v.u_.u = u;
         }
-        return true;
+        return v;
     }
-    bool ParseValue(Value& v, int depth) {
+    Value ParseValue(int depth) {
+        Value v;
         SkipSpace();
         switch (*p_) {
             case '{':
-                return Object(v, depth + 1);
+                return Object(depth + 1);
             case '[':
-                return Array(v, depth + 1);
+                return Array(depth + 1);
             case '"': {
                 std::string_view s;
-                if (!String(s)) return false;
+                if (!String(s)) return Failed();
                 SetText(v, s);
-                return true;
+                return v;
             }
             case 't':
                 v.kind_ = Value::Kind::Bool;
                 v.u_.b = true;
-                return Literal("true");
+                return Literal("true") ? v : Failed();
             case 'f':
                 v.kind_ = Value::Kind::Bool;
                 v.u_.b = false;
-                return Literal("false");
+                return Literal("false") ? v : Failed();
             case 'n':
                 v.kind_ = Value::Kind::Null;
-                return Literal("null");
+                return Literal("null") ? v : Failed();
             default:
-                if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return Number(v);
-                return false;
+                if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return Number();
+                return Failed();
         }
     }
-    bool Array(Value& v, int depth) {
+    Value Array(int depth) {
+        Value v;
         if (depth > ContentDocument::kMaxDepth) {
             result_ = Result::TooDeep;
-            return false;
+            return Failed();
         }
         ++p_;
         // The elements wait on a stack shared by every level, then move to their block.
@@ -595,8 +616,8 @@ private:
             ++p_;
         } else {
             for (;;) {
-                Value element;
-                if (!ParseValue(element, depth)) return false;
+                const Value element = ParseValue(depth);
+                if (element.kind_ == kFailed) return Failed();
                 elementStack_.push_back(element);
                 SkipSpace();
                 if (*p_ == ',') {
@@ -607,7 +628,7 @@ private:
                     ++p_;
                     break;
                 }
-                return false;
+                return Failed();
             }
         }
         const std::size_t n = elementStack_.size() - base;
@@ -617,12 +638,13 @@ private:
         std::uninitialized_copy(elementStack_.begin() + static_cast<std::ptrdiff_t>(base), elementStack_.end(), kept);
         elementStack_.resize(base);
         v.u_.elements = kept;
-        return true;
+        return v;
     }
-    bool Object(Value& v, int depth) {
+    Value Object(int depth) {
+        Value v;
         if (depth > ContentDocument::kMaxDepth) {
             result_ = Result::TooDeep;
-            return false;
+            return Failed();
         }
         ++p_;
         const std::size_t base = memberStack_.size();
@@ -632,14 +654,14 @@ private:
         } else {
             for (;;) {
                 SkipSpace();
-                if (*p_ != '"') return false;
+                if (*p_ != '"') return Failed();
                 std::string_view key;
-                if (!String(key)) return false;
+                if (!String(key)) return Failed();
                 SkipSpace();
-                if (*p_ != ':') return false;
+                if (*p_ != ':') return Failed();
                 ++p_;
-                Value value;
-                if (!ParseValue(value, depth)) return false;
+                const Value value = ParseValue(depth);
+                if (value.kind_ == kFailed) return Failed();
                 memberStack_.emplace_back(key, value);
                 SkipSpace();
                 if (*p_ == ',') {
@@ -650,7 +672,7 @@ private:
                     ++p_;
                     break;
                 }
-                return false;
+                return Failed();
             }
         }
         // As nlohmann::json keeps objects: sorted by key, the last of equal keys kept. The
@@ -690,7 +712,7 @@ private:
         }
         memberStack_.resize(base);
         v.u_.members = kept;
-        return true;
+        return v;
     }
 
     ContentDocument& doc_;
