@@ -6,7 +6,7 @@
 namespace hv {
 
 // A copy belongs to no object yet and has run no call-in.
-Component::Component(const Component& o) : Object(o), kind_(o.kind_), enabled_(o.enabled_) {}
+Component::Component(const Component& o) : Object(o), kind_(o.kind_), enabled_(o.enabled_), skips_(o.skips_) {}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 Scene* Component::scene() const { return gameObject_ ? gameObject_->scene() : nullptr; }
@@ -18,6 +18,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (Scene* s = scene()) s->Changed();
     if (!gameObject_ || !gameObject_->activeInHierarchy() || !scene() || scene()->building()) return;
     if (on && !enabledCalled_) {
         enabledCalled_ = true;

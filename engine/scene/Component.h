@@ -6,6 +6,7 @@
 // from the front end. Components copy themselves for template copies (ComponentOf<T>).
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -81,6 +82,8 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    template <class>
+    friend class ComponentOf;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -96,15 +99,27 @@ private:
 };
 
 // Derive from ComponentOf<MyComponent> to get template copying by copy construction.
+// A class that declares no Update (FixedUpdate, LateUpdate) of its own is known to skip it
+// from the start, so a hidden one never sits in the frame loop's lists waiting to be
+// called once to find out.
 template <class Derived>
 class ComponentOf : public Component {
 public:
     ComponentOf() {
         if constexpr (requires { Derived::kKind; }) kind_ = Derived::kKind;
+        NoteInheritedCallIns();
     }
-    ComponentOf(const ComponentOf&) = default;
+    ComponentOf(const ComponentOf& o) : Component(o) { NoteInheritedCallIns(); }
     std::shared_ptr<Component> Clone() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+    }
+
+private:
+    void NoteInheritedCallIns() {
+        using CallIn = void (Component::*)();
+        if constexpr (std::is_same_v<decltype(&Derived::Update), CallIn>) skips_ |= kSkipsUpdate;
+        if constexpr (std::is_same_v<decltype(&Derived::FixedUpdate), CallIn>) skips_ |= kSkipsFixedUpdate;
+        if constexpr (std::is_same_v<decltype(&Derived::LateUpdate), CallIn>) skips_ |= kSkipsLateUpdate;
     }
 };
 

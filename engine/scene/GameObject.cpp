@@ -20,6 +20,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
     Component* raw = c.get();
     components_.push_back(std::move(c));
     if (prefab_ || !scene_) return;
+    scene_->Changed();
     scene_->Register(raw);
     if (activeInHierarchy_ && !scene_->building()) {
         scene_->Wake(raw);
@@ -49,6 +50,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 }
 
 void GameObject::DetachFromParent() {
+    if (scene_) scene_->Changed();
     auto& list = parent_ ? parent_->children_ : (prefab_ ? scene_->prefabs_ : scene_->roots_);
     auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
     if (it != list.end()) list.erase(it);
@@ -62,7 +64,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     float wr = transform_.rotation();
     Vector3 ws = transform_.lossyScale();
     auto self = std::static_pointer_cast<GameObject>(shared_from_this());
-    DetachFromParent();
+    DetachFromParent();  // counts as a change of the tree
     parent_ = newParent;
     transform_.Moved();  // the same local values now place it somewhere else
     (newParent ? newParent->children_ : scene_->roots_).push_back(self);
@@ -93,6 +95,7 @@ void GameObject::SetSiblingIndex(int index) {
     if (it == list.end()) return;
     auto self = *it;
     list.erase(it);
+    scene_->Changed();
     std::size_t at = index < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(index), list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
 }

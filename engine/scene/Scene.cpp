@@ -1,13 +1,21 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 #include "engine/core/Engine.h"
 
 namespace hv {
 
-Scene::Scene(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)) {
+namespace {
+std::uint64_t NextSerial() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
+}  // namespace
+
+Scene::Scene(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)), serial_(NextSerial()) {
     if (engine_) routines_.SetFrameCounter(&engine_->time().frameCount);
 }
 
@@ -27,6 +35,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
         parent->children_.push_back(std::move(obj));
         return raw;
     }
+    Changed();
     (parent ? parent->children_ : roots_).push_back(std::move(obj));
     raw->UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
     return raw;
@@ -92,6 +101,7 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
         for (auto& ch : g->children_) mark(ch.get());
     };
     mark(raw);
+    Changed();
     (parent ? parent->children_ : roots_).push_back(std::move(copy));
     if (!asPrefab) raw->UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
     return raw;
@@ -174,6 +184,7 @@ void Scene::EndBuild() {
 void Scene::Register(Component* c) {
     if (c->registered_) return;
     c->registered_ = true;
+    Changed();
     c->registryIndex_ = registry_.size();
     registry_.push_back(c);
     for (auto& k : callees_) k.stale = true;
@@ -186,6 +197,7 @@ void Scene::Register(Component* c) {
 void Scene::Unregister(Component* c) {
     if (!c->registered_) return;
     c->registered_ = false;
+    Changed();
     if (c->registryIndex_ < registry_.size() && registry_[c->registryIndex_] == c) {
         registry_[c->registryIndex_] = nullptr;
         registryHoles_ = true;
@@ -218,6 +230,7 @@ void Scene::DisableCallIn(Component* c) {
 
 void Scene::Activate(GameObject* obj) {
     obj->activeInHierarchy_ = true;
+    Changed();
     if (building_ == 0) {
         for (std::size_t i = 0; i < obj->components_.size(); ++i) {
             Component* c = obj->components_[i].get();
@@ -238,6 +251,7 @@ void Scene::Activate(GameObject* obj) {
 
 void Scene::Deactivate(GameObject* obj) {
     obj->activeInHierarchy_ = false;
+    Changed();
     // A copy: an OnDisable may move a child out (or in), and no sibling may be skipped.
     const auto children = obj->children_;
     for (const auto& ch : children) {
@@ -295,8 +309,11 @@ void Scene::RunFixedUpdate() {
 
 void Scene::RunStartsAndUpdate() {
     // Only components still waiting for their Start are looked at, in registration order;
-    // those registered meanwhile wait for the next frame.
-    const std::size_t n = waiting_.size();
+    // those registered meanwhile wait for the next frame. Those that could not start last
+    // time (hidden, disabled) are not looked at again until something was shown, enabled,
+    // registered or moved in the tree.
+    const std::size_t n = startsLooked_ == changes_ ? 0 : waiting_.size();
+    startsLooked_ = changes_;
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = waiting_[i];
         if (!c || c->started_ || !c->enabled_ || c->destroying_ || !c->gameObject_->activeInHierarchy_) continue;
@@ -388,6 +405,7 @@ void Scene::FlushDestroyed() {
                 if (c->awoken_) c->OnDestroy();
                 Unregister(c);
                 if (owner) {
+                    Changed();
                     auto& list = owner->components_;
                     list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
                                list.end());

@@ -3,6 +3,7 @@
 // component registry that the frame loop walks, the deferred-destroy list, the timed
 // routines and the 2D physics world. While a scene is being built, call-ins are held back
 // and run in tree order when the build ends, the way a designer's scene wakes on load.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +79,16 @@ public:
 
     std::size_t objectCount() const;
 
+    // Counts every change to the shape of the shown tree: an object created, destroyed,
+    // re-parented, reordered, shown or hidden, a component added, removed, enabled or
+    // disabled. With the transforms' move counter it tells a reader that caches what the
+    // tree looks like that nothing but the components' own fields can have changed.
+    std::uint64_t changeCount() const { return changes_; }
+    void Changed() { ++changes_; }
+    // Tells scenes apart for the life of the process (a new scene may reuse the memory of
+    // one destroyed).
+    std::uint64_t serial() const { return serial_; }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -122,6 +133,11 @@ private:
     bool registryHoles_ = false;
 
     bool tearingDown_ = false;
+    std::uint64_t changes_ = 0;
+    // changes_ when the waiting components were last looked at: while it stands, none of
+    // them can have become able to start.
+    std::uint64_t startsLooked_ = ~std::uint64_t{0};
+    std::uint64_t serial_;
 };
 
 }  // namespace hv

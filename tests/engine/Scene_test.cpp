@@ -159,6 +159,49 @@ TEST(Lifecycle, HidingParentDisablesSubtreeAndDisabledComponentSkipsUpdate) {
     EXPECT_EQ(j, (std::vector<std::string>{"c:OnEnable"}));
 }
 
+// Shows another object from its Start.
+class Shower : public ComponentOf<Shower> {
+public:
+    GameObject* target = nullptr;
+    void Start() override { target->SetActive(true); }
+};
+
+TEST(Lifecycle, AComponentThatCouldNotStartStartsOnceShownHoweverLongItWaited) {
+    // Idle frames do not look again at components that could not start; each way of
+    // becoming able to start must still bring the Start on the next frame.
+    std::vector<std::string> j;  // outlives the engine, whose teardown still reports
+    auto starts = [&j] {
+        std::vector<std::string> out;
+        for (const auto& e : j)
+            if (e.ends_with(":Start")) out.push_back(e.substr(0, e.size() - 6));
+        j.clear();
+        return out;
+    };
+    using Tags = std::vector<std::string>;
+    TestEngine t;
+    GameObject* early = t.scene().CreateObject("early");
+    early->SetActive(false);
+    early->AddComponent<Recorder>(&j, "early");  // registered before the one that shows it
+    GameObject* late = t.scene().CreateObject("late");
+    late->SetActive(false);
+    auto* shower = t.scene().CreateObject("shower")->AddComponent<Shower>();
+    shower->target = early;
+    late->AddComponent<Recorder>(&j, "late");
+    auto* off = t.scene().CreateObject("off")->AddComponent<Recorder>(&j, "off");
+    off->SetEnabled(false);
+    j.clear();
+    t.Frames(1);  // the shower starts and shows `early`, whose turn in the list had passed
+    EXPECT_EQ(starts(), Tags{});
+    t.Frames(1);
+    EXPECT_EQ(starts(), Tags{"early"});
+    t.Frames(5);
+    EXPECT_EQ(starts(), Tags{});
+    late->SetActive(true);
+    off->SetEnabled(true);
+    t.Frames(1);
+    EXPECT_EQ(starts(), (Tags{"late", "off"}));
+}
+
 // A template whose designer references point inside itself and at a shared object outside.
 class Holder : public ComponentOf<Holder> {
 public:
