@@ -80,6 +80,12 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path filePath() const;
     std::filesystem::path backupPath() const;
+    // Changes of a value in memory so far (a set to the value already held is none): a
+    // writer that last wrote at a count still current knows the store holds its values.
+    std::uint64_t changeCount() const {
+        std::lock_guard lock(mutex_);
+        return changes_;
+    }
     // Successful flushes, and of those the ones that wrote the file.
     std::uint64_t flushCount() const { return flushCount_; }
     std::uint64_t writeCount() const { return writeCount_; }

@@ -1,6 +1,7 @@
 #include "game/economy/EnergyItemManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -9,6 +10,7 @@
 #include "game/board/GameKeys.h"
 #include "game/board/MergeAreaState.h"
 #include "game/board/MergeManager.h"
+#include "game/board/PrefEncodings.h"
 #include "game/economy/CollectibleItem.h"
 #include "game/economy/CurrencyHeaderScript.h"
 #include "game/economy/GameCurrencyHandler.h"
@@ -66,8 +68,17 @@ void EnergyItemManager::CheckStatus() {
 void EnergyItemManager::SaveEnergyStatus() {
     GameKeys* gk = GameKeys::instance;
     if (!gk) return;
+    TimeManager* tm = TimeManager::instance;
+    PrefStore& store = Engine::Current()->prefs();
+    const std::int64_t millis = Engine::Current()->clock().LocalMillis();
+    Saved now{std::bit_cast<std::uint32_t>(timeleft), millis / 1000 - (millis % 1000 < 0 ? 1 : 0), tm != nullptr,
+              store.changeCount()};
+    if (now == saved_) return;
     gk->SetTimerEnergy(timeleft);
-    if (TimeManager* tm = TimeManager::instance) gk->SetReducedTimeEnergy(tm->GetWhatToTimeSave());
+    // The moment the countdown was saved, as TimeManager::GetWhatToTimeSave gives it.
+    if (tm) gk->SetReducedTimeEnergy(prefs::EncodeLocalSeconds(millis));
+    now.storeChanges = store.changeCount();
+    saved_ = now;
 }
 
 std::int64_t EnergyItemManager::reduceTime() const {

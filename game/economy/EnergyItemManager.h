@@ -59,6 +59,17 @@ private:
     bool MergeMe(MergeInfo* MI, int level, bool onMerging) override { return EnergyItemMergeMe(MI, level, onMerging); }
     void Collect(MergeInfo* MI) override;
     Port<CollectibleController>::Token port_;
+    // What the last save wrote: the countdown's bits, the second it was saved at (the store
+    // keeps whole seconds) and the store's change count right after. While all three stand,
+    // saving again would write exactly what the store holds, so an idle frame skips it.
+    struct Saved {
+        std::uint32_t timeleftBits = 0;
+        std::int64_t second = 0;
+        bool withMoment = false;
+        std::uint64_t storeChanges = ~std::uint64_t{0};
+        bool operator==(const Saved&) const = default;
+    };
+    Saved saved_;
 };
 
 }  // namespace hv

@@ -4,6 +4,7 @@
 
 #include "EconomyTestSupport.h"
 #include "game/board/MergeManager.h"
+#include "game/economy/TimeManager.h"
 #include "game/shell/UIManagerScript.h"
 
 namespace hv::test {
@@ -141,6 +142,25 @@ TEST_F(EnergyTest, DamagedSavedMomentGivesNoEnergy) {
     game.Close();
     game.Start([](PrefStore& p) { p.SetString("ReduceTimeEnergy", "yesterday"); });
     EXPECT_EQ(Wallet().Energy[0], 20);
+}
+
+TEST_F(EnergyTest, IdleFramesKeepTheSavedCountdownAndMomentCurrent) {
+    // Full grids save the countdown and its moment every frame; frames that would write
+    // what the store holds skip the writing, which must never leave a stale value behind.
+    GameFixture game;
+    Engine& e = game.Start();
+    game.Frames(2);
+    const std::string first = Keys().GetReducedTimeEnergy();
+    game.Frames(kSecond + 1);
+    EXPECT_NE(Keys().GetReducedTimeEnergy(), first) << "the moment moves on with the clock";
+    EXPECT_EQ(Keys().GetReducedTimeEnergy(), TimeManager::instance->GetWhatToTimeSave());
+    // Another writer takes the values away within the same second: the next frame writes
+    // them again.
+    e.prefs().DeleteKey("TimerEnergy");
+    e.prefs().DeleteKey("ReduceTimeEnergy");
+    game.Frames(1);
+    EXPECT_FLOAT_EQ(Keys().GetTimerEnergy(), Energy().totaltime);
+    EXPECT_EQ(Keys().GetReducedTimeEnergy(), TimeManager::instance->GetWhatToTimeSave());
 }
 
 }  // namespace
