@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/fx/ParticleSystem.h"
@@ -190,13 +192,123 @@ struct World {
     }
 };
 
+// The fields of each drawn kind that Draw reads, as one tuple: the digest takes them in
+// this order, and the change check keeps a copy of them to compare. Names are kept apart
+// (a string copy is taken only by a full walk).
+auto Drawn(const Image& i) {
+    return std::tie(i.color, i.size, i.type, i.fillMethod, i.fillAmount, i.preserveAspect, i.shape, i.cornerRadius,
+                    i.fillColor, i.gradient, i.gradientColor, i.outlineColor, i.outlineWidth, i.outlineDashed,
+                    i.shadowColor, i.shadowBlur, i.shadowOffset, i.pictureScale);
+}
+auto Drawn(const SpriteRenderer& s) { return std::tie(s.color, s.size, s.flipX); }
+auto Drawn(const Text& t) { return std::tie(t.color, t.size, t.fontSize, t.alignment); }
+auto Drawn(const ParticleSystem& p) {
+    return std::tuple(p.isPlaying(), p.isPlaying() ? p.progress() : 0.0f, p.color);
+}
+auto Drawn(const CanvasGroup& g) { return std::tie(g.alpha); }
+const std::string* Name(const Image& i) { return &i.sprite; }
+const std::string* Name(const SpriteRenderer& s) { return &s.sprite; }
+const std::string* Name(const Text& t) { return &t.text; }
+const std::string* Name(const ParticleSystem&) { return nullptr; }
+const std::string* Name(const CanvasGroup&) { return nullptr; }
+
+template <class... T>
+std::tuple<std::remove_cvref_t<T>...> Values(const std::tuple<T...>& t) {
+    return t;
+}
+
+// Field by field, the same bytes (as the digest reads them): a whole colour is one wide
+// compare, and no field stops the others, so an unchanged component costs no branches.
+template <class... L, class... K>
+bool SameBytes(const std::tuple<L...>& live, const std::tuple<K...>& kept) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return (... & (std::memcmp(&std::get<I>(live), &std::get<I>(kept), sizeof(std::get<I>(kept))) == 0));
+    }(std::index_sequence_for<K...>{});
+}
+
+// One shown component as the last full walk saw it.
+template <class T>
+struct Seen {
+    using Fields = decltype(Values(Drawn(std::declval<const T&>())));
+    const T* c;
+    std::string name;
+    Fields fields;
+    bool Same() const {
+        const std::string* n = Name(*c);
+        return SameBytes(Drawn(*c), fields) && (!n || *n == name);
+    }
+};
+
+// A list of seen components whose strings keep their storage from walk to walk.
+template <class T>
+struct SeenList {
+    std::vector<Seen<T>> items;
+    std::size_t used = 0;
+    void Note(const T& c) {
+        if (used == items.size()) items.push_back({});
+        Seen<T>& s = items[used++];
+        s.c = &c;
+        if (const std::string* n = Name(c)) s.name.assign(*n);
+        s.fields = Drawn(c);
+    }
+    bool Same() const {
+        for (std::size_t i = 0; i < used; ++i)
+            if (!items[i].Same()) return false;
+        return true;
+    }
+};
+
+template <class T>
+void AddDrawn(Digest& d, const T& c) {
+    if (const std::string* n = Name(c)) d.Add(*n);
+    std::apply([&d](const auto&... f) { (d.Add(f), ...); }, Drawn(c));
+}
+
+}  // namespace
+
+// What the last full walk saw, for an idle frame's check: the tree and the transforms are
+// as they were while the scene's counters read the same, so only what components and
+// objects hold in public fields can differ, and those are compared with their copies.
+struct SceneRenderer::SignMemory {
+    bool valid = false;
+    std::uint64_t scene = 0, changes = 0, moves = 0;
+    std::uint64_t head = 0;  // the digest of the viewport and the camera
+    std::uint64_t signature = 0;
+    struct Sorting {
+        const GameObject* g;
+        bool override;
+        int order;
+    };
+    std::vector<Sorting> sorting;
+    SeenList<Image> images;
+    SeenList<SpriteRenderer> sprites;
+    SeenList<Text> texts;
+    SeenList<ParticleSystem> bursts;
+    SeenList<CanvasGroup> groups;
+
+    void Clear() {
+        sorting.clear();
+        images.used = sprites.used = texts.used = bursts.used = groups.used = 0;
+    }
+    bool Same() const {
+        bool same = true;
+        for (const Sorting& s : sorting) same &= s.g->overrideSorting == s.override && s.g->sortingOrder == s.order;
+        return same && images.Same() && sprites.Same() && texts.Same() && bursts.Same() && groups.Same();
+    }
+};
+
+namespace {
+
+using SignMemory = SceneRenderer::SignMemory;
+
 // Everything about one shown object and its subtree that Draw would show, in tree order.
 // Draw's order is the tree order sorted by the sorting values, so the tree order with each
 // object's sorting value fixes it; a CanvasGroup's alpha is taken where the group sits,
-// which fixes every alpha below it.
-void Sign(Digest& d, GameObject* g, int order, const World& parent) {
+// which fixes every alpha below it. What was read is noted in `seen`.
+void Sign(Digest& d, GameObject* g, int order, const World& parent, SignMemory& seen) {
     if (!g->activeInHierarchy()) return;
     const World world = parent.Child(g->transform());
+    seen.sorting.push_back({g, g->overrideSorting, g->sortingOrder});
     if (g->overrideSorting) order = g->sortingOrder;
     bool draws = false;
     for (const auto& c : g->components()) {
@@ -204,56 +316,35 @@ void Sign(Digest& d, GameObject* g, int order, const World& parent) {
         switch (c->kind()) {
             case ComponentKind::Image: {
                 const auto& img = static_cast<const Image&>(*c);
-                d.Add(img.sprite);
-                d.Add(img.color);
-                d.Add(img.size);
-                d.Add(img.type);
-                d.Add(img.fillMethod);
-                d.Add(img.fillAmount);
-                d.Add(img.preserveAspect);
-                // Drawn shapes: what they look like is all in these fields.
-                d.Add(img.shape);
-                d.Add(img.cornerRadius);
-                d.Add(img.fillColor);
-                d.Add(img.gradient);
-                d.Add(img.gradientColor);
-                d.Add(img.outlineColor);
-                d.Add(img.outlineWidth);
-                d.Add(img.outlineDashed);
-                d.Add(img.shadowColor);
-                d.Add(img.shadowBlur);
-                d.Add(img.shadowOffset);
-                d.Add(img.pictureScale);
+                AddDrawn(d, img);
+                seen.images.Note(img);
                 break;
             }
             case ComponentKind::SpriteRenderer: {
                 const auto& sr = static_cast<const SpriteRenderer&>(*c);
-                d.Add(sr.sprite);
-                d.Add(sr.color);
-                d.Add(sr.size);
-                d.Add(sr.flipX);
+                AddDrawn(d, sr);
+                seen.sprites.Note(sr);
                 break;
             }
             case ComponentKind::Text: {
                 const auto& t = static_cast<const Text&>(*c);
-                d.Add(t.text);
-                d.Add(t.color);
-                d.Add(t.size);
-                d.Add(t.fontSize);
-                d.Add(t.alignment);
+                AddDrawn(d, t);
+                seen.texts.Note(t);
                 break;
             }
             case ComponentKind::ParticleSystem: {
                 const auto& ps = static_cast<const ParticleSystem&>(*c);
-                d.Add(ps.isPlaying());
-                if (ps.isPlaying()) d.Add(ps.progress());
-                d.Add(ps.color);
+                AddDrawn(d, ps);
+                seen.bursts.Note(ps);
                 break;
             }
-            case ComponentKind::CanvasGroup:
+            case ComponentKind::CanvasGroup: {
+                const auto& cg = static_cast<const CanvasGroup&>(*c);
                 d.Word(0xC6);
-                d.Add(static_cast<const CanvasGroup&>(*c).alpha);
+                AddDrawn(d, cg);
+                seen.groups.Note(cg);
                 continue;  // fades what is below; draws nothing itself
+            }
             default:
                 continue;
         }
@@ -266,28 +357,49 @@ void Sign(Digest& d, GameObject* g, int order, const World& parent) {
         d.Add(world.rotation);
         d.Add(world.scale);
     }
-    for (const auto& ch : g->children()) Sign(d, ch.get(), order, world);
+    for (const auto& ch : g->children()) Sign(d, ch.get(), order, world, seen);
     d.Word(0xE0);  // the end of a subtree, so a changed nesting changes the digest
 }
 
 }  // namespace
 
+SceneRenderer::~SceneRenderer() = default;
+
 std::uint64_t SceneRenderer::Signature(Engine& engine, const SDL_Rect& viewport) {
+    if (!sign_) sign_ = std::make_unique<SignMemory>();
+    SignMemory& m = *sign_;
     Digest d;
     d.Add(viewport.x);
     d.Add(viewport.y);
     d.Add(viewport.w);
     d.Add(viewport.h);
     Camera* cam = engine.hasScene() ? Camera::main() : nullptr;
-    if (!cam) return d.h;
+    if (!cam) {
+        m.valid = false;
+        return d.h;
+    }
     Rect view = cam->ViewRect();
     d.Add(view.xMin);
     d.Add(view.yMin);
     d.Add(view.xMax);
     d.Add(view.yMax);
     d.Add(cam->backgroundColor);
+    Scene& scene = engine.scene();
+    const std::uint64_t moves = *scene.physics().moveCounter();
+    // The components noted are looked at only while the counters stand: one destroyed
+    // since was unregistered first, which counts as a change.
+    if (m.valid && m.scene == scene.serial() && m.changes == scene.changeCount() && m.moves == moves && m.head == d.h &&
+        m.Same())
+        return m.signature;
+    m.Clear();
+    m.head = d.h;
     const World root;
-    for (const auto& r : engine.scene().roots()) Sign(d, r.get(), 0, root);
+    for (const auto& r : scene.roots()) Sign(d, r.get(), 0, root, m);
+    m.valid = true;
+    m.scene = scene.serial();
+    m.changes = scene.changeCount();
+    m.moves = moves;
+    m.signature = d.h;
     return d.h;
 }
 

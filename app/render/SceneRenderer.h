@@ -11,6 +11,7 @@
 // before it. Draw reads the scene and never changes it.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -38,13 +39,16 @@ SDL_Rect LetterboxViewport(int outW, int outH, int shapeW, int shapeH);
 class SceneRenderer {
 public:
     SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& assetsDir);
+    ~SceneRenderer();
 
     // Clears the whole target to the letterbox colour, then draws the scene into `viewport`.
     void Draw(Engine& engine, const SDL_Rect& viewport);
 
     // A digest of everything Draw would show: two equal digests mean two equal pictures, so
     // a window can skip drawing a frame that would not change (an idle board then costs
-    // next to nothing). Much cheaper than drawing.
+    // next to nothing). Much cheaper than drawing. When nothing in the tree moved or
+    // changed shape since the last call (the scene's counters say so), only the drawn
+    // fields of the components shown then are compared with what they were.
     std::uint64_t Signature(Engine& engine, const SDL_Rect& viewport);
 
     // Pixel position in the target of a world point, for the viewport of the last Draw.
@@ -84,6 +88,12 @@ private:
     float pixelsPerUnit_ = 1;
     std::unordered_map<GameObject*, float> groupAlpha_;
     std::vector<SDL_Vertex> vertices_;
+
+public:
+    struct SignMemory;  // what the change check's last walk of the tree saw
+
+private:
+    std::unique_ptr<SignMemory> sign_;
 };
 
 }  // namespace hv

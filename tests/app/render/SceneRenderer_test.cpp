@@ -301,6 +301,27 @@ TEST_F(RenderTest, TheFrameSignatureChangesWithEverythingThatShows) {
         {"hide", [&] { other->gameObject()->SetActive(false); }, [&] { other->gameObject()->SetActive(true); }},
         {"sibling order", [&] { other->gameObject()->SetAsFirstSibling(); },
          [&] { other->gameObject()->SetAsLastSibling(); }},
+        // Between frames with nothing moved the check compares fields only: every other way
+        // the picture can change must still be seen.
+        {"outline", [&] { img->outlineWidth = 4; }, [&] { img->outlineWidth = 0; }},
+        {"label colour", [&] { label->color.r = 0.5f; }, [&] { label->color.r = 0; }},
+        {"disabled", [&] { img->SetEnabled(false); }, [&] { img->SetEnabled(true); }},
+        {"drawn on top",
+         [&] {
+             other->gameObject()->overrideSorting = true;
+             other->gameObject()->sortingOrder = -5;
+         },
+         [&] { other->gameObject()->overrideSorting = false; }},
+        {"re-parented", [&] { other->gameObject()->SetParent(labelObject, false); },
+         [&] { other->gameObject()->SetParent(canvas, false); }},
+        {"a new picture",
+         [&] {
+             Solid("New", {50, 50}, {-300, 0, 0});
+         },
+         [&] {
+             engine.scene().Destroy(engine.scene().Find("New"));
+             engine.scene().FlushDestroyed();
+         }},
     };
     const std::uint64_t base = renderer->Signature(engine, vp);
     EXPECT_EQ(renderer->Signature(engine, vp), base) << "an unchanged scene keeps its signature";
