@@ -2,7 +2,8 @@
 // check (SceneRenderer::Signature, the main camera included) on the shipped board screen
 // with the main board full, as a share of the 60 Hz frame budget and as a ratio of one
 // software draw of the same screen. An idle window pays this and one game frame, and
-// draws nothing.
+// draws nothing. Beside it, the check of a frame in which one item moved, which walks the
+// whole tree again (`after_a_move_frame_budget_share`).
 #include <chrono>
 #include <filesystem>
 
@@ -54,6 +55,19 @@ void BM_IdleChangeCheck(benchmark::State& state) {
                 steady &= s == first;
             }
             if (!steady) state.SkipWithError("the signature of an unchanged scene changed");
+            // One item nudged and put back in turn: every check sees a moved tree.
+            hv::Transform& item = mm->gameObject()->transform();
+            const hv::Vector3 at = item.localPosition();
+            constexpr int kMoves = 200;
+            const auto moveStart = std::chrono::steady_clock::now();
+            for (int i = 0; i < kMoves; ++i) {
+                item.SetLocalPosition(i % 2 ? at : at + hv::Vector3{1, 0, 0});
+                benchmark::DoNotOptimize(renderer.Signature(engine, viewport));
+            }
+            const double afterMove =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - moveStart).count() / kMoves;
+            item.SetLocalPosition(at);
+            state.counters["after_a_move_frame_budget_share"] = afterMove / kFrameBudgetSeconds;
             const double perCheck = seconds / static_cast<double>(state.iterations());
             state.counters["frame_budget_share"] = perCheck / kFrameBudgetSeconds;
             state.counters["vs_one_draw"] = perCheck / draw;
