@@ -82,8 +82,17 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
-    template <class>
-    friend class ComponentOf;
+    // For a component made as a T: a T that declares no Update (FixedUpdate, LateUpdate) of
+    // its own, nor any class between it and Component, is known to skip it from the start,
+    // so a hidden one never sits in the frame loop's lists waiting to be called once to
+    // find out.
+    template <class T>
+    void NoteCallInsOf() {
+        using CallIn = void (Component::*)();
+        if constexpr (std::is_same_v<decltype(&T::Update), CallIn>) skips_ |= kSkipsUpdate;
+        if constexpr (std::is_same_v<decltype(&T::FixedUpdate), CallIn>) skips_ |= kSkipsFixedUpdate;
+        if constexpr (std::is_same_v<decltype(&T::LateUpdate), CallIn>) skips_ |= kSkipsLateUpdate;
+    }
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -99,27 +108,15 @@ private:
 };
 
 // Derive from ComponentOf<MyComponent> to get template copying by copy construction.
-// A class that declares no Update (FixedUpdate, LateUpdate) of its own is known to skip it
-// from the start, so a hidden one never sits in the frame loop's lists waiting to be
-// called once to find out.
 template <class Derived>
 class ComponentOf : public Component {
 public:
     ComponentOf() {
         if constexpr (requires { Derived::kKind; }) kind_ = Derived::kKind;
-        NoteInheritedCallIns();
     }
-    ComponentOf(const ComponentOf& o) : Component(o) { NoteInheritedCallIns(); }
+    ComponentOf(const ComponentOf&) = default;
     std::shared_ptr<Component> Clone() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
-    }
-
-private:
-    void NoteInheritedCallIns() {
-        using CallIn = void (Component::*)();
-        if constexpr (std::is_same_v<decltype(&Derived::Update), CallIn>) skips_ |= kSkipsUpdate;
-        if constexpr (std::is_same_v<decltype(&Derived::FixedUpdate), CallIn>) skips_ |= kSkipsFixedUpdate;
-        if constexpr (std::is_same_v<decltype(&Derived::LateUpdate), CallIn>) skips_ |= kSkipsLateUpdate;
     }
 };
 

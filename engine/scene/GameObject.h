@@ -68,6 +68,7 @@ public:
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        c->template NoteCallInsOf<T>();
         T* raw = c.get();
         Attach(std::move(c));
         return raw;

@@ -202,6 +202,21 @@ TEST(Lifecycle, AComponentThatCouldNotStartStartsOnceShownHoweverLongItWaited) {
     EXPECT_EQ(starts(), (Tags{"late", "off"}));
 }
 
+// A component class with no Update of its own, and one made from it that has one.
+class Quiet : public ComponentOf<Quiet> {};
+class Loud : public Quiet {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+TEST(Lifecycle, AnUpdateDeclaredBelowAClassWithoutOneIsCalled) {
+    TestEngine t;
+    auto* loud = t.scene().CreateObject("g")->AddComponent<Loud>();
+    t.Frames(2);
+    EXPECT_EQ(loud->updates, 2);
+}
+
 // A template whose designer references point inside itself and at a shared object outside.
 class Holder : public ComponentOf<Holder> {
 public:
