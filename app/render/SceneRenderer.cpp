@@ -1,6 +1,8 @@
 #include "app/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -217,12 +219,32 @@ std::tuple<std::remove_cvref_t<T>...> Values(const std::tuple<T...>& t) {
     return t;
 }
 
-// Field by field, the same bytes (as the digest reads them): a whole colour is one wide
-// compare, and no field stops the others, so an unchanged component costs no branches.
+// The same bits, compared a word at a time (a library compare call per field would cost
+// more than the fields). Every field compared is made of floats, ints or one bool, so it
+// has no padding.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if constexpr (sizeof(T) % 8 == 0) {
+        using Words = std::array<std::uint64_t, sizeof(T) / 8>;
+        const Words x = std::bit_cast<Words>(a), y = std::bit_cast<Words>(b);
+        std::uint64_t diff = 0;
+        for (std::size_t i = 0; i < x.size(); ++i) diff |= x[i] ^ y[i];
+        return diff == 0;
+    } else if constexpr (sizeof(T) == 4) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    } else {
+        static_assert(sizeof(T) == 1);
+        return std::bit_cast<std::uint8_t>(a) == std::bit_cast<std::uint8_t>(b);
+    }
+}
+
+// Field by field, the same bits as the digest reads; no field stops the others, so an
+// unchanged component costs no branches.
 template <class... L, class... K>
-bool SameBytes(const std::tuple<L...>& live, const std::tuple<K...>& kept) {
+bool SameFields(const std::tuple<L...>& live, const std::tuple<K...>& kept) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return (... & (std::memcmp(&std::get<I>(live), &std::get<I>(kept), sizeof(std::get<I>(kept))) == 0));
+        return (... & SameBits<K>(std::get<I>(live), std::get<I>(kept)));
     }(std::index_sequence_for<K...>{});
 }
 
@@ -235,7 +257,7 @@ struct Seen {
     Fields fields;
     bool Same() const {
         const std::string* n = Name(*c);
-        return SameBytes(Drawn(*c), fields) && (!n || *n == name);
+        return SameFields(Drawn(*c), fields) && (!n || *n == name);
     }
 };
 
