@@ -1,11 +1,15 @@
 #include "game/content/ContentParse.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string_view>
+#include <system_error>
 
+#include "engine/platform/FolderFiles.h"
 #include "game/content/GameConstraints.h"
 
 namespace hv::content_parse {
@@ -336,7 +340,7 @@ void ParseProduct(ParseContext& ctx, const FileErrors& e, const json& v, const s
         }
     }
     if (o.String("ProductSprite", out.ProductSprite, Need::Required, false)) {
-        ctx.Picture(e, o.PathOf("ProductSprite"), out.ProductSprite);
+        ctx.Picture(e, [&] { return o.PathOf("ProductSprite"); }, out.ProductSprite);
     }
     o.Enum("itemcategory", out.itemcategory, ItemsCategoryNames());
     const std::array<std::pair<const char*, int ProductIDsData::*>, 4> indices = {{
@@ -471,18 +475,56 @@ void ParseLine(ParseContext& ctx, const FileErrors& e, const json& v, const std:
 
 }  // namespace
 
-void ParseContext::Picture(const FileErrors& e, const std::string& path, const std::string& name) {
+bool ParseContext::PictureNameIsPlain(const std::string& name) {
     bool plain = !name.empty() && name.size() <= 64;
     for (char c : name) {
         if (!(std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_')) {
             plain = false;
         }
     }
-    if (!plain) {
-        e.Add(path, "picture name \"" + name + "\" must be 1 to 64 lowercase letters, digits or _");
-        return;
+    return plain;
+}
+
+ParseContext::SpriteFolder ParseContext::LookAtSprites() {
+    if (spriteFolder_ != SpriteFolder::NotLooked) return spriteFolder_;
+    std::error_code ec;
+    const std::filesystem::path sprites = content.assetsDir / "sprites";
+    if (!std::filesystem::is_directory(sprites, ec)) return spriteFolder_ = SpriteFolder::Missing;
+    // One listing of the folder instead of a file lookup per picture: a start checks a
+    // few hundred names, and each lookup is a system call.
+    std::vector<FolderFiles::Entry> entries;
+    const bool listed = FolderFiles::List(sprites, entries);
+    spriteNames_.reserve(entries.size());
+    constexpr std::string_view kPng = ".png";
+    for (FolderFiles::Entry& entry : entries) {
+        std::string& n = entry.name;
+        if (entry.regular && n.size() > kPng.size() && n.compare(n.size() - kPng.size(), kPng.size(), kPng) == 0) {
+            n.resize(n.size() - kPng.size());
+            spriteNames_.push_back(std::move(n));
+        }
     }
-    pictures.push_back(PictureUse{e.file(), path, name});
+    std::sort(spriteNames_.begin(), spriteNames_.end());
+    return spriteFolder_ = listed ? SpriteFolder::Listed : SpriteFolder::NotListed;
+}
+
+bool ParseContext::PictureFound(const std::string& name) {
+    switch (LookAtSprites()) {
+        case SpriteFolder::Missing:
+            return true;  // the missing folder is the one fault reported, not each picture in it
+        case SpriteFolder::Listed:
+            // Names are plain file names here (checked before), so the listing answers.
+            return std::binary_search(spriteNames_.begin(), spriteNames_.end(), name);
+        default: {
+            // A listing cut short: each name is looked up on its own.
+            auto it = spritesLookedUp_.find(name);
+            if (it == spritesLookedUp_.end()) {
+                std::error_code ec;
+                it = spritesLookedUp_.emplace(name, std::filesystem::is_regular_file(content.PicturePath(name), ec))
+                         .first;
+            }
+            return it->second;
+        }
+    }
 }
 
 void ParseCatalogue(ParseContext& ctx, const FileErrors& e, const json& root) {
@@ -606,11 +648,11 @@ void ParseEconomy(ParseContext& ctx, const FileErrors& e, const json& root) {
                       "needs one picture per reward kind: None (may be \"\"), EXP, Gems, Crowns, Energy");
             }
             for (std::size_t i = 0; i < list.size(); ++i) {
-                const std::string path = Child(co.PathOf("CurrencySprite"), i);
+                const auto path = [&] { return Child(co.PathOf("CurrencySprite"), i); };
                 if (i == 0 && list[i].empty()) continue;
                 if (list[i].empty())
-                    e.Add(path, "reward kind " + std::string(RewardNameNames()[std::min(i, std::size_t{4})]) +
-                                    " needs a picture");
+                    e.Add(path(), "reward kind " + std::string(RewardNameNames()[std::min(i, std::size_t{4})]) +
+                                      " needs a picture");
                 else
                     ctx.Picture(e, path, list[i]);
             }
@@ -639,7 +681,7 @@ void ParseCharacters(ParseContext& ctx, const FileErrors& e, const json& root) {
             }
             for (std::size_t x = 0; x < out[i].ExpressionSprites.size(); ++x) {
                 if (!out[i].ExpressionSprites[x].empty()) {
-                    ctx.Picture(e, Child(co.PathOf("ExpressionSprites"), x), out[i].ExpressionSprites[x]);
+                    ctx.Picture(e, [&] { return Child(co.PathOf("ExpressionSprites"), x); }, out[i].ExpressionSprites[x]);
                 }
             }
         }
@@ -909,7 +951,7 @@ void ParseMap(ParseContext& ctx, const FileErrors& e, const json& root) {
     if (!o.ok()) return;
     MapAreaScript& m = ctx.content.map;
     if (o.String("Background", m.Background, Need::Required, false))
-        ctx.Picture(e, o.PathOf("Background"), m.Background);
+        ctx.Picture(e, [&] { return o.PathOf("Background"); }, m.Background);
     std::set<std::string> names;
     if (const json* list = o.Array("buildings", Need::Required)) {
         m.buildings.resize(list->size());
@@ -929,7 +971,7 @@ void ParseMap(ParseContext& ctx, const FileErrors& e, const json& root) {
                 if (b.BuildingSprite.empty()) e.Add(bo.PathOf("BuildingSprite"), "a building needs at least one stage");
                 for (std::size_t s = 0; s < b.BuildingSprite.size(); ++s) {
                     if (!b.BuildingSprite[s].empty())
-                        ctx.Picture(e, Child(bo.PathOf("BuildingSprite"), s), b.BuildingSprite[s]);
+                        ctx.Picture(e, [&] { return Child(bo.PathOf("BuildingSprite"), s); }, b.BuildingSprite[s]);
                 }
             }
             if (const json* p = bo.Get("ParticleScale", Need::Optional))
@@ -988,9 +1030,9 @@ void ParseSideTasks(ParseContext& ctx, const FileErrors& e, const json& root) {
         d.String("EventName", s.EventName, Need::Required, false);
         d.String("Description", s.Description, Need::Required, false);
         if (d.String("EventIcon", s.EventIcon, Need::Required, false))
-            ctx.Picture(e, d.PathOf("EventIcon"), s.EventIcon);
+            ctx.Picture(e, [&] { return d.PathOf("EventIcon"); }, s.EventIcon);
         if (d.String("ButtonIcon", s.ButtonIcon, Need::Required, false))
-            ctx.Picture(e, d.PathOf("ButtonIcon"), s.ButtonIcon);
+            ctx.Picture(e, [&] { return d.PathOf("ButtonIcon"); }, s.ButtonIcon);
         if (d.Int("SideTaskID", s.SideTaskID, 0, kBig, Need::Required)) {
             if (s.SideTaskID > kMaxSideTaskId) {
                 e.Add(d.PathOf("SideTaskID"), "side-task ids stay within 0 to 9 so that their save keys stay apart");

@@ -4,6 +4,7 @@
 // characters, the catalogue, then everything that refers to them), so references are
 // resolved and reported where they are written. Rules spanning several files are in
 // ContentRules.
+#include <concepts>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ namespace hv::content_parse {
 using content_json::FileErrors;
 using json = content_json::Value;
 
-// A picture named somewhere in the content, checked against the assets at the end.
+// A picture named somewhere in the content that the assets do not hold, reported at the end.
 struct PictureUse {
     std::string file;
     std::string path;
@@ -32,10 +33,35 @@ struct ParseContext {
     bool economyLoaded = false;
     bool charactersLoaded = false;
     bool catalogueLoaded = false;
-    std::vector<PictureUse> pictures;
+    std::vector<PictureUse> missingPictures;
     std::map<std::string, std::string> productNames;  // name -> where it was first defined
 
-    void Picture(const FileErrors& e, const std::string& path, const std::string& name);
+    // Checks a picture name and looks it up in the assets; a fault keeps where it was
+    // written. `pathOf` gives that place: most names are fine, so it is written out only
+    // for a fault (a few hundred pictures are named at every start).
+    template <std::invocable PathOf>
+    void Picture(const FileErrors& e, PathOf&& pathOf, const std::string& name) {
+        if (!PictureNameIsPlain(name)) {
+            e.Add(pathOf(), "picture name \"" + name + "\" must be 1 to 64 lowercase letters, digits or _");
+            return;
+        }
+        if (!PictureFound(name)) missingPictures.push_back(PictureUse{e.file(), pathOf(), name});
+    }
+    void Picture(const FileErrors& e, const std::string& path, const std::string& name) {
+        Picture(e, [&] { return path; }, name);
+    }
+
+    // The picture folder of the assets: listed once, at the first question.
+    enum class SpriteFolder { NotLooked, Missing, Listed, NotListed };
+    SpriteFolder LookAtSprites();
+
+private:
+    static bool PictureNameIsPlain(const std::string& name);
+    bool PictureFound(const std::string& name);
+
+    SpriteFolder spriteFolder_ = SpriteFolder::NotLooked;
+    std::vector<std::string> spriteNames_;         // without the extension, sorted
+    std::map<std::string, bool> spritesLookedUp_;  // when the folder could not be listed
 };
 
 void ParseSettings(ParseContext& ctx, const FileErrors& e, const json& root);

@@ -272,46 +272,17 @@ void CheckLevelRewards(ParseContext& ctx) {
 }
 
 void CheckPictures(ParseContext& ctx) {
-    std::error_code ec;
-    const std::filesystem::path sprites = ctx.content.assetsDir / "sprites";
-    if (!std::filesystem::is_directory(sprites, ec)) {
+    // Each picture was looked up where it was named; the faults are reported here, after
+    // every other rule, in the order the content names them.
+    if (ctx.LookAtSprites() == ParseContext::SpriteFolder::Missing) {
+        const std::filesystem::path sprites = ctx.content.assetsDir / "sprites";
         ctx.errors.push_back(
             ContentError{"", "/", "picture folder " + sprites.string() + " not found (see the assets option)"});
         return;
     }
-    // One listing of the folder instead of a file lookup per picture: a start checks a
-    // few hundred names, and each lookup is a system call. The pictures' names, without
-    // the extension, sorted for lookups.
-    std::vector<FolderFiles::Entry> entries;
-    const bool listed = FolderFiles::List(sprites, entries);
-    std::vector<std::string> files;
-    files.reserve(entries.size());
-    constexpr std::string_view kPng = ".png";
-    for (FolderFiles::Entry& entry : entries) {
-        const std::string& n = entry.name;
-        if (entry.regular && n.size() > kPng.size() && n.compare(n.size() - kPng.size(), kPng.size(), kPng) == 0)
-            files.push_back(n.substr(0, n.size() - kPng.size()));
-    }
-    std::sort(files.begin(), files.end());
-    std::map<std::string, bool> lookedUp;  // names found by a lookup of their own
-    for (const auto& use : ctx.pictures) {
-        // A name that is not a plain file name (the name rules report those) is looked up
-        // as it stands, as is every name when the folder could not be listed.
-        const bool plain = use.name.find_first_of("/\\") == std::string::npos && use.name != "." && use.name != "..";
-        bool exists = false;
-        if (listed && plain) {
-            exists = std::binary_search(files.begin(), files.end(), use.name);
-        } else {
-            auto it = lookedUp.find(use.name);
-            if (it == lookedUp.end())
-                it = lookedUp.emplace(use.name, std::filesystem::is_regular_file(ctx.content.PicturePath(use.name), ec))
-                         .first;
-            exists = it->second;
-        }
-        if (!exists) {
-            ctx.errors.push_back(ContentError{use.file, use.path,
-                                              "picture \"" + use.name + "\" not found (sprites/" + use.name + ".png)"});
-        }
+    for (const auto& use : ctx.missingPictures) {
+        ctx.errors.push_back(
+            ContentError{use.file, use.path, "picture \"" + use.name + "\" not found (sprites/" + use.name + ".png)"});
     }
 }
 

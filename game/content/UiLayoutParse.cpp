@@ -217,21 +217,22 @@ void CheckNode(ParseContext& ctx, const FileErrors& e, const UiKinds& kinds, con
                const std::string& jsonPath) {
     for (std::size_t i = 0; i < node.components.size(); ++i) {
         const UiComponent& comp = node.components[i];
-        const std::string cpath = Child(Child(jsonPath, "components"), i);
+        // Paths are written out only for a message: most components have no fault.
+        const auto cpath = [&] { return Child(Child(jsonPath, "components"), i); };
         const UiKind* kind = kinds.Find(comp.kind);
         if (!kind) {
-            e.Add(Child(cpath, "kind"), "unknown component kind \"" + comp.kind + "\"");
+            e.Add(Child(cpath(), "kind"), "unknown component kind \"" + comp.kind + "\"");
             continue;
         }
         for (const auto& [name, value] : comp.fields) {
-            const std::string fpath = Child(cpath, name);
+            const auto fpath = [&] { return Child(cpath(), name); };
             const UiField* field = kind->Field(name);
             if (!field) {
-                e.Add(fpath, "unknown field of " + comp.kind + " (check its spelling)");
+                e.Add(fpath(), "unknown field of " + comp.kind + " (check its spelling)");
                 continue;
             }
             if (const std::string why = field->Check(value); !why.empty()) {
-                e.Add(fpath, why);
+                e.Add(fpath(), why);
                 continue;
             }
             if (field->type == UiFieldType::Picture) {
@@ -242,10 +243,10 @@ void CheckNode(ParseContext& ctx, const FileErrors& e, const UiKinds& kinds, con
             if (field->type == UiFieldType::Node) targets.push_back(std::get<std::string>(value));
             if (field->type == UiFieldType::NodeList) targets = std::get<std::vector<std::string>>(value);
             for (std::size_t t = 0; t < targets.size(); ++t) {
-                const std::string where = field->type == UiFieldType::NodeList ? Child(fpath, t) : fpath;
+                const auto where = [&] { return field->type == UiFieldType::NodeList ? Child(fpath(), t) : fpath(); };
                 const UiNode* target = layout.Find(targets[t]);
                 if (!target) {
-                    e.Add(where, "no node \"" + targets[t] + "\" in this file (paths start at a top-level node)");
+                    e.Add(where(), "no node \"" + targets[t] + "\" in this file (paths start at a top-level node)");
                     continue;
                 }
                 if (field->nodeType == std::type_index(typeid(GameObject))) continue;
@@ -256,7 +257,7 @@ void CheckNode(ParseContext& ctx, const FileErrors& e, const UiKinds& kinds, con
                 }
                 if (!carries) {
                     const UiKind* wanted = kinds.FindType(field->nodeType);
-                    e.Add(where, "node \"" + targets[t] + "\" must carry a " + (wanted ? wanted->name : "matching") +
+                    e.Add(where(), "node \"" + targets[t] + "\" must carry a " + (wanted ? wanted->name : "matching") +
                                      " component");
                 }
             }
