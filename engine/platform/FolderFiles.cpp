@@ -49,7 +49,12 @@ FolderFiles::ReadResult FolderFiles::Read(const std::filesystem::path& file, std
     if (!S_ISREG(st.st_mode)) return ReadResult::Missing;
     const auto size = static_cast<std::uintmax_t>(st.st_size);
     if (size > maxBytes) return ReadResult::TooLarge;
-    out.clear();  // so that growing the buffer copies nothing of the last file
+    // A buffer that must grow copies nothing of the last file; one large enough keeps its
+    // length, so only bytes it never held are cleared before the read overwrites them.
+    if (size > out.capacity()) {
+        out.clear();
+        out.reserve(static_cast<std::size_t>(size));
+    }
     out.resize(static_cast<std::size_t>(size));
     std::size_t done = 0;
     while (done < out.size()) {

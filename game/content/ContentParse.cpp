@@ -713,16 +713,16 @@ void CheckMergeRecord(const FileErrors& e, const json& v, const ObjectReader& li
     o.Int("itemcategory", i, 0, 6);
 }
 
-void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const std::string& path, int gridId,
-                  SlotSetData& out) {
-    ObjectReader o(e, v, path);
+// `o` reads the slot set (a grid's element or the storage row); its path is written out
+// only for a message.
+void ParseSlotSet(ParseContext& ctx, const FileErrors& e, ObjectReader& o, int gridId, SlotSetData& out) {
     if (!o.ok()) return;
     const bool storage = gridId < 0;
     o.Int("id", out.id, 0, 1'000'000, Need::Required);
     o.Bool("EmptySlot", out.EmptySlot);
     o.Bool("isStorage", out.isStorage);
     if (storage && (!out.isStorage || out.id != GameConstraints::StorageId)) {
-        e.Add(path, "the storage row must have isStorage true and id 100");
+        e.Add(o.path(), "the storage row must have isStorage true and id 100");
     }
     if (!storage && out.isStorage) e.Add(o.PathOf("isStorage"), "only the storage row is a storage slot set");
     if (!storage && out.id == GameConstraints::StorageId)
@@ -842,14 +842,23 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, const json& v, const s
     }
 }
 
-void CheckCellSpacing(const FileErrors& e, const std::vector<std::pair<std::string, Point2>>& cells) {
+// A cell of a grid: its slot set, its place in that set's positions, and where it lies.
+struct CellAt {
+    std::size_t set = 0;
+    std::size_t cell = 0;
+    Point2 at;
+};
+
+// `pathOf(cell)` names a cell, written out only for a message.
+template <class PathOf>
+void CheckCellSpacing(const FileErrors& e, const std::vector<CellAt>& cells, const PathOf& pathOf) {
     // Trigger boxes are 75 x 75 canvas units; closer cells would catch each other's drops.
     for (std::size_t i = 0; i < cells.size(); ++i) {
         for (std::size_t j = i + 1; j < cells.size(); ++j) {
-            const float dx = cells[i].second.x - cells[j].second.x;
-            const float dy = cells[i].second.y - cells[j].second.y;
+            const float dx = cells[i].at.x - cells[j].at.x;
+            const float dy = cells[i].at.y - cells[j].at.y;
             if (std::fabs(dx) < 75.0f && std::fabs(dy) < 75.0f) {
-                e.Add(cells[j].first, "cell overlaps the cell at " + cells[i].first + " (cells need 75 canvas units)");
+                e.Add(pathOf(cells[j]), "cell overlaps the cell at " + pathOf(cells[i]) + " (cells need 75 canvas units)");
             }
         }
     }
@@ -876,30 +885,35 @@ void ParseBoards(ParseContext& ctx, const FileErrors& e, const json& root) {
             if (!sets) continue;
             if (sets->empty()) e.Add(go.PathOf("SetOfItemManagers"), "a grid needs at least one slot set");
             b.gridSlot[g].SetOfItemManagers.resize(sets->size());
-            std::vector<std::pair<std::string, Point2>> cells;
+            std::vector<CellAt> cells;
             for (std::size_t s = 0; s < sets->size(); ++s) {
-                const std::string spath = Child(go.PathOf("SetOfItemManagers"), s);
                 SlotSetData& set = b.gridSlot[g].SetOfItemManagers[s];
-                ParseSlotSet(ctx, e, (*sets)[s], spath, static_cast<int>(g), set);
-                if (!ids.insert(set.id).second)
-                    e.Add(Child(spath, "id"),
-                          "slot set id " + std::to_string(set.id) + " is used twice (ids are save keys)");
-                for (std::size_t c = 0; c < set.itemPositionData.size(); ++c) {
-                    cells.emplace_back(Child(Child(spath, "itemPositionData"), c),
-                                       set.itemPositionData[c].ItemsPositions);
+                {
+                    ObjectReader so(e, (*sets)[s], go, "SetOfItemManagers", s);
+                    ParseSlotSet(ctx, e, so, static_cast<int>(g), set);
                 }
+                if (!ids.insert(set.id).second)
+                    e.Add(Child(Child(go.PathOf("SetOfItemManagers"), s), "id"),
+                          "slot set id " + std::to_string(set.id) + " is used twice (ids are save keys)");
+                for (std::size_t c = 0; c < set.itemPositionData.size(); ++c)
+                    cells.push_back(CellAt{s, c, set.itemPositionData[c].ItemsPositions});
             }
-            CheckCellSpacing(e, cells);
+            CheckCellSpacing(e, cells, [&](const CellAt& c) {
+                return Child(Child(Child(go.PathOf("SetOfItemManagers"), c.set), "itemPositionData"), c.cell);
+            });
         }
     }
     if (const json* s = o.Get("SetOfItemManagerStore", Need::Required)) {
-        ParseSlotSet(ctx, e, *s, o.PathOf("SetOfItemManagerStore"), -1, b.SetOfItemManagerStore);
-        std::vector<std::pair<std::string, Point2>> cells;
-        for (std::size_t c = 0; c < b.SetOfItemManagerStore.itemPositionData.size(); ++c) {
-            cells.emplace_back(Child(Child(o.PathOf("SetOfItemManagerStore"), "itemPositionData"), c),
-                               b.SetOfItemManagerStore.itemPositionData[c].ItemsPositions);
+        {
+            ObjectReader so(e, *s, o, "SetOfItemManagerStore");
+            ParseSlotSet(ctx, e, so, -1, b.SetOfItemManagerStore);
         }
-        CheckCellSpacing(e, cells);
+        std::vector<CellAt> cells;
+        for (std::size_t c = 0; c < b.SetOfItemManagerStore.itemPositionData.size(); ++c)
+            cells.push_back(CellAt{0, c, b.SetOfItemManagerStore.itemPositionData[c].ItemsPositions});
+        CheckCellSpacing(e, cells, [&](const CellAt& c) {
+            return Child(Child(o.PathOf("SetOfItemManagerStore"), "itemPositionData"), c.cell);
+        });
     }
     if (const json* queue = o.Array("gridItemStore", Need::Optional)) {
         if (!queue->empty() && queue->size() != static_cast<std::size_t>(board_ids::kGridCount)) {
