@@ -8,6 +8,10 @@
 #include <memory>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace hv::content_json {
 
 const Value ContentDocument::kNull{};
@@ -153,7 +157,7 @@ public:
     // must be followed by a NUL (a std::string's is): scanning stops on it without a
     // bounds check at every byte, and a NUL inside the text is told apart by its place.
     Result ParsePlain(std::string_view text, Value& root) {
-        p_ = text.data();
+        p_ = text_ = text.data();
         end_ = text.data() + text.size();
         result_ = Result::Ok;
         root = ParseValue(0);
@@ -288,11 +292,49 @@ private:
         return (x - kOnes) & ~x & kHighs;
     }
 
+#if defined(__SSE2__)
+    // Sixteen bytes at p, as one register (p + 16 must not pass the text's end).
+    static __m128i Bytes16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    // The bytes of `x` that are spaces, newlines, returns or tabs, one bit each.
+    static unsigned SpaceBits(__m128i x) {
+        const __m128i spaces = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\n')));
+        const __m128i others = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(spaces, others)));
+    }
+    // The bytes of `x` that stop a string's scan: a quote, a backslash, a control
+    // character or a byte of a UTF-8 sequence (as signed bytes, those two are all below 0x20).
+    static unsigned StopBits(__m128i x) {
+        const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('"')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\\')));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(marks, _mm_cmplt_epi8(x, _mm_set1_epi8(0x20)))));
+    }
+#endif
+
+    // Most places between tokens hold no space or a single one: those are told without a
+    // call, and only a run of spaces goes to the scan.
     void SkipSpace() {
-        // Content files are indented with runs of spaces: a run is passed eight bytes at a
-        // time, up to its first other byte. The place is kept in a local while scanning
-        // (the member would be written back to memory at every step).
+        if (static_cast<unsigned char>(*p_) > ' ') return;
+        if (*p_ == ' ' && static_cast<unsigned char>(p_[1]) > ' ') {
+            ++p_;
+            return;
+        }
+        SkipSpaceRun();
+    }
+    [[gnu::noinline]] void SkipSpaceRun() {
+        // Content files are indented with runs of spaces and a newline before each: a run
+        // is passed sixteen bytes (or eight) at a time, up to its first other byte. The place
+        // is kept in a local while scanning (the member would be written back to memory at
+        // every step).
         const char* p = p_;
+#if defined(__SSE2__)
+        while (end_ - p >= 16) {
+            const unsigned spaces = SpaceBits(Bytes16(p));
+            if (spaces != 0xFFFFu) {
+                p_ = p + std::countr_one(spaces);
+                return;
+            }
+            p += 16;
+        }
+#endif
         for (;;) {
             while (kWords && end_ - p >= 8) {
                 const std::uint64_t others = Word(p) ^ (kOnes * ' ');
@@ -455,6 +497,17 @@ private:
             // Eight bytes at a time while none of them stops the scan: a quote, a
             // backslash, a control character or a byte of a UTF-8 sequence.
             const char* p = p_;
+#if defined(__SSE2__)
+            while (end_ - p >= 16) {
+                const unsigned stops = StopBits(Bytes16(p));
+                if (stops == 0) {
+                    p += 16;
+                    continue;
+                }
+                p += std::countr_zero(stops);
+                break;
+            }
+#endif
             while (kWords && end_ - p >= 8) {
                 const std::uint64_t w = Word(p);
                 const std::uint64_t stops = (((w - kOnes * 0x20) & ~w) | w | Equal(w, '"') | Equal(w, '\\')) & kHighs;
@@ -640,6 +693,23 @@ private:
         v.u_.elements = kept;
         return v;
     }
+    // A key's first eight bytes, the first the highest, zeros past its end: two keys whose
+    // leads differ are ordered as their leads are (equal leads need the whole comparison).
+    // A key that is a slice of the text is read as one word where eight bytes follow its
+    // start (the NUL after the text counts: it is a zero, as the padding is).
+    std::uint64_t KeyLead(std::string_view key) const {
+        const std::size_t n = std::min<std::size_t>(key.size(), 8);
+        const auto at = reinterpret_cast<std::uintptr_t>(key.data());  // a decoded key lies elsewhere
+        if (kWords && at >= reinterpret_cast<std::uintptr_t>(text_) &&
+            at + 8 <= reinterpret_cast<std::uintptr_t>(end_) + 1) {
+            const std::uint64_t w = __builtin_bswap64(Word(key.data()));
+            return n == 8 ? w : w & ~(~std::uint64_t{0} >> (8 * n));
+        }
+        std::uint64_t lead = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            lead |= static_cast<std::uint64_t>(static_cast<unsigned char>(key[i])) << (56 - 8 * i);
+        return lead;
+    }
     Value Object(int depth) {
         Value v;
         if (depth > ContentDocument::kMaxDepth) {
@@ -662,7 +732,12 @@ private:
                 ++p_;
                 const Value value = ParseValue(depth);
                 if (value.kind_ == kFailed) return Failed();
-                memberStack_.emplace_back(key, value);
+                // Filled in place, field by field: a member built aside and then copied was
+                // read back as a whole while its parts were still being written.
+                ContentDocument::PendingMember& member = memberStack_.emplace_back();
+                member.value = value;
+                member.key = key;
+                member.lead = KeyLead(key);
                 SkipSpace();
                 if (*p_ == ',') {
                     ++p_;
@@ -680,7 +755,9 @@ private:
         // sort (stable, no buffer) does it, and a larger object takes the library's.
         const auto first = memberStack_.begin() + static_cast<std::ptrdiff_t>(base);
         const auto last = memberStack_.end();
-        const auto less = [](const auto& a, const auto& b) { return KeyLess(a.first, b.first); };
+        const auto less = [](const ContentDocument::PendingMember& a, const ContentDocument::PendingMember& b) {
+            return a.lead != b.lead ? a.lead < b.lead : KeyLess(a.key, b.key);
+        };
         const std::size_t count = memberStack_.size() - base;
         if (count > 32) {
             std::stable_sort(first, last, less);
@@ -698,7 +775,8 @@ private:
         }
         std::size_t unique = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            if (i + 1 < count && KeyEqual(first[i + 1].first, first[i].first)) continue;
+            if (i + 1 < count && first[i + 1].lead == first[i].lead && KeyEqual(first[i + 1].key, first[i].key))
+                continue;
             first[unique++] = first[i];
         }
         const auto members = first;
@@ -707,8 +785,8 @@ private:
         Value* values = NewValues(unique);
         Member* kept = NewMembers(unique);
         for (std::size_t i = 0; i < unique; ++i) {
-            std::construct_at(&values[i], members[i].second);
-            std::construct_at(&kept[i], Member{members[i].first, &values[i]});
+            std::construct_at(&values[i], members[i].value);
+            std::construct_at(&kept[i], Member{members[i].key, &values[i]});
         }
         memberStack_.resize(base);
         v.u_.members = kept;
@@ -717,12 +795,13 @@ private:
 
     ContentDocument& doc_;
     std::vector<Value>& elementStack_ = doc_.elementStack_;
-    std::vector<std::pair<std::string_view, Value>>& memberStack_ = doc_.memberStack_;
+    std::vector<ContentDocument::PendingMember>& memberStack_ = doc_.memberStack_;
     Value* nextValue_ = nullptr;
     std::size_t valuesLeft_ = 0;
     Member* nextMember_ = nullptr;
     std::size_t membersLeft_ = 0;
     const char* p_ = nullptr;
+    const char* text_ = nullptr;
     const char* end_ = nullptr;
     Result result_ = Result::Ok;
 };

@@ -141,7 +141,15 @@ private:
     Block<Member> spareMembers_;
     // The quick parse's stacks of finished elements and members, kept between parses.
     std::vector<Value> elementStack_;
-    std::vector<std::pair<std::string_view, Value>> memberStack_;
+    // A member waiting for its object to close, with its key's first eight bytes as one
+    // number that orders like the bytes (most keys differ there, so the sort of an
+    // object compares one number instead of walking two texts).
+    struct PendingMember {
+        std::string_view key;
+        Value value;
+        std::uint64_t lead;
+    };
+    std::vector<PendingMember> memberStack_;
     std::unique_ptr<Value> rootValue_;
     const Value* root_ = &kNull;
     static const Value kNull;
