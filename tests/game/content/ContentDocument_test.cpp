@@ -59,6 +59,11 @@ TEST(ContentDocument, ReadsEveryDocumentAsTheGeneralParserDoes) {
         R"([0.05, 345.0, -0.0, 0.1, 2.675, 123456789012345.6, 0.30000000000000004, 1.7976931348623157e308])",
         R"(["\u0000 and \u20AC", "\ud83d\ude00 then plain", "\b\f\r"])",
         "[\"\xe2\x82\xac \xf0\x9f\x98\x80 \xed\x9f\xbf \xf4\x8f\xbf\xbf\"]",  // three and four bytes, edges
+        // keys alike in their first eight bytes or more, prefixes of each other, short
+        // keys at the text's very end, escaped NULs and bytes past 0x7f: ordered as wholes
+        R"({"ThrowerIndex": 1, "ThrowerCurrentLife": 2, "Thrower": 3, "ThrowerIndexB": 4, "Throw": 5,)"
+        R"( "ThrowerIndex": 6, "ThrowerA": 7, "ThrowerIndex\u0000": 8, "ThrowerIndfx": 9})",
+        "{\"a\\u0000b\": 1, \"a\": 2, \"a\\u0000\": 3, \"\xc3\xa9\": 4, \"z\": 5, \"\": 6, \"a\\u0000\": 7, \"y\":0}",
         "42",
         "\"alone\"",
         "null",
@@ -191,13 +196,13 @@ TEST(ContentDocument, OneDocumentReusedFileAfterFileReadsEachAsItStands) {
 }
 
 TEST(ContentDocument, ScansStopOnTheRightByteWhereverItFallsInAWord) {
-    // Strings and runs of spaces are passed eight bytes at a time: put each kind of stop
-    // at every place of a word (and past it) and compare with the general parser.
-    const std::vector<std::string> stops = {"\"", "\\n\"", "\xc3\xa9\"", "\x01\"", "\x7f\""};
-    for (std::size_t lead = 0; lead < 20; ++lead) {
+    // Strings and runs of spaces are passed sixteen or eight bytes at a time: put each kind
+    // of stop at every place of a block (and past it) and compare with the general parser.
+    const std::vector<std::string> stops = {"\"", "\\n\"", "\xc3\xa9\"", "\x01\"", "\x7f\"", "\t\""};
+    for (std::size_t lead = 0; lead < 40; ++lead) {
         for (const std::string& stop : stops) {
             const std::string text = std::string(lead, ' ') + "[\"" + std::string(lead, 'a') + stop + "," +
-                                     std::string(lead, ' ') + "\n" + std::string(19 - lead, ' ') + "1]";
+                                     std::string(lead, ' ') + "\n" + std::string(39 - lead, ' ') + "1]";
             ContentDocument doc;
             std::string error;
             const bool parsed = doc.Parse(text, &error);

@@ -43,10 +43,13 @@ TEST(ContentLoader, FixtureContentIsValidWithTheShippedAssets) {
     std::vector<ContentError> errors;
     EXPECT_TRUE(LoadContent(test::FixtureContentDir(), FixtureOptions(), content, errors)) << Dump(errors);
     EXPECT_TRUE(errors.empty()) << Dump(errors);
-    // Its assets are elsewhere, so without the option every picture is missing.
+    // Its assets are elsewhere, so without the option the picture folder is missing: that
+    // is the one fault told, not each picture that would be in it.
     GameContent again;
     std::vector<ContentError> missing;
     EXPECT_FALSE(LoadContent(test::FixtureContentDir(), again, missing));
+    ASSERT_EQ(missing.size(), 1u) << Dump(missing);
+    EXPECT_NE(missing[0].rule.find("picture folder"), std::string::npos) << Dump(missing);
 }
 
 TEST(ContentLoader, LoadsWhatTheGameLooksUp) {
@@ -253,6 +256,13 @@ std::vector<BrokenCase> BrokenCases() {
          json::array({Op("replace", "/gridSlot/0/SetOfItemManagers/0/itemPositionData/1/ItemsPositions",
                          json::array({-440.0, 230.0}))}),
          nullptr, "boards.json", "/gridSlot/0/SetOfItemManagers/0/itemPositionData/1", "overlaps"},
+        {"StorageRowWithAnotherId", "boards.json", json::array({Op("replace", "/SetOfItemManagerStore/id", 5)}),
+         nullptr, "boards.json", "/SetOfItemManagerStore", "isStorage true and id 100"},
+        {"OverlappingStorageCells", "boards.json",
+         json::array({Op("replace", "/SetOfItemManagerStore/itemPositionData/2/ItemsPositions",
+                         json::array({-100.0, -560.0}))}),
+         nullptr, "boards.json", "/SetOfItemManagerStore/itemPositionData/2",
+         "overlaps the cell at /SetOfItemManagerStore/itemPositionData/1"},
         {"StorageWithFourCells", "boards.json",
          json::array(
              {Op("add", "/SetOfItemManagerStore/itemPositionData/-", json::parse(R"({"ItemsPositions": [300, -560]})")),
