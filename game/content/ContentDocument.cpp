@@ -50,28 +50,36 @@ double Value::number() const {
     }
 }
 
+std::uint64_t KeyLead(std::string_view key) {
+    const std::size_t n = std::min<std::size_t>(key.size(), 8);
+    std::uint64_t lead = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        lead |= static_cast<std::uint64_t>(static_cast<unsigned char>(key[i])) << (56 - 8 * i);
+    return lead;
+}
+
 const Member* Value::FindMember(std::string_view key) const {
     if (kind_ != Kind::Object) return nullptr;
     const Member* first = u_.members;
     const Member* last = u_.members + count_;
+    // Equal leads and lengths settle keys of up to eight bytes; only longer ones compare
+    // the rest.
+    const std::uint64_t lead = KeyLead(key);
+    const auto same = [&](const Member& m) {
+        return m.lead == lead && m.key.size() == key.size() &&
+               (key.size() <= 8 || KeyEqual(m.key.substr(8), key.substr(8)));
+    };
     if (count_ <= 16) {
-        // Most objects are small: a walk comparing lengths first finds the key sooner
-        // than halving with a full comparison at each step.
-        if (key.empty()) {
-            for (const Member* m = first; m != last; ++m) {
-                if (m->key.empty()) return m;
-            }
-            return nullptr;
-        }
-        const char lead = key[0];
+        // Most objects are small: a walk finds the key sooner than halving.
         for (const Member* m = first; m != last; ++m) {
-            if (m->key.size() == key.size() && m->key[0] == lead && KeyEqual(m->key, key)) return m;
+            if (same(*m)) return m;
         }
         return nullptr;
     }
-    const Member* it =
-        std::lower_bound(first, last, key, [](const Member& m, std::string_view k) { return KeyLess(m.key, k); });
-    return it != last && KeyEqual(it->key, key) ? it : nullptr;
+    const Member* it = std::lower_bound(first, last, key, [&](const Member& m, std::string_view k) {
+        return m.lead != lead ? m.lead < lead : KeyLess(m.key, k);
+    });
+    return it != last && same(*it) ? it : nullptr;
 }
 
 const Value* Value::Find(std::string_view key) const {
@@ -209,7 +217,8 @@ public:
                 std::size_t i = 0;
                 for (const auto& [key, value] : from.items()) {  // sorted and unique, as std::map keeps them
                     Copy(value, values[i]);
-                    std::construct_at(&members[i], Member{Keep(key), &values[i]});
+                    const std::string_view kept = Keep(key);
+                    std::construct_at(&members[i], Member{kept, &values[i], KeyLead(kept)});
                     ++i;
                 }
                 to.u_.members = members;
@@ -693,11 +702,10 @@ private:
         v.u_.elements = kept;
         return v;
     }
-    // A key's first eight bytes, the first the highest, zeros past its end: two keys whose
-    // leads differ are ordered as their leads are (equal leads need the whole comparison).
-    // A key that is a slice of the text is read as one word where eight bytes follow its
-    // start (the NUL after the text counts: it is a zero, as the padding is).
-    std::uint64_t KeyLead(std::string_view key) const {
+    // A key's lead (equal leads need the whole comparison). A key that is a slice of the
+    // text is read as one word where eight bytes follow its start (the NUL after the text
+    // counts: it is a zero, as the padding is).
+    std::uint64_t TextKeyLead(std::string_view key) const {
         const std::size_t n = std::min<std::size_t>(key.size(), 8);
         const auto at = reinterpret_cast<std::uintptr_t>(key.data());  // a decoded key lies elsewhere
         if (kWords && at >= reinterpret_cast<std::uintptr_t>(text_) &&
@@ -705,10 +713,7 @@ private:
             const std::uint64_t w = __builtin_bswap64(Word(key.data()));
             return n == 8 ? w : w & ~(~std::uint64_t{0} >> (8 * n));
         }
-        std::uint64_t lead = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            lead |= static_cast<std::uint64_t>(static_cast<unsigned char>(key[i])) << (56 - 8 * i);
-        return lead;
+        return KeyLead(key);
     }
     Value Object(int depth) {
         Value v;
@@ -737,7 +742,7 @@ private:
                 ContentDocument::PendingMember& member = memberStack_.emplace_back();
                 member.value = value;
                 member.key = key;
-                member.lead = KeyLead(key);
+                member.lead = TextKeyLead(key);
                 SkipSpace();
                 if (*p_ == ',') {
                     ++p_;
@@ -786,7 +791,7 @@ private:
         Member* kept = NewMembers(unique);
         for (std::size_t i = 0; i < unique; ++i) {
             std::construct_at(&values[i], members[i].value);
-            std::construct_at(&kept[i], Member{members[i].key, &values[i]});
+            std::construct_at(&kept[i], Member{members[i].key, &values[i], members[i].lead});
         }
         memberStack_.resize(base);
         v.u_.members = kept;

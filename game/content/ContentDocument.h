@@ -33,7 +33,13 @@ class Value;
 struct Member {
     std::string_view key;
     const Value* value;
+    // The key's first eight bytes as one number, the first the highest, zeros past its end
+    // (KeyLead): keys whose leads differ differ, and are ordered as their leads are.
+    std::uint64_t lead;
 };
+
+// The lead of a key, as Member keeps it.
+std::uint64_t KeyLead(std::string_view key);
 
 class Value {
 public:
@@ -141,9 +147,8 @@ private:
     Block<Member> spareMembers_;
     // The quick parse's stacks of finished elements and members, kept between parses.
     std::vector<Value> elementStack_;
-    // A member waiting for its object to close, with its key's first eight bytes as one
-    // number that orders like the bytes (most keys differ there, so the sort of an
-    // object compares one number instead of walking two texts).
+    // A member waiting for its object to close, with its key's lead (most keys differ
+    // there, so the sort of an object compares one number instead of walking two texts).
     struct PendingMember {
         std::string_view key;
         Value value;
