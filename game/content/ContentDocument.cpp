@@ -51,6 +51,11 @@ double Value::number() const {
 }
 
 std::uint64_t KeyLead(std::string_view key) {
+    if (key.size() >= 8 && std::endian::native == std::endian::little) {
+        std::uint64_t w;
+        std::memcpy(&w, key.data(), sizeof w);
+        return __builtin_bswap64(w);
+    }
     const std::size_t n = std::min<std::size_t>(key.size(), 8);
     std::uint64_t lead = 0;
     for (std::size_t i = 0; i < n; ++i)
@@ -69,8 +74,9 @@ const Member* Value::FindMember(std::string_view key) const {
         return m.lead == lead && m.key.size() == key.size() &&
                (key.size() <= 8 || KeyEqual(m.key.substr(8), key.substr(8)));
     };
-    if (count_ <= 16) {
-        // Most objects are small: a walk finds the key sooner than halving.
+    if (count_ <= 32) {
+        // A walk comparing one number per member finds the key sooner than halving, up to
+        // a few dozen members (content objects rarely hold more).
         for (const Member* m = first; m != last; ++m) {
             if (same(*m)) return m;
         }

@@ -195,6 +195,29 @@ TEST(ContentDocument, OneDocumentReusedFileAfterFileReadsEachAsItStands) {
     }
 }
 
+TEST(ContentDocument, FindsEveryMemberAndNoOtherInSmallAndLargeObjects) {
+    // Keys alike in their first eight bytes, shorter than eight, and empty; small objects
+    // are walked, large ones halved.
+    for (const std::size_t count : {3u, 32u, 33u, 60u}) {
+        nlohmann::json general = nlohmann::json::object();
+        std::vector<std::string> keys = {"", "a", "ThrowerIndex", "ThrowerIndexB"};
+        for (std::size_t i = keys.size(); i < count; ++i) keys.push_back("ThrowerLevel" + std::to_string(i * 7 % 61));
+        keys.resize(count);
+        for (std::size_t i = 0; i < keys.size(); ++i) general[keys[i]] = i;
+        ContentDocument doc;
+        std::string error;
+        ASSERT_TRUE(doc.Parse(general.dump(), &error)) << error;
+        for (const std::string& key : keys) {
+            const Value* v = doc.root().Find(key);
+            ASSERT_NE(v, nullptr) << count << " " << key;
+            EXPECT_EQ(v->unsigned_value(), general[key].get<std::uint64_t>()) << count << " " << key;
+        }
+        for (const char* absent : {"ThrowerInde", "ThrowerIndexC", "ThrowerLevel", "ThrowerLevel1x", "b", "aa"}) {
+            EXPECT_EQ(doc.root().Find(absent), nullptr) << count << " " << absent;
+        }
+    }
+}
+
 TEST(ContentDocument, ScansStopOnTheRightByteWhereverItFallsInAWord) {
     // Strings and runs of spaces are passed sixteen or eight bytes at a time: put each kind
     // of stop at every place of a block (and past it) and compare with the general parser.
