@@ -509,9 +509,11 @@ private:
     bool String(std::string_view& out) {
         const char* start = ++p_;
         for (;;) {
-            // Eight bytes at a time while none of them stops the scan: a quote, a
-            // backslash, a control character or a byte of a UTF-8 sequence.
+            // Sixteen or eight bytes at a time while none of them stops the scan: a quote, a
+            // backslash, a control character or a byte of a UTF-8 sequence. A block that
+            // holds the stop gives its place; the last few bytes are looked at one by one.
             const char* p = p_;
+            bool found = false;
 #if defined(__SSE2__)
             while (end_ - p >= 16) {
                 const unsigned stops = StopBits(Bytes16(p));
@@ -520,20 +522,24 @@ private:
                     continue;
                 }
                 p += std::countr_zero(stops);
+                found = true;
                 break;
             }
 #endif
-            while (kWords && end_ - p >= 8) {
-                const std::uint64_t w = Word(p);
-                const std::uint64_t stops = (((w - kOnes * 0x20) & ~w) | w | Equal(w, '"') | Equal(w, '\\')) & kHighs;
-                if (stops == 0) {
-                    p += 8;
-                    continue;
+            if (!found) {
+                while (kWords && end_ - p >= 8) {
+                    const std::uint64_t w = Word(p);
+                    const std::uint64_t stops =
+                        (((w - kOnes * 0x20) & ~w) | w | Equal(w, '"') | Equal(w, '\\')) & kHighs;
+                    if (stops == 0) {
+                        p += 8;
+                        continue;
+                    }
+                    p += FirstFlagged(stops);
+                    break;
                 }
-                p += FirstFlagged(stops);
-                break;
+                while (!kStops.stop[static_cast<unsigned char>(*p)]) ++p;
             }
-            while (!kStops.stop[static_cast<unsigned char>(*p)]) ++p;
             p_ = p;
             const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') {
@@ -686,7 +692,7 @@ private:
             for (;;) {
                 const Value element = ParseValue(depth);
                 if (element.kind_ == kFailed) return Failed();
-                elementStack_.push_back(element);
+                elementStack_.emplace_back() = element;  // as a member: filled in place
                 SkipSpace();
                 if (*p_ == ',') {
                     ++p_;
