@@ -4,7 +4,7 @@
 
 namespace hv {
 
-CallbackThread::CallbackThread() : thread_([this] { Run(); }) {}
+CallbackThread::CallbackThread() = default;
 
 CallbackThread::~CallbackThread() {
     {
@@ -13,7 +13,7 @@ CallbackThread::~CallbackThread() {
         jobs_.clear();
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void CallbackThread::Post(std::function<void()> fn, double dueSeconds) {
@@ -21,6 +21,10 @@ void CallbackThread::Post(std::function<void()> fn, double dueSeconds) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stop_) return;
         jobs_.push_back({dueSeconds, nextOrder_++, std::move(fn)});
+        // Most runs never post a call (no ad is shown), so the worker starts with the first
+        // one. It waits for the lock until this post is complete, and calls run only while
+        // AdvanceTo waits for them, so when it starts changes nothing about when they run.
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     }
     wake_.notify_all();
 }

@@ -10,8 +10,8 @@
 // never by how fast the machine or the thread happens to be, and a replay of the same
 // frames sees the same answers at the same frames.
 //
-// Lifecycle: the thread starts with the object and is stopped and joined by the destructor;
-// calls still waiting then are dropped, not run.
+// Lifecycle: the thread starts with the first posted call and is stopped and joined by the
+// destructor; calls still waiting then are dropped, not run.
 #include <condition_variable>
 #include <functional>
 #include <mutex>
