@@ -13,6 +13,17 @@ std::uint64_t NextSerial() {
     static std::atomic<std::uint64_t> next{0};
     return ++next;
 }
+
+// Drops a walk's copies one at a time, each after it has left the stack: the last hold on an
+// object may free it, and what its destructor does must find the stack whole.
+template <class T>
+void PopTo(std::vector<std::shared_ptr<T>>& stack, std::size_t size) {
+    while (stack.size() > size) {
+        std::shared_ptr<T> last = std::move(stack.back());
+        stack.pop_back();
+    }
+}
+
 }  // namespace
 
 Scene::Scene(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)), serial_(NextSerial()) {
@@ -252,12 +263,18 @@ void Scene::Activate(GameObject* obj) {
 void Scene::Deactivate(GameObject* obj) {
     obj->activeInHierarchy_ = false;
     Changed();
-    // A copy: an OnDisable may move a child out (or in), and no sibling may be skipped.
-    const auto children = obj->children_;
-    for (const auto& ch : children) {
+    // A copy: an OnDisable may move a child out (or in), and no sibling may be skipped. The
+    // copy goes on a stack shared by the whole walk (read by index: a deeper level may grow
+    // it), so a subtree going is not one list allocated per object.
+    const std::size_t from = childStack_.size();
+    childStack_.insert(childStack_.end(), obj->children_.begin(), obj->children_.end());
+    const std::size_t to = childStack_.size();
+    for (std::size_t i = from; i < to; ++i) {
+        GameObject* ch = childStack_[i].get();
         if (ch->parent_ != obj) continue;
         if (ch->activeInHierarchy_) ch->UpdateActiveInHierarchy(false);
     }
+    PopTo(childStack_, from);
     for (std::size_t i = 0; i < obj->components_.size(); ++i) {
         Component* c = obj->components_[i].get();
         routines_.StopAllOwnedBy(c);
@@ -354,28 +371,38 @@ void Scene::SendCommit() {
     }
 }
 
+void Scene::FinishDestroy(GameObject* g) {
+    g->gone_ = true;
+    // A copy, and only children still below: an OnDisable or OnDestroy may have moved one
+    // out, and a child moved out lives on. Copies go on stacks shared by the whole walk.
+    const std::size_t childFrom = childStack_.size();
+    childStack_.insert(childStack_.end(), g->children_.begin(), g->children_.end());
+    const std::size_t childTo = childStack_.size();
+    for (std::size_t i = childFrom; i < childTo; ++i) {
+        GameObject* ch = childStack_[i].get();
+        if (ch->parent_ == g && !ch->gone_) FinishDestroy(ch);
+    }
+    PopTo(childStack_, childFrom);
+    const std::size_t compFrom = componentStack_.size();
+    componentStack_.insert(componentStack_.end(), g->components_.begin(), g->components_.end());
+    const std::size_t compTo = componentStack_.size();
+    for (std::size_t i = compFrom; i < compTo; ++i) {
+        Component* c = componentStack_[i].get();
+        if (c->gone_) continue;
+        c->gone_ = true;
+        c->destroying_ = true;
+        routines_.StopAllOwnedBy(c);
+        if (c->awoken_) c->OnDestroy();
+        Unregister(c);
+    }
+    PopTo(componentStack_, compFrom);
+}
+
 void Scene::DestroyNow(GameObject* obj) {
     if (obj->gone_) return;
     obj->destroying_ = true;
     if (obj->activeInHierarchy_) Deactivate(obj);
-    std::function<void(GameObject*)> finish = [&](GameObject* g) {
-        g->gone_ = true;
-        // A copy, and only children still below: an OnDisable or OnDestroy may have moved
-        // one out, and a child moved out lives on.
-        const auto children = g->children_;
-        for (const auto& ch : children)
-            if (ch->parent_ == g && !ch->gone_) finish(ch.get());
-        const auto comps = g->components_;
-        for (const auto& c : comps) {
-            if (c->gone_) continue;
-            c->gone_ = true;
-            c->destroying_ = true;
-            routines_.StopAllOwnedBy(c.get());
-            if (c->awoken_) c->OnDestroy();
-            Unregister(c.get());
-        }
-    };
-    finish(obj);
+    FinishDestroy(obj);
     auto keepAlive = obj->shared_from_this();
     obj->DetachFromParent();
 }

@@ -99,6 +99,8 @@ private:
     void Wake(Component* c);
     void DisableCallIn(Component* c);
     void DestroyNow(GameObject* obj);
+    // Marks a subtree gone, children first, and sends each component its OnDestroy.
+    void FinishDestroy(GameObject* g);
     // Re-derives the destroying marks of a subtree that moved: an object is being destroyed
     // when it or an ancestor was asked to be, a component when it or its object is.
     void RemarkDestroying(GameObject* obj, bool parentDestroying);
@@ -138,6 +140,10 @@ private:
     // them can have become able to start.
     std::uint64_t startsLooked_ = ~std::uint64_t{0};
     std::uint64_t serial_;
+    // Copies of the child and component lists of the objects a destroy walk is inside:
+    // call-ins may change the lists under the walk.
+    std::vector<std::shared_ptr<GameObject>> childStack_;
+    std::vector<std::shared_ptr<Component>> componentStack_;
 };
 
 }  // namespace hv
