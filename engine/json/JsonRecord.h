@@ -269,6 +269,154 @@ void AppendJson(std::string& out, const T& value) {
     }
 }
 
+// Reading text in the exact shape AppendJson writes, without building a tree: members in
+// field order under their names, every field present, no whitespace, numbers and strings
+// only in forms whose value the library's parser would give the same way. Any other text
+// (older saves, hand edits, anything unusual) makes a scan give up, and the text is then
+// read through the parser as before, so the result is always the one the parser gives.
+struct TextScanner {
+    const char* at;
+    const char* end;
+    int depth = 0;
+
+    bool Take(char c) {
+        if (at == end || *at != c) return false;
+        ++at;
+        return true;
+    }
+    bool TakeWord(std::string_view word) {
+        if (static_cast<std::size_t>(end - at) < word.size() || std::string_view(at, word.size()) != word) return false;
+        at += word.size();
+        return true;
+    }
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+    // A JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?. Returns where it ends (or
+    // nullptr), and whether it had a fraction or an exponent.
+    const char* Number(bool& real) const {
+        const char* p = at;
+        real = false;
+        if (p != end && *p == '-') ++p;
+        if (p == end || !Digit(*p)) return nullptr;
+        if (*p == '0') {
+            ++p;
+        } else {
+            while (p != end && Digit(*p)) ++p;
+        }
+        if (p != end && *p == '.') {
+            ++p;
+            if (p == end || !Digit(*p)) return nullptr;
+            while (p != end && Digit(*p)) ++p;
+            real = true;
+        }
+        if (p != end && (*p == 'e' || *p == 'E')) {
+            ++p;
+            if (p != end && (*p == '+' || *p == '-')) ++p;
+            if (p == end || !Digit(*p)) return nullptr;
+            while (p != end && Digit(*p)) ++p;
+            real = true;
+        }
+        return p;
+    }
+};
+
+// Only a few levels: the saves nest three deep, and deeper text goes to the parser, which
+// applies the depth limit.
+inline constexpr int kMaxScanDepth = 16;
+
+template <typename T>
+concept ScannableRecord = requires(TextScanner& in, T& v) {
+    HvJsonScanFields(in, v);
+};
+
+template <typename T>
+bool ScanJson(TextScanner& in, T& out) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (in.TakeWord("true")) return out = true, true;
+        if (in.TakeWord("false")) return out = false, true;
+        return false;
+    } else if constexpr (std::is_enum_v<T>) {
+        std::underlying_type_t<T> raw{};
+        if (!ScanJson(in, raw)) return false;
+        out = static_cast<T>(raw);
+        return true;
+    } else if constexpr (std::is_integral_v<T>) {
+        // An integer only: the parser reads "1.0" or "1e2" as a real number, which an
+        // integer field does not take. One that does not fit is left to the parser too.
+        bool real = false;
+        const char* stop = in.Number(real);
+        if (!stop || real) return false;
+        T value{};
+        auto [ptr, ec] = std::from_chars(in.at, stop, value);
+        if (ec != std::errc() || ptr != stop) return false;
+        out = value;
+        in.at = stop;
+        return true;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        // Real numbers only, as they are written ("0.0", "1e+20"): an integer token is read
+        // by the parser as an integer first ("-0" becomes 0, not -0.0).
+        bool real = false;
+        const char* stop = in.Number(real);
+        if (!stop || !real) return false;
+        double value = 0;
+        auto [ptr, ec] = std::from_chars(in.at, stop, value);
+        if (ec != std::errc() || ptr != stop) return false;
+        if constexpr (std::is_same_v<T, float>) {
+            if (!DoubleToFloat(value, out)) return false;
+        } else {
+            out = static_cast<T>(value);
+        }
+        in.at = stop;
+        return true;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        // Printable ASCII without escapes, as AppendString writes it as it stands.
+        if (!in.Take('"')) return false;
+        const char* start = in.at;
+        const char* p = start;
+        while (p != in.end && *p != '"') {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c < 0x20 || c > 0x7E || c == '\\') return false;
+            ++p;
+        }
+        if (p == in.end) return false;
+        out.assign(start, p);
+        in.at = p + 1;
+        return true;
+    } else if constexpr (IsVector<T>::value) {
+        using Element = typename T::value_type;
+        if constexpr (HasFactory<Element> || !std::is_default_constructible_v<Element>) {
+            return false;
+        } else {
+            if (++in.depth > kMaxScanDepth || !in.Take('[')) return false;
+            T values;
+            if (!in.Take(']')) {
+                do {
+                    Element element{};
+                    if (!ScanJson(in, element)) return false;
+                    values.push_back(std::move(element));
+                } while (in.Take(','));
+                if (!in.Take(']')) return false;
+            }
+            --in.depth;
+            out = std::move(values);
+            return true;
+        }
+    } else if constexpr (ScannableRecord<T> && !HasFactory<T>) {
+        if (++in.depth > kMaxScanDepth || !in.Take('{')) return false;
+        if (!HvJsonScanFields(in, out) || !in.Take('}')) return false;
+        --in.depth;
+        return true;
+    } else {
+        return false;
+    }
+}
+
+template <typename T>
+bool ScanField(TextScanner& in, bool& first, const char* name, T& field) {
+    if (!first && !in.Take(',')) return false;
+    first = false;
+    return in.Take('"') && in.TakeWord(name) && in.Take('"') && in.Take(':') && ScanJson(in, field);
+}
+
 }  // namespace json_detail
 
 // Reads `json` into `out` leniently (see the top of this file). Returns false, leaving
@@ -340,6 +488,16 @@ std::string ToJsonText(const T& value) {
 template <typename T>
 bool FromJsonText(std::string_view text, T& out) {
     try {
+        // Text as the game writes it is scanned straight into a copy of the record; a scan
+        // that gives up leaves the text to the parser below.
+        if constexpr (!json_detail::HasFactory<T> && std::is_copy_constructible_v<T>) {
+            json_detail::TextScanner in{text.data(), text.data() + text.size()};
+            T scanned = out;
+            if (json_detail::ScanJson(in, scanned) && in.at == in.end) {
+                out = std::move(scanned);
+                return true;
+            }
+        }
         // Read through the plain tree: its objects find a member without walking them all,
         // which the ordered one does at every insert and look-up. A record with a factory
         // is handed the ordered value its factory takes.
@@ -367,6 +525,7 @@ bool FromJsonText(std::string_view text, T& out) {
 #define HV_JSON_WRITE_FIELD(field) ::hv::json_detail::WriteField(hvJson, #field, hvRecord.field);
 #define HV_JSON_READ_FIELD(field) ::hv::json_detail::ReadField(hvJson, #field, hvRecord.field);
 #define HV_JSON_APPEND_FIELD(field) ::hv::json_detail::AppendField(hvText, hvFirst, #field, hvRecord.field);
+#define HV_JSON_SCAN_FIELD(field) &&::hv::json_detail::ScanField(hvIn, hvFirst, #field, hvRecord.field)
 
 // Declares a record's JSON fields, in the order they are written. Use it at namespace
 // scope in the record's own namespace. It also gives nlohmann's to_json/from_json for
@@ -383,6 +542,10 @@ bool FromJsonText(std::string_view text, T& out) {
     [[maybe_unused]] inline void HvJsonAppendFields(std::string& hvText, const Type& hvRecord) {      \
         [[maybe_unused]] bool hvFirst = true;                                                         \
         HV_JSON_FOR_EACH(HV_JSON_APPEND_FIELD, __VA_ARGS__)                                           \
+    }                                                                                                 \
+    [[maybe_unused]] inline bool HvJsonScanFields(::hv::json_detail::TextScanner& hvIn, Type& hvRecord) { \
+        [[maybe_unused]] bool hvFirst = true;                                                         \
+        return true HV_JSON_FOR_EACH(HV_JSON_SCAN_FIELD, __VA_ARGS__);                                \
     }                                                                                                 \
     [[maybe_unused]] inline void to_json(::hv::OrderedJson& json, const Type& value) {                \
         HvJsonWriteFields(json, value);                                                               \

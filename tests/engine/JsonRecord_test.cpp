@@ -261,6 +261,80 @@ TEST(JsonRecordTest, DirectTextIsTheTreesTextByteForByte) {
     }
 }
 
+// What the parser alone makes of a text, as FromJsonText read every text before it scanned
+// the ones in its own shape.
+template <typename T>
+bool ReadThroughParser(std::string_view text, T& out) {
+    try {
+        auto json = ParseJsonLimited<nlohmann::json>(text);
+        return json && FromJsonValue(*json, out);
+    } catch (...) {
+        return false;
+    }
+}
+
+// Whichever way a text is read, the record comes out as the parser makes it: texts as the
+// game writes them (scanned), near misses the scan must leave to the parser, and random
+// damage to a written text.
+TEST(JsonRecordTest, ScannedTextReadsAsTheParserReadsIt) {
+    Board written;
+    written.zone = "orchard";
+    written.timer = -0.0f;
+    written.cells = {{4, true, Kind::Sprout}, {-1, false, Kind::Tree}};
+    written.queue = {std::numeric_limits<int>::min(), 0};
+    written.grid = {{1}, {}};
+    written.weights = {std::numeric_limits<float>::denorm_min(), FLT_MAX, 1e20f};
+    written.flags = {true, false};
+    written.exact = 0.1;
+    written.level = 255;
+    written.stamp = std::numeric_limits<std::int64_t>::min();
+    const std::string text = ToJsonText(written);
+    std::vector<std::string> texts = {text, ToJsonText(Board{})};
+    auto swapped = [&](std::string_view from, std::string_view to) {
+        std::string t = text;
+        const auto at = t.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) t.replace(at, from.size(), to);
+        return t;
+    };
+    for (const std::string& t : std::vector<std::string>{
+             swapped("\"timer\":-0.0", "\"timer\":-0"),        // an integer in a float field
+             swapped("\"timer\":-0.0", "\"timer\":1e400"),     // out of range
+             swapped("\"timer\":-0.0", "\"timer\":null"),      // a non-finite float as written
+             swapped("\"level\":255", "\"level\":256"),        // does not fit
+             swapped("\"level\":255", "\"level\":2.0"),        // a real number in an integer field
+             swapped("\"level\":255", "\"level\":-1"),         // negative into unsigned
+             swapped("\"level\":255", "\"level\":07"),         // not JSON
+             swapped("\"zone\":\"orchard\"", "\"zone\":\"a\\u0041\""),  // an escape
+             swapped("\"zone\":\"orchard\",", ""),             // a member missing
+             swapped("\"zone\"", "\"zone2\""),                 // an unknown member
+             swapped("{\"zone\":\"orchard\",", "{\"timer\":3.5,\"zone\":\"orchard\","),  // a repeat
+             swapped(":", " : "),                              // spaces
+             swapped("\"flags\":[true,false]", "\"flags\":[1,0]"),
+             swapped("\"cells\":[{", "\"cells\":[7,{"),        // a vector with a bad element
+             text + " ", text + "x", text.substr(0, text.size() - 1), "[" + text + "]", "",
+             std::string(40, '[') + std::string(40, ']')}) {
+        texts.push_back(t);
+    }
+    std::mt19937 rng(5);
+    for (int round = 0; round < 2000; ++round) {
+        std::string mutated = text;
+        std::size_t at = rng() % mutated.size();
+        mutated[at] = "{}[]\",:0-e.9tfnE+ "[rng() % 18];
+        texts.push_back(mutated);
+    }
+    Board start;
+    start.zone = "kept";
+    start.queue = {9};
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        Board scanned = start, parsed = start;
+        EXPECT_EQ(FromJsonText(t, scanned), ReadThroughParser(t, parsed));
+        EXPECT_EQ(ToJsonText(scanned), ToJsonText(parsed));
+        EXPECT_EQ(Bits(scanned.timer), Bits(parsed.timer));
+    }
+}
+
 // Content keeps records as the plain JSON value type; reading from it gives what reading
 // the ordered one gives, leniency included.
 TEST(JsonRecordTest, RecordsReadFromEitherJsonType) {
