@@ -4,7 +4,7 @@
 // the copy when they referred inside the template, the way a designer's references inside
 // a template point at the instance.
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -18,12 +18,16 @@ class CopyContext {
 public:
     static CopyContext*& Active();
     void Track(RefBase* ref) { refs_.push_back(ref); }
-    void Map(const Object* from, std::weak_ptr<Object> to) { map_[from] = std::move(to); }
+    // The copy of `from` is `to` (given again, the later one counts).
+    void Map(const Object* from, std::weak_ptr<Object> to) { map_.emplace_back(from, std::move(to)); }
     void Fix();
 
 private:
     std::vector<RefBase*> refs_;
-    std::unordered_map<const Object*, std::weak_ptr<Object>> map_;
+    // In the order given, sorted once when the handles are fixed: a copy maps each of its
+    // objects and components once and looks them up only at the end, so one list beats a
+    // hash table's node per entry.
+    std::vector<std::pair<const Object*, std::weak_ptr<Object>>> map_;
 };
 
 class RefBase {

@@ -104,18 +104,19 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
     }
     GameObject* raw = copy.get();
     raw->parent_ = parent;
-    bool asPrefab = parent && parent->prefab_;
-    std::function<void(GameObject*)> mark = [&](GameObject* g) {
-        g->prefab_ = asPrefab;
-        if (!asPrefab)
-            for (auto& c : g->components_) Register(c.get());
-        for (auto& ch : g->children_) mark(ch.get());
-    };
-    mark(raw);
+    const bool asPrefab = parent && parent->prefab_;
+    MarkCopy(raw, asPrefab);
     Changed();
     (parent ? parent->children_ : roots_).push_back(std::move(copy));
     if (!asPrefab) raw->UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
     return raw;
+}
+
+void Scene::MarkCopy(GameObject* g, bool asPrefab) {
+    g->prefab_ = asPrefab;
+    if (!asPrefab)
+        for (auto& c : g->components_) Register(c.get());
+    for (auto& ch : g->children_) MarkCopy(ch.get(), asPrefab);
 }
 
 void Scene::Destroy(GameObject* obj) {

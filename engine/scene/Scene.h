@@ -113,6 +113,9 @@ private:
     // have no Update is not visited component by component every frame.
     template <class F>
     void ForEachCallee(int call, F&& fn);
+    // A fresh copy's subtree becomes part of a template (asPrefab) or of the scene, its
+    // components registered.
+    void MarkCopy(GameObject* g, bool asPrefab);
     std::shared_ptr<GameObject> CopyTree(const GameObject& src, CopyContext& ctx,
                                          std::vector<std::pair<const Component*, GameObject*>>& comps);
 
