@@ -71,7 +71,12 @@ Camera* Camera::main() {
 }
 
 void CameraWidthKeeper::Apply() {
-    if (auto* cam = gameObject()->GetComponent<Camera>()) {
+    const std::size_t components = gameObject()->components().size();
+    if (!camera_ || cameraComponents_ != components) {
+        camera_ = Ref<Camera>(gameObject()->GetComponent<Camera>());
+        cameraComponents_ = components;
+    }
+    if (auto* cam = camera_.get()) {
         float a = cam->aspect();
         if (a > 0) cam->orthographicSize = std::max(worldWidth / a, minWorldHeight) / 2;
     }

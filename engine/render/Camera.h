@@ -2,8 +2,11 @@
 // An orthographic camera: it shows `orthographicSize` world units above and below its
 // position, and as much across as the screen's shape allows. Screen points have their
 // origin at the bottom left, in pixels.
+#include <cstddef>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace hv {
 
@@ -43,6 +46,11 @@ public:
     void Awake() override { Apply(); }
     void LateUpdate() override { Apply(); }
     void Apply();
+
+private:
+    // The object's camera as last looked up, with the object's component count then.
+    Ref<Camera> camera_;
+    std::size_t cameraComponents_ = 0;
 };
 
 }  // namespace hv

@@ -12,8 +12,13 @@ void ScreenAnchor::Apply() {
     Camera* cam = Camera::main();
     if (!cam) return;
     // The keeper may not have run yet this frame; the edges must come from this frame's shape.
-    if (auto* keeper = cam->gameObject()->GetComponent<CameraWidthKeeper>(); keeper && keeper->enabled())
-        keeper->Apply();
+    const std::size_t components = cam->gameObject()->components().size();
+    if (keeperCamera_.get() != cam || keeperCameraComponents_ != components) {
+        keeperCamera_ = Ref<Camera>(cam);
+        keeper_ = Ref<CameraWidthKeeper>(cam->gameObject()->GetComponent<CameraWidthKeeper>());
+        keeperCameraComponents_ = components;
+    }
+    if (auto* keeper = keeper_.get(); keeper && keeper->enabled()) keeper->Apply();
     const Rect view = cam->ViewRect();
     Transform& tr = transform();
     Transform* parent = tr.parent();

@@ -7,7 +7,11 @@
 //
 // Lifecycle: places its object when it wakes and again after every frame's updates, so a
 // resized window or a turned phone takes effect in the same frame.
+#include <cstddef>
+
+#include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace hv {
 
@@ -23,6 +27,13 @@ public:
     void Awake() override { Apply(); }
     void LateUpdate() override { Apply(); }
     void Apply();
+
+private:
+    // The main camera's width keeper as last looked up: looked up again only when the main
+    // camera is another or its object's components changed.
+    Ref<Camera> keeperCamera_;
+    Ref<CameraWidthKeeper> keeper_;
+    std::size_t keeperCameraComponents_ = 0;
 };
 
 }  // namespace hv
