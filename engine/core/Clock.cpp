@@ -13,11 +13,24 @@ std::int64_t SystemClock::UtcMillis() const {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+namespace {
+// Offsets lie within a day either side of UTC; kept as offset + kOffsetBias in the low bits.
+constexpr int kOffsetBits = 20;
+constexpr std::int64_t kOffsetBias = std::int64_t{1} << (kOffsetBits - 1);
+}  // namespace
+
 int SystemClock::OffsetSeconds() const {
-    std::time_t now = std::time(nullptr);
+    const std::time_t now = std::time(nullptr);
+    const std::int64_t kept = kept_.load(std::memory_order_relaxed);
+    if (kept != kNoneKept && now >= 0 && (kept >> kOffsetBits) == static_cast<std::int64_t>(now))
+        return static_cast<int>((kept & ((std::int64_t{1} << kOffsetBits) - 1)) - kOffsetBias);
     std::tm local{};
     localtime_r(&now, &local);
-    return static_cast<int>(local.tm_gmtoff);
+    const int offset = static_cast<int>(local.tm_gmtoff);
+    if (now >= 0 && offset > -kOffsetBias && offset < kOffsetBias)
+        kept_.store((static_cast<std::int64_t>(now) << kOffsetBits) | (offset + kOffsetBias),
+                    std::memory_order_relaxed);
+    return offset;
 }
 
 void FakeClock::Advance(double seconds) {

@@ -1,6 +1,7 @@
 #pragma once
 // The wall clock, injected. Game code asks it for local time and UTC and never reads the
 // system clock itself, so tests and the driver can close the app for ten minutes in one call.
+#include <atomic>
 #include <cstdint>
 
 namespace hv {
@@ -17,11 +18,19 @@ public:
     std::int64_t LocalMillis() const { return UtcMillis() + std::int64_t{OffsetSeconds()} * 1000; }
 };
 
-// The machine's own clock and time zone.
+// The machine's own clock and time zone. The zone's offset is worked out once per wall-clock
+// second: a zone changes its offset only on a whole second, and the conversion is dear next
+// to everything else a frame asks of the clock.
 class SystemClock final : public WallClock {
 public:
     std::int64_t UtcMillis() const override;
     int OffsetSeconds() const override;
+
+private:
+    // The second the offset was worked out for and the offset, packed into one word so that
+    // a reader on another thread never pairs one second with another second's offset.
+    mutable std::atomic<std::int64_t> kept_{kNoneKept};
+    static constexpr std::int64_t kNoneKept = -1;
 };
 
 // A clock that moves only when told to: by game frames, by a shift, or by a jump.
