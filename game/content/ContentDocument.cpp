@@ -357,7 +357,7 @@ private:
                     p += 8;
                     continue;
                 }
-                p += FirstFlagged(((others & ~kHighs) + ~kHighs | others) & kHighs);
+                p += FirstFlagged((((others & ~kHighs) + ~kHighs) | others) & kHighs);
                 break;
             }
             if (!IsSpace(*p)) break;  // the NUL after the text is not a space

@@ -76,7 +76,9 @@ TEST_F(FolderFilesTest, ReadTellsEachCaseApart) {
     for (const Case& c : cases) {
         std::string buffer = "left over from the last file, longer than any here";
         EXPECT_EQ(FolderFiles::Read(root_ / c.name, 64, buffer), c.result) << c.name;
-        if (c.text) EXPECT_EQ(buffer, c.text) << c.name;
+        if (c.text) {
+            EXPECT_EQ(buffer, c.text) << c.name;
+        }
     }
 }
 
