@@ -8,6 +8,11 @@
 
 namespace hv {
 
+namespace {
+// How many steady steps ahead an object is asked for.
+constexpr std::size_t kAhead = 12;
+}  // namespace
+
 TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() {
     // A handle may still lock a tween for a moment: it must not find its time here.
@@ -35,6 +40,14 @@ void TweenManager::Update(double dt, double udt) {
     Steady* steady = steady_.data();
     for (std::size_t i = 0; i < n; ++i) {
         if (const std::uint8_t lane = lanes[i]; lane != kFull) {
+            // The objects lie wherever the heap put them: ask for one a few steps ahead so
+            // its lines arrive while this one is written (its handle's count sits in the
+            // same block, in front of it).
+            if (i + kAhead < n && lanes[i + kAhead] != kFull) {
+                const GameObject* ahead = steady[i + kAhead].object;
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->transform());
+            }
             Steady& s = steady[i];
             const double seconds = steps[lane];
             GameObject* g = s.object;
