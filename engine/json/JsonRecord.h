@@ -30,6 +30,7 @@
 #include <charconv>
 #include <cmath>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -225,14 +226,26 @@ inline void AppendString(std::string& out, std::string_view text) {
 template <typename T>
 void AppendJson(std::string& out, const T& value);
 
-template <typename T>
-void AppendField(std::string& out, bool& first, const char* name, const T& field) {
+// `key` is the member's name already quoted and followed by its colon, one literal made
+// by HV_JSON_FIELDS, so it goes in as one append of a length known when compiling.
+template <typename T, std::size_t N>
+void AppendField(std::string& out, bool& first, const char (&key)[N], const T& field) {
     if (!first) out += ',';
     first = false;
-    out += '"';
-    out += name;
-    out += "\":";
+    out.append(key, N - 1);
     AppendJson(out, field);
+}
+
+// A float holding a whole number of modest size: its shortest text reads back as that
+// same whole number, which the library writes as its digits and ".0". Saves are full of
+// them (indices, lives, timers at zero), and this skips the float's trip through text.
+inline bool AppendWholeFloat(std::string& out, float value) {
+    if (!(value > -1e6f && value < 1e6f)) return false;  // NaN falls out here too
+    const auto whole = static_cast<std::int32_t>(value);
+    if (static_cast<float>(whole) != value || (whole == 0 && std::signbit(value))) return false;
+    AppendInteger(out, whole);
+    out.append(".0", 2);
+    return true;
 }
 
 // The compact text ToJsonValue(value).dump() gives, written straight into `out` without
@@ -240,11 +253,14 @@ void AppendField(std::string& out, bool& first, const char* name, const T& field
 template <typename T>
 void AppendJson(std::string& out, const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
-        out += value ? "true" : "false";
+        if (value)
+            out.append("true", 4);
+        else
+            out.append("false", 5);
     } else if constexpr (std::is_enum_v<T>) {
         AppendInteger(out, static_cast<std::underlying_type_t<T>>(value));
     } else if constexpr (std::is_same_v<T, float>) {
-        AppendDouble(out, FloatToDouble(value));
+        if (!AppendWholeFloat(out, value)) AppendDouble(out, FloatToDouble(value));
     } else if constexpr (std::is_floating_point_v<T>) {
         AppendDouble(out, static_cast<double>(value));
     } else if constexpr (std::is_arithmetic_v<T>) {
@@ -524,7 +540,7 @@ bool FromJsonText(std::string_view text, T& out) {
 
 #define HV_JSON_WRITE_FIELD(field) ::hv::json_detail::WriteField(hvJson, #field, hvRecord.field);
 #define HV_JSON_READ_FIELD(field) ::hv::json_detail::ReadField(hvJson, #field, hvRecord.field);
-#define HV_JSON_APPEND_FIELD(field) ::hv::json_detail::AppendField(hvText, hvFirst, #field, hvRecord.field);
+#define HV_JSON_APPEND_FIELD(field) ::hv::json_detail::AppendField(hvText, hvFirst, "\"" #field "\":", hvRecord.field);
 #define HV_JSON_SCAN_FIELD(field) &&::hv::json_detail::ScanField(hvIn, hvFirst, #field, hvRecord.field)
 
 // Declares a record's JSON fields, in the order they are written. Use it at namespace

@@ -79,7 +79,16 @@ std::string GameKeys::SetItemsKey(int managerid, int id) {
 bool GameKeys::HasKeyMySetItems(int managerid, int id) const { return Store().HasKey(SetItemsKey(managerid, id)); }
 
 void GameKeys::SetMySetItems(int managerid, int id, const SetItems& items) {
-    Store().SetString(SetItemsKey(managerid, id), ToJsonText(items));
+    SetMySetItemsText(managerid, id, ToJsonText(items));
+}
+
+void GameKeys::SetMySetItemsText(int managerid, int id, const std::string& text) {
+    Store().SetString(SetItemsKey(managerid, id), text);
+}
+
+bool GameKeys::HoldsMySetItemsText(int managerid, int id, const std::string& text) const {
+    // A record's text is never empty, so a missing key (read as "") never matches.
+    return !text.empty() && Store().GetString(SetItemsKey(managerid, id)) == text;
 }
 
 bool GameKeys::GetMySetItems(int managerid, int id, SetItems* out) const {

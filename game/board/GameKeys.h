@@ -47,6 +47,10 @@ public:
     // False when the set has no key (its first launch). A saved text that does not parse
     // reads as the previous copy's record when that parses, else as an empty record.
     void SetMySetItems(int managerid, int id, const SetItems& items);
+    // The same with the record's text already made (ToJsonText), and whether the store
+    // holds exactly that text under the set's key.
+    void SetMySetItemsText(int managerid, int id, const std::string& text);
+    bool HoldsMySetItemsText(int managerid, int id, const std::string& text) const;
     // False when the key is missing or its text does not parse (logged).
     bool GetMySetItems(int managerid, int id, SetItems* out) const;
     void SetItemsCreationCount(int v);

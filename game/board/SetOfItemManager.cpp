@@ -423,21 +423,29 @@ void SetOfItemManager::RecordCells() {
 
 void SetOfItemManager::SaveMySetOfItems() {
     ReplaceItems();
-    MergeManager* mm = MergeManager::Instance;
     if (!GameKeys::instance) return;
-    GameKeys::instance->SetMySetItems(mm ? mm->Id : 1, id, myitems);
-    written_ = myitems;
+    // Quitting and pausing save every set, most of them unchanged since they last wrote: a
+    // record equal to that one, whose text the store still holds, is in the store already.
+    MergeManager* mm = MergeManager::Instance;
+    if (!written_ || *written_ != myitems ||
+        !GameKeys::instance->HoldsMySetItemsText(mm ? mm->Id : 1, id, writtenText_))
+        WriteRecord();
     ++saveCount_;
 }
 
 void SetOfItemManager::CommitMySetOfItems() {
     RecordCells();
     if (written_ && *written_ == myitems) return;
-    MergeManager* mm = MergeManager::Instance;
     if (!GameKeys::instance) return;
-    GameKeys::instance->SetMySetItems(mm ? mm->Id : 1, id, myitems);
-    written_ = myitems;
+    WriteRecord();
     ++saveCount_;
+}
+
+void SetOfItemManager::WriteRecord() {
+    MergeManager* mm = MergeManager::Instance;
+    writtenText_ = ToJsonText(myitems);
+    GameKeys::instance->SetMySetItemsText(mm ? mm->Id : 1, id, writtenText_);
+    written_ = myitems;
 }
 
 }  // namespace hv

@@ -83,8 +83,11 @@ private:
     void SanitiseLoaded();
     // Reads every cell into `myitems`.
     void RecordCells();
+    // Writes `myitems` to the store and remembers it as written.
+    void WriteRecord();
     std::size_t saveCount_ = 0;
     std::optional<SetItems> written_;  // the record this set wrote to the store last
+    std::string writtenText_;          // and its text
 };
 
 }  // namespace hv

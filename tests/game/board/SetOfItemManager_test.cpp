@@ -122,6 +122,24 @@ TEST(SlotSetStartUp, PausingAndResumingSavesEverySetTwice) {
         for (auto& s : g.SetOfItemManagers) EXPECT_EQ(s->saveCount(), before[i++] + 2);
 }
 
+// A save of an unchanged set leaves the store as it is, unless the store no longer holds
+// what the set wrote: a key deleted or overwritten behind its back is written again.
+TEST(SlotSetStartUp, SavingAnUnchangedSetRestoresAKeyChangedBehindItsBack) {
+    GameFixture game;
+    Engine& e = game.Start();
+    const std::string kept = e.prefs().GetString("SetItems12");
+    const std::uint64_t changes = e.prefs().changeCount();
+    MergeManager::Instance->DataSave();
+    EXPECT_EQ(e.prefs().changeCount(), changes);
+    e.prefs().DeleteKey("SetItems12");
+    e.prefs().SetString("SetItems13", "{}");
+    MergeManager::Instance->DataSave();
+    EXPECT_EQ(e.prefs().GetString("SetItems12"), kept);
+    SetItems saved;
+    ASSERT_TRUE(FromJsonText(e.prefs().GetString("SetItems13"), saved));
+    EXPECT_EQ(saved.merge.size(), MergeManager::Instance->gridSlot[0].SetOfItemManagers[2]->slots.size());
+}
+
 TEST(SlotSetStartUp, SavesThatNoLongerFitAreEmptiedOrIgnoredWithALogLine) {
     GameFixture game;
     game.Start();
