@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
             Usage(std::cout);
         return 0;
     }
-    if (command == "drive") return hv::RunDriveCommand(args, std::cin, std::cout, std::cerr);
+    if (command == "drive") return hv::RunDriveCommand(args, std::cin, std::cout, std::cerr, /*processEnds=*/true);
     if (command == "play") {
         hv::DesktopRun run = hv::RunDesktop(args, std::cout, std::cerr);
         if (!run.noDisplay) return run.status;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
@@ -75,7 +76,21 @@ std::filesystem::path FreshTempFolder() {
     return {};
 }
 
-int RunScript(const DriveArgs& a, const std::string& script, std::ostream& out, std::ostream& err, bool tempSave) {
+// Sanitizer builds always tear the session down, so that a leak anywhere in it shows.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+int RunScript(const DriveArgs& a, const std::string& script, std::ostream& out, std::ostream& err, bool tempSave,
+              bool processEnds) {
     SessionOptions so;
     so.contentDir = a.content;
     so.assetsDir = a.assets;
@@ -90,13 +105,21 @@ int RunScript(const DriveArgs& a, const std::string& script, std::ostream& out, 
         so.saveDir = ResolveSaveFolder(a.save);
     }
     int rc;
+    auto session = std::make_unique<Session>(so);
     {
-        Session session(so);
-        ScriptRunner runner(session, out, a.out.empty() ? so.saveDir : std::filesystem::path(a.out));
+        ScriptRunner runner(*session, out, a.out.empty() ? so.saveDir : std::filesystem::path(a.out));
         runner.SetWarnings(&err);
         rc = runner.Run(script);
         if (rc != 0) err << "hearthvale: line " << runner.error().line << ": " << runner.error().message << '\n';
     }
+    // What the script saved is on disk already (quitting flushes; a run that never quit
+    // keeps nothing more by tearing down, which flushes nothing). Tearing the session down
+    // frees the scene and the content and makes the scene's last writes, all into a folder
+    // removed next, in a process about to end: the system takes the memory back at once.
+    if (tempSave && processEnds && !kSanitized)
+        static_cast<void>(session.release());
+    else
+        session.reset();
     if (tempSave) {
         std::error_code ec;
         std::filesystem::remove_all(so.saveDir, ec);
@@ -111,7 +134,8 @@ void PrintDriveUsage(std::ostream& out) {
     ScriptRunner::PrintCommands(out);
 }
 
-int RunDriveCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunDriveCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+                    bool processEnds) {
     DriveArgs a;
     if (!ParseArgs(args, &a, err)) return 2;
     std::string script;
@@ -134,7 +158,7 @@ int RunDriveCommand(const std::vector<std::string>& args, std::istream& in, std:
         temp = false;
         err << "hearthvale: save folder " << a.save << '\n';
     }
-    return RunScript(a, script, out, err, temp);
+    return RunScript(a, script, out, err, temp, processEnds);
 }
 
 }  // namespace hv

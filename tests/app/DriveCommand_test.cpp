@@ -84,6 +84,39 @@ TEST(CommandLine, HelpPrintsTheUsageAndSucceeds) {
     }
 }
 
+// The binary leaves its session to the process's end on a run of its own folder: the
+// script's output is still whole and the folder still gone, whether the script quit or
+// stopped at a bad line.
+TEST_F(DriveCommandTest, TheBinaryOnAFolderOfItsOwnPrintsEverythingAndLeavesNoFolder) {
+    const std::string binary = std::string(HV_BINARY_DIR) + "/app/hearthvale";
+    const auto tmp = dir / "tmp";
+    std::filesystem::create_directories(tmp);
+    struct Case {
+        const char* script;
+        int rc;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"start\nquit\ndump wallet\n", 0, "\"wallet\""},
+        {"start\ndump time\ntap-object NoSuchObject\n", 2, "\"frame\":1"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir / "script.txt") << c.script;
+        const std::string cmd = "TMPDIR='" + tmp.string() + "' '" + binary + "' drive --content '" +
+                                std::string(HV_SOURCE_DIR) + "/content' '" + (dir / "script.txt").string() +
+                                "' 2>/dev/null";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        ASSERT_TRUE(p);
+        std::string text;
+        char buf[512];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) text.append(buf, n);
+        const int rc = ::pclose(p);
+        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == c.rc) << c.script << " -> " << rc;
+        EXPECT_NE(text.find(c.says), std::string::npos) << c.script << " -> " << text;
+        EXPECT_TRUE(std::filesystem::is_empty(tmp)) << c.script;
+    }
+}
+
 TEST(CommandLine, TheReadmeNamesEveryScriptCommandAndTool) {
     std::ifstream f(std::string(HV_SOURCE_DIR) + "/README.md");
     const std::string readme((std::istreambuf_iterator<char>(f)), {});
