@@ -174,9 +174,12 @@ std::optional<T> MakeFromJson(const Json& json) {
 
 // One member of a record: absent, mistyped or throwing (a hand-written factory may use
 // json.at) all leave the field as it was.
-template <typename T, AnyJson Json>
-void ReadField(const Json& object, const char* name, T& field) {
-    auto it = object.find(name);
+// The name is looked up as a view of the field's literal: its length is known, so a
+// member of another length is passed over without reading its name, and no key string is
+// made for the look-up.
+template <typename T, AnyJson Json, std::size_t N>
+void ReadField(const Json& object, const char (&name)[N], T& field) {
+    auto it = object.find(std::string_view(name, N - 1));
     if (it == object.end()) return;
     try {
         FromJsonValue(*it, field);
