@@ -72,6 +72,9 @@ std::shared_ptr<GameObject> Scene::CopyTree(const GameObject& src, CopyContext& 
     copy->transform().SetLocalScale(src.transform().localScale());
     copy->activeSelf_ = src.activeSelf();  // not yet in the scene tree: no call-ins
     ctx.Map(&src, copy);
+    // Sized once: a copy's lists would otherwise grow a step at a time, each step a new block.
+    copy->components_.reserve(src.components().size());
+    copy->children_.reserve(src.children().size());
     for (auto& c : src.components()) comps.emplace_back(c.get(), copy.get());
     for (auto& ch : src.children()) {
         if (ch->destroying_) continue;
@@ -89,6 +92,7 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
     // Clone every component with the copy context active, then re-point handles that
     // referred into the original at their copies.
     std::vector<std::pair<std::shared_ptr<Component>, GameObject*>> clones;
+    clones.reserve(comps.size());
     CopyContext::Active() = &ctx;
     for (auto& [src, owner] : comps) {
         if (src->IsDestroying()) continue;
@@ -100,7 +104,7 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
     ctx.Fix();
     for (auto& [c, owner] : clones) {
         c->gameObject_ = owner;
-        owner->components_.push_back(c);
+        owner->components_.push_back(std::move(c));
     }
     GameObject* raw = copy.get();
     raw->parent_ = parent;
