@@ -32,6 +32,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,9 +58,59 @@ template <typename T>
 concept ReadableRecord = requires(const OrderedJson& j, T& v) {
     HvJsonReadFields(j, v);
 };
+// Where AppendJson writes: pieces collect in a block of its own and reach the string a
+// block at a time. A record is mostly short names and numbers, and the string's own
+// append (out of line, checking its room each time) costs more than such a piece. Call
+// Finish() once the text is whole.
+class TextOut {
+public:
+    explicit TextOut(std::string& text) : text_(text) {}
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
+
+    void append(const char* p, std::size_t n) {
+        if (n > kBlock - used_) {
+            Finish();
+            if (n > kBlock) {
+                text_.append(p, n);
+                return;
+            }
+        }
+        std::memcpy(block_ + used_, p, n);
+        used_ += n;
+    }
+    // A literal: its length is known when compiling, so the copy is a few moves in place.
+    template <std::size_t N>
+    void Literal(const char (&text)[N]) {
+        static_assert(N - 1 <= kBlock);
+        if (N - 1 > kBlock - used_) Finish();
+        std::memcpy(block_ + used_, text, N - 1);
+        used_ += N - 1;
+    }
+    TextOut& operator+=(char c) {
+        if (used_ == kBlock) Finish();
+        block_[used_++] = c;
+        return *this;
+    }
+    TextOut& operator+=(std::string_view text) {
+        append(text.data(), text.size());
+        return *this;
+    }
+    void Finish() {
+        text_.append(block_, used_);
+        used_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 256;
+    std::string& text_;
+    std::size_t used_ = 0;
+    char block_[kBlock];
+};
+
 template <typename T>
-concept AppendableRecord = requires(std::string& s, const T& v) {
-    HvJsonAppendFields(s, v);
+concept AppendableRecord = requires(TextOut& out, const T& v) {
+    HvJsonAppendFields(out, v);
 };
 // Any of the library's JSON value types: records read from the ordered one the saves use
 // and from the plain one content files are kept in alike.
@@ -194,9 +245,9 @@ void WriteField(OrderedJson& object, const char* name, const T& field) {
 
 // A double as the library writes it: the same shortest digits and the same layout
 // ("0.0", "1.0", "1e+20"), and null for what JSON cannot hold.
-inline void AppendDouble(std::string& out, double value) {
+inline void AppendDouble(TextOut& out, double value) {
     if (!std::isfinite(value)) {
-        out += "null";
+        out.Literal("null");
         return;
     }
     char text[64];
@@ -205,15 +256,15 @@ inline void AppendDouble(std::string& out, double value) {
 }
 
 template <std::integral I>
-void AppendInteger(std::string& out, I value) {
+void AppendInteger(TextOut& out, I value) {
     char text[24];
     auto written = std::to_chars(text, text + sizeof text, value);
-    out.append(text, written.ptr);
+    out.append(text, static_cast<std::size_t>(written.ptr - text));
 }
 
 // Plain printable ASCII is written as it stands; anything that needs escaping or a check
 // of its UTF-8 goes through the library's own writer.
-inline void AppendString(std::string& out, std::string_view text) {
+inline void AppendString(TextOut& out, std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') {
@@ -222,44 +273,44 @@ inline void AppendString(std::string& out, std::string_view text) {
         }
     }
     out += '"';
-    out.append(text);
+    out += text;
     out += '"';
 }
 
 template <typename T>
-void AppendJson(std::string& out, const T& value);
+void AppendJson(TextOut& out, const T& value);
 
 // `key` is the member's name already quoted and followed by its colon, one literal made
 // by HV_JSON_FIELDS, so it goes in as one append of a length known when compiling.
 template <typename T, std::size_t N>
-void AppendField(std::string& out, bool& first, const char (&key)[N], const T& field) {
+void AppendField(TextOut& out, bool& first, const char (&key)[N], const T& field) {
     if (!first) out += ',';
     first = false;
-    out.append(key, N - 1);
+    out.Literal(key);
     AppendJson(out, field);
 }
 
 // A float holding a whole number of modest size: its shortest text reads back as that
 // same whole number, which the library writes as its digits and ".0". Saves are full of
 // them (indices, lives, timers at zero), and this skips the float's trip through text.
-inline bool AppendWholeFloat(std::string& out, float value) {
+inline bool AppendWholeFloat(TextOut& out, float value) {
     if (!(value > -1e6f && value < 1e6f)) return false;  // NaN falls out here too
     const auto whole = static_cast<std::int32_t>(value);
     if (static_cast<float>(whole) != value || (whole == 0 && std::signbit(value))) return false;
     AppendInteger(out, whole);
-    out.append(".0", 2);
+    out.Literal(".0");
     return true;
 }
 
 // The compact text ToJsonValue(value).dump() gives, written straight into `out` without
 // building the tree first: saves write every slot set at start-up and on each change.
 template <typename T>
-void AppendJson(std::string& out, const T& value) {
+void AppendJson(TextOut& out, const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         if (value)
-            out.append("true", 4);
+            out.Literal("true");
         else
-            out.append("false", 5);
+            out.Literal("false");
     } else if constexpr (std::is_enum_v<T>) {
         AppendInteger(out, static_cast<std::underlying_type_t<T>>(value));
     } else if constexpr (std::is_same_v<T, float>) {
@@ -497,7 +548,9 @@ template <typename T>
 std::string ToJsonText(const T& value) {
     try {
         std::string text;
-        json_detail::AppendJson(text, value);
+        json_detail::TextOut out(text);
+        json_detail::AppendJson(out, value);
+        out.Finish();
         return text;
     } catch (...) {
         return {};  // only running out of memory gets here
@@ -558,7 +611,7 @@ bool FromJsonText(std::string_view text, T& out) {
     [[maybe_unused]] inline void HvJsonReadFields(const HvJson& hvJson, Type& hvRecord) {             \
         HV_JSON_FOR_EACH(HV_JSON_READ_FIELD, __VA_ARGS__)                                             \
     }                                                                                                 \
-    [[maybe_unused]] inline void HvJsonAppendFields(std::string& hvText, const Type& hvRecord) {      \
+    [[maybe_unused]] inline void HvJsonAppendFields(::hv::json_detail::TextOut& hvText, const Type& hvRecord) { \
         [[maybe_unused]] bool hvFirst = true;                                                         \
         HV_JSON_FOR_EACH(HV_JSON_APPEND_FIELD, __VA_ARGS__)                                           \
     }                                                                                                 \

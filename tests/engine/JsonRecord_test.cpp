@@ -267,6 +267,18 @@ TEST(JsonRecordTest, DirectTextIsTheTreesTextByteForByte) {
         SCOPED_TRACE(round);
         EXPECT_EQ(ToJsonText(board), ToJsonValue(board).dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
     }
+    // Texts around and beyond the size in which pieces are gathered before they reach the
+    // string, plain and escaped.
+    for (const std::size_t length : {250u, 255u, 256u, 257u, 600u}) {
+        for (const char fill : {'a', '"'}) {
+            Board board;
+            board.zone = std::string(length, fill);
+            board.cells.assign(length / 40, Cell{1, true, Kind::Sprout});
+            SCOPED_TRACE(testing::Message() << length << fill);
+            EXPECT_EQ(ToJsonText(board),
+                      ToJsonValue(board).dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+        }
+    }
 }
 
 // What the parser alone makes of a text, as FromJsonText read every text before it scanned
