@@ -11,25 +11,48 @@
 
 namespace hv {
 
-bool FolderFiles::List(const std::filesystem::path& folder, std::vector<Entry>& out) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return false;
-    const int fd = ::dirfd(dir);
-    errno = 0;
-    while (const dirent* d = ::readdir(dir)) {
-        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
-        bool regular = d->d_type == DT_REG;
-        if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
-            // The type of what a link points at, or of an entry the listing leaves untyped.
-            struct stat st {};
-            regular = ::fstatat(fd, d->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-        }
-        out.push_back(Entry{d->d_name, regular});
-        errno = 0;
+FolderFiles::ListResult FolderFiles::ForEachEntryVia(const std::filesystem::path& folder, EntryFn each,
+                                                    void* context) {
+    // The folder's records read straight into a buffer on the stack: the directory stream
+    // would ask for the folder's type and allocate a buffer of its own first.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        // Only a folder that is there but may not be read is told apart from no folder.
+        std::error_code ec;
+        return errno != ENOENT && errno != ENOTDIR && std::filesystem::is_directory(folder, ec)
+                   ? ListResult::CutShort
+                   : ListResult::NotAFolder;
     }
-    const bool ok = errno == 0;
-    ::closedir(dir);
-    return ok;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    alignas(struct dirent64) char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::getdents64(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return ListResult::CutShort;
+        if (n == 0) return ListResult::Done;
+        for (ssize_t at = 0; at < n;) {
+            const auto* d = reinterpret_cast<const struct dirent64*>(buffer + at);
+            at += d->d_reclen;
+            const char* name = d->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+            bool regular = d->d_type == DT_REG;
+            if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
+                // The type of what a link points at, or of an entry the listing leaves untyped.
+                struct stat st {};
+                regular = ::fstatat(fd, name, &st, 0) == 0 && S_ISREG(st.st_mode);
+            }
+            each(context, std::string_view(name), regular);
+        }
+    }
+}
+
+bool FolderFiles::List(const std::filesystem::path& folder, std::vector<Entry>& out) {
+    return ForEachEntry(folder, [&](std::string_view name, bool regular) {
+               out.push_back(Entry{std::string(name), regular});
+           }) == ListResult::Done;
 }
 
 FolderFiles::ReadResult FolderFiles::Read(const std::filesystem::path& file, std::size_t maxBytes, std::string& out) {

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace hv {
@@ -23,10 +25,30 @@ public:
     // folder cannot be listed.
     static bool List(const std::filesystem::path& folder, std::vector<Entry>& out);
 
+    // The same listing handed to `each(name, regular)` entry by entry, the name valid only
+    // during the call: a caller that keeps a few names, or keeps them its own way, needs
+    // no string per entry. NotAFolder: `folder` is not there or is not a folder (nothing
+    // listed); CutShort: it is one, but could not be listed to its end (what was read has
+    // been handed on).
+    enum class ListResult { Done, NotAFolder, CutShort };
+    template <class Each>
+    static ListResult ForEachEntry(const std::filesystem::path& folder, Each&& each) {
+        return ForEachEntryVia(
+            folder,
+            [](void* context, std::string_view name, bool regular) {
+                (*static_cast<std::remove_reference_t<Each>*>(context))(name, regular);
+            },
+            &each);
+    }
+
     enum class ReadResult { Ok, Missing, CannotOpen, TooLarge, CannotRead };
     // The whole of `file` into `out` (its buffer reused). Missing: not there or not a
     // regular file; TooLarge: more than maxBytes (nothing read).
     static ReadResult Read(const std::filesystem::path& file, std::size_t maxBytes, std::string& out);
+
+private:
+    using EntryFn = void (*)(void* context, std::string_view name, bool regular);
+    static ListResult ForEachEntryVia(const std::filesystem::path& folder, EntryFn each, void* context);
 };
 
 }  // namespace hv

@@ -49,14 +49,13 @@ bool ReadJsonFile(const std::filesystem::path& dir, const std::string& rel, std:
 
 std::vector<std::string> JsonFilesIn(const std::filesystem::path& dir, const char* subfolder) {
     std::vector<std::string> files;
-    std::vector<FolderFiles::Entry> entries;
-    FolderFiles::List(dir / subfolder, entries);  // a listing cut short keeps what it read
-    for (const FolderFiles::Entry& entry : entries) {
+    // A listing cut short keeps what it read.
+    FolderFiles::ForEachEntry(dir / subfolder, [&](std::string_view name, bool) {
         // As a path's extension: the last dot, not the name's first character.
-        const std::size_t dot = entry.name.rfind('.');
-        if (dot != std::string::npos && dot > 0 && entry.name.compare(dot, std::string::npos, ".json") == 0)
-            files.push_back(std::string(subfolder) + "/" + entry.name);
-    }
+        const std::size_t dot = name.rfind('.');
+        if (dot != std::string_view::npos && dot > 0 && name.substr(dot) == ".json")
+            files.push_back(std::string(subfolder) + "/" + std::string(name));
+    });
     std::sort(files.begin(), files.end());
     return files;
 }

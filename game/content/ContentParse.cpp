@@ -485,26 +485,61 @@ bool ParseContext::PictureNameIsPlain(const std::string& name) {
     return plain;
 }
 
+namespace {
+
+// FNV-1a: picture names are short, and the table is built and asked once per start.
+std::size_t NameHash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+}  // namespace
+
 ParseContext::SpriteFolder ParseContext::LookAtSprites() {
     if (spriteFolder_ != SpriteFolder::NotLooked) return spriteFolder_;
-    std::error_code ec;
-    const std::filesystem::path sprites = content.assetsDir / "sprites";
-    if (!std::filesystem::is_directory(sprites, ec)) return spriteFolder_ = SpriteFolder::Missing;
     // One listing of the folder instead of a file lookup per picture: a start checks a
-    // few hundred names, and each lookup is a system call.
-    std::vector<FolderFiles::Entry> entries;
-    const bool listed = FolderFiles::List(sprites, entries);
-    spriteNames_.reserve(entries.size());
+    // few hundred names, and each lookup is a system call. The names are kept in one text
+    // with a table of where each starts, and found by their hash: no string per picture,
+    // and one comparison per question instead of a dozen.
     constexpr std::string_view kPng = ".png";
-    for (FolderFiles::Entry& entry : entries) {
-        std::string& n = entry.name;
-        if (entry.regular && n.size() > kPng.size() && n.compare(n.size() - kPng.size(), kPng.size(), kPng) == 0) {
-            n.resize(n.size() - kPng.size());
-            spriteNames_.push_back(std::move(n));
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;  // start and length in spriteText_
+    const FolderFiles::ListResult listed = FolderFiles::ForEachEntry(
+        content.assetsDir / "sprites", [&](std::string_view n, bool regular) {
+            if (regular && n.size() > kPng.size() && n.substr(n.size() - kPng.size()) == kPng) {
+                spans.emplace_back(static_cast<std::uint32_t>(spriteText_.size()),
+                                   static_cast<std::uint32_t>(n.size() - kPng.size()));
+                spriteText_.append(n.data(), n.size() - kPng.size());
+            }
+        });
+    if (listed == FolderFiles::ListResult::NotAFolder) return spriteFolder_ = SpriteFolder::Missing;
+    std::size_t slots = 16;
+    while (slots < 2 * spans.size()) slots *= 2;
+    spriteSlots_.assign(slots, 0);
+    spriteNames_.clear();
+    spriteNames_.reserve(spans.size());
+    for (const auto& [start, length] : spans) {
+        const std::string_view name(spriteText_.data() + start, length);
+        std::size_t at = NameHash(name) & (slots - 1);
+        bool known = false;
+        while (spriteSlots_[at] != 0) {
+            if (spriteNames_[spriteSlots_[at] - 1] == name) known = true;
+            if (known) break;
+            at = (at + 1) & (slots - 1);
         }
+        if (known) continue;
+        spriteNames_.push_back(name);
+        spriteSlots_[at] = static_cast<std::uint32_t>(spriteNames_.size());
     }
-    std::sort(spriteNames_.begin(), spriteNames_.end());
-    return spriteFolder_ = listed ? SpriteFolder::Listed : SpriteFolder::NotListed;
+    return spriteFolder_ = listed == FolderFiles::ListResult::Done ? SpriteFolder::Listed : SpriteFolder::NotListed;
+}
+
+bool ParseContext::SpriteListed(std::string_view name) const {
+    const std::size_t mask = spriteSlots_.size() - 1;
+    for (std::size_t at = NameHash(name) & mask; spriteSlots_[at] != 0; at = (at + 1) & mask) {
+        if (spriteNames_[spriteSlots_[at] - 1] == name) return true;
+    }
+    return false;
 }
 
 bool ParseContext::PictureFound(const std::string& name) {
@@ -513,7 +548,7 @@ bool ParseContext::PictureFound(const std::string& name) {
             return true;  // the missing folder is the one fault reported, not each picture in it
         case SpriteFolder::Listed:
             // Names are plain file names here (checked before), so the listing answers.
-            return std::binary_search(spriteNames_.begin(), spriteNames_.end(), name);
+            return SpriteListed(name);
         default: {
             // A listing cut short: each name is looked up on its own.
             auto it = spritesLookedUp_.find(name);

@@ -5,8 +5,10 @@
 // resolved and reported where they are written. Rules spanning several files are in
 // ContentRules.
 #include <concepts>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/content/ContentJson.h"
@@ -58,9 +60,12 @@ struct ParseContext {
 private:
     static bool PictureNameIsPlain(const std::string& name);
     bool PictureFound(const std::string& name);
+    bool SpriteListed(std::string_view name) const;
 
     SpriteFolder spriteFolder_ = SpriteFolder::NotLooked;
-    std::vector<std::string> spriteNames_;         // without the extension, sorted
+    std::string spriteText_;                     // the listed names, without the extension, end to end
+    std::vector<std::string_view> spriteNames_;  // each of them once, in spriteText_
+    std::vector<std::uint32_t> spriteSlots_;     // a hash table of 1 + indexes into spriteNames_; 0 is free
     std::map<std::string, bool> spritesLookedUp_;  // when the folder could not be listed
 };
 

@@ -54,6 +54,16 @@ TEST_F(FolderFilesTest, ListsEveryEntryWithWhetherItIsARegularFile) {
     EXPECT_FALSE(FolderFiles::List(root_ / "missing", entries));
     EXPECT_FALSE(FolderFiles::List(root_ / "a.png", entries));
     EXPECT_TRUE(entries.empty());
+
+    // No folder is told apart from one that could not be listed: only the first is the
+    // "not found" a caller reports. A link to a folder is a folder.
+    const auto listing = [](const fs::path& folder) {
+        return FolderFiles::ForEachEntry(folder, [](std::string_view, bool) {});
+    };
+    EXPECT_EQ(listing(root_ / "missing"), FolderFiles::ListResult::NotAFolder);
+    EXPECT_EQ(listing(root_ / "a.png"), FolderFiles::ListResult::NotAFolder);
+    EXPECT_EQ(listing(root_ / "dangling.png"), FolderFiles::ListResult::NotAFolder);
+    EXPECT_EQ(listing(root_ / "folderlink.png"), FolderFiles::ListResult::Done);
 }
 
 TEST_F(FolderFilesTest, ReadTellsEachCaseApart) {
