@@ -736,15 +736,19 @@ void CheckMergeRecord(const FileErrors& e, const json& v, const ObjectReader& li
     bool b = false;
     int i = 0;
     float f = 0;
-    for (const char* key : {"StartThrowItem", "ThrowerDestroyCheck", "Empty", "IAmLock", "IAmStore", "IAMCoverd",
-                            "FirstTimeDataSet", "TimerSaveCheck"}) {
+    // Keys as views with their lengths written in: a pointer to text would be measured
+    // at every record.
+    using namespace std::string_view_literals;
+    for (const std::string_view key : {"StartThrowItem"sv, "ThrowerDestroyCheck"sv, "Empty"sv, "IAmLock"sv,
+                                       "IAmStore"sv, "IAMCoverd"sv, "FirstTimeDataSet"sv, "TimerSaveCheck"sv}) {
         o.Bool(key, b);
     }
-    for (const char* key : {"MainItemIndex", "ThrowerIndex", "ItemTypeIndex", "MergeLevelIndex"})
+    for (const std::string_view key : {"MainItemIndex"sv, "ThrowerIndex"sv, "ItemTypeIndex"sv, "MergeLevelIndex"sv})
         o.Int(key, i, -1, kBig);
     o.Int("GridID", i, 0, 1);
-    for (const char* key : {"ThrowerCurrentLife", "ThrowerTotalLife", "counter"}) o.Int(key, i, 0, kBig);
-    for (const char* key : {"ThrowerEnergyRegainSpeed", "ThrowerEnergyFillTime", "TimeLeft"}) o.Float(key, f, 0.0, 1e9);
+    for (const std::string_view key : {"ThrowerCurrentLife"sv, "ThrowerTotalLife"sv, "counter"sv}) o.Int(key, i, 0, kBig);
+    for (const std::string_view key : {"ThrowerEnergyRegainSpeed"sv, "ThrowerEnergyFillTime"sv, "TimeLeft"sv})
+        o.Float(key, f, 0.0, 1e9);
     o.Int("itemcategory", i, 0, 6);
 }
 
@@ -837,6 +841,7 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, ObjectReader& o, int g
                 e.Add(mo.PathOf("merge"),
                       "myitems needs one record per cell position (" + std::to_string(cellCount) + ")");
             }
+            out.myitems.merge.reserve(out.myitems.merge.size() + merge->size());
             for (std::size_t i = 0; i < merge->size(); ++i) {
                 CheckMergeRecord(e, (*merge)[i], mo, i);
                 out.myitems.merge.push_back((*merge)[i].ToOrderedJson());

@@ -1,5 +1,6 @@
 #include "game/content/UiLayoutParse.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/ui/UiKinds.h"
@@ -112,6 +113,7 @@ bool StyleFields(const FileErrors& e, const Theme& theme, const PathOf& path, co
     }
     static const char* const kShapes[] = {"Rectangle", "RoundedRectangle", "Pill", "Ellipse"};
     const ThemeStyle& s = it->second;
+    out.reserve(out.size() + 12);
     out.emplace_back("shape", std::string(kShapes[static_cast<int>(s.shape)]));
     out.emplace_back("cornerRadius", double{s.radius});
     out.emplace_back("fillColor", Channels(s.fill));
@@ -165,6 +167,7 @@ void ReadNode(const FileErrors& e, const Theme& theme, const json& v, const Obje
     r.Float("rotation", out.rotation, -360, 360);
     ReadVector(r, "scale", out.scale, true);
     if (const json* comps = r.Array("components")) {
+        out.components.reserve(comps->size());
         for (std::size_t i = 0; i < comps->size(); ++i) {
             const auto cpath = [&] { return Child(r.PathOf("components"), i); };
             const json& c = (*comps)[i];
@@ -185,6 +188,7 @@ void ReadNode(const FileErrors& e, const Theme& theme, const json& v, const Obje
                 const auto spath = [&] { return Child(cpath(), "style"); };
                 if (ReadValue(e, *style, spath, name)) StyleFields(e, theme, spath, name, comp.fields);
             }
+            comp.fields.reserve(comp.fields.size() + c.size());
             for (const content_json::Member& m : c) {
                 if (m.key == "kind" || m.key == "style") continue;
                 UiValue field;
@@ -200,14 +204,18 @@ void ReadNode(const FileErrors& e, const Theme& theme, const json& v, const Obje
             e.Add(r.PathOf("children"), "nodes may nest at most " + std::to_string(kMaxDepth) + " deep");
             return;
         }
-        std::set<std::string> names;
+        // Siblings are few, so a name is checked against those before it in place, and
+        // each child is read where it stays (no set of copied names, no node moved).
+        out.children.reserve(children->size());
         for (std::size_t i = 0; i < children->size(); ++i) {
-            UiNode child;
+            UiNode& child = out.children.emplace_back();
             ReadNode(e, theme, (*children)[i], r, "children", i, false, depth + 1, child);
-            if (!child.name.empty() && !names.insert(child.name).second)
+            const bool repeated =
+                !child.name.empty() && std::any_of(out.children.begin(), out.children.end() - 1,
+                                                   [&](const UiNode& sibling) { return sibling.name == child.name; });
+            if (repeated)
                 e.Add(Child(Child(r.PathOf("children"), i), "name"),
                       "\"" + child.name + "\" is already the name of a sibling: node paths must be unique");
-            out.children.push_back(std::move(child));
         }
     }
 }
