@@ -324,14 +324,27 @@ std::size_t ProductRowLimit(const ParseContext& ctx) {
 
 // ---------------------------------------------------------------- catalogue
 
-void ParseProduct(ParseContext& ctx, const FileErrors& e, const json& v, const std::string& path,
+// Where the catalogue holds the product at `r`: a thrower level's (type -1) or an item
+// type's level. Written out only for a message, so each product keeps its place as four
+// numbers rather than as a path.
+std::string CataloguePath(const ProductRef& r) {
+    std::string path = "/itemSprites/" + std::to_string(r.MainThrowerIndex) + "/itemSpritesCategory/" +
+                       std::to_string(r.ThrowerIndex);
+    if (r.ItemTypeIndex == -1) return path + "/spriteData/" + std::to_string(r.ItemMergeLevel) + "/productIDsData";
+    return path + "/MergeSprites/" + std::to_string(r.ItemTypeIndex) + "/MergeItem/" +
+           std::to_string(r.ItemMergeLevel) + "/productIDsData";
+}
+
+// The product at member "productIDsData" of `parent` (its path written only for a message).
+void ParseProduct(ParseContext& ctx, const FileErrors& e, const json& v, const ObjectReader& parent,
                   const ProductRef& position, ProductIDsData& out) {
-    ObjectReader o(e, v, path);
+    ObjectReader o(e, v, parent, "productIDsData");
     if (!o.ok()) return;
     if (o.String("ProductName", out.ProductName, Need::Required, false)) {
-        const auto [it, inserted] = ctx.productNames.emplace(out.ProductName, path);
+        const auto [it, inserted] = ctx.productNames.emplace(out.ProductName, position);
         if (!inserted) {
-            e.Add(o.PathOf("ProductName"), "product name \"" + out.ProductName + "\" is already used at " + it->second +
+            e.Add(o.PathOf("ProductName"), "product name \"" + out.ProductName + "\" is already used at " +
+                                               CataloguePath(it->second) +
                                                " (names are keys: tasks and storage count items by name)");
         }
         if (IsReservedKey(out.ProductName)) {
@@ -388,9 +401,10 @@ void ParseProduct(ParseContext& ctx, const FileErrors& e, const json& v, const s
     }
 }
 
-void ParseThrowerLevel(ParseContext& ctx, const FileErrors& e, const json& v, const std::string& path,
-                       const ProductRef& position, SpriteData& out) {
-    ObjectReader o(e, v, path);
+// The level at element `index` of `line`'s "spriteData" (its path written only for a message).
+void ParseThrowerLevel(ParseContext& ctx, const FileErrors& e, const json& v, const ObjectReader& line,
+                       std::size_t index, const ProductRef& position, SpriteData& out) {
+    ObjectReader o(e, v, line, "spriteData", index);
     if (!o.ok()) return;
     o.Bool("StartThrowItem", out.StartThrowItem);
     o.Float("ThrowerEnergyRegainSpeed", out.ThrowerEnergyRegainSpeed, 0.0, 1e6);
@@ -401,7 +415,7 @@ void ParseThrowerLevel(ParseContext& ctx, const FileErrors& e, const json& v, co
     o.Int("ThrowItemMaxLevel", out.ThrowItemMaxLevel, 0, 1000);
     o.IntArray("ThrowerPricesArray", out.ThrowerPricesArray, 0, kBig);
     if (const json* p = o.Get("productIDsData", Need::Required)) {
-        ParseProduct(ctx, e, *p, o.PathOf("productIDsData"), position, out.productIDsData);
+        ParseProduct(ctx, e, *p, o, position, out.productIDsData);
     }
     if (out.ThrowItemMaxLevel < out.ThrowItemMinLevel) {
         e.Add(o.PathOf("ThrowItemMaxLevel"), "ThrowItemMaxLevel (exclusive) must not be below ThrowItemMinLevel");
@@ -431,15 +445,16 @@ void ParseLine(ParseContext& ctx, const FileErrors& e, const json& v, const std:
     o.Bool("ThrowerDestory", out.ThrowerDestory);
     o.Bool("AutoThrowerCheck", out.AutoThrowerCheck);
     const auto chainLimit = static_cast<std::size_t>(std::max(1, ctx.content.panels.MaxInfoItemSpawn));
-    const std::string chainWhy =
-        "at most " + std::to_string(chainLimit) + " levels per chain (the chain panel has that many entries)";
+    const auto chainWhy = [&] {
+        return "at most " + std::to_string(chainLimit) + " levels per chain (the chain panel has that many entries)";
+    };
     if (const json* levels = o.Array("spriteData", Need::Required)) {
         if (levels->empty()) e.Add(o.PathOf("spriteData"), "a thrower line needs at least one level");
-        if (levels->size() > chainLimit) e.Add(o.PathOf("spriteData"), chainWhy);
+        if (levels->size() > chainLimit) e.Add(o.PathOf("spriteData"), chainWhy());
         out.spriteData.resize(levels->size());
         for (std::size_t i = 0; i < levels->size(); ++i) {
-            ParseThrowerLevel(ctx, e, (*levels)[i], Child(o.PathOf("spriteData"), i),
-                              ProductRef{family, lineIndex, -1, static_cast<int>(i)}, out.spriteData[i]);
+            ParseThrowerLevel(ctx, e, (*levels)[i], o, i, ProductRef{family, lineIndex, -1, static_cast<int>(i)},
+                              out.spriteData[i]);
         }
     }
     if (const json* types = o.Array("MergeSprites", Need::Optional)) {
@@ -454,12 +469,12 @@ void ParseLine(ParseContext& ctx, const FileErrors& e, const json& v, const std:
             const json* chain = to.Array("MergeItem", Need::Required);
             if (!chain) continue;
             if (chain->empty()) e.Add(to.PathOf("MergeItem"), "an item type needs at least one level");
-            if (chain->size() > chainLimit) e.Add(to.PathOf("MergeItem"), chainWhy);
+            if (chain->size() > chainLimit) e.Add(to.PathOf("MergeItem"), chainWhy());
             out.MergeSprites[t].MergeItem.resize(chain->size());
             for (std::size_t l = 0; l < chain->size(); ++l) {
                 ObjectReader lo(e, (*chain)[l], to, "MergeItem", l);
                 if (const json* p = lo.Get("productIDsData", Need::Required)) {
-                    ParseProduct(ctx, e, *p, lo.PathOf("productIDsData"),
+                    ParseProduct(ctx, e, *p, lo,
                                  ProductRef{family, lineIndex, static_cast<int>(t), static_cast<int>(l)},
                                  out.MergeSprites[t].MergeItem[l].productIDsData);
                 }

@@ -36,7 +36,7 @@ struct ParseContext {
     bool charactersLoaded = false;
     bool catalogueLoaded = false;
     std::vector<PictureUse> missingPictures;
-    std::map<std::string, std::string> productNames;  // name -> where it was first defined
+    std::map<std::string, ProductRef> productNames;  // name -> the place in the catalogue it was first defined
 
     // Checks a picture name and looks it up in the assets; a fault keeps where it was
     // written. `pathOf` gives that place: most names are fine, so it is written out only
