@@ -181,11 +181,6 @@ void CheckRefAt(ParseContext& ctx, const FileErrors& e, const PathOf& path, cons
     }
 }
 
-void CheckRef(ParseContext& ctx, const FileErrors& e, const std::string& path, const ProductRef& ref, RefKind kind) {
-    CheckRefAt(
-        ctx, e, [&] { return path; }, ref, kind);
-}
-
 void CheckRef(ParseContext& ctx, const ObjectReader& at, std::string_view key, const ProductRef& ref, RefKind kind) {
     CheckRefAt(
         ctx, at.errors(), [&] { return at.PathOf(key); }, ref, kind);
@@ -988,8 +983,7 @@ void ParseBoards(ParseContext& ctx, const FileErrors& e, const json& root) {
                 auto& out = b.gridItemStore[g].allItemStore[l].itemstore;
                 out.resize(entries->size());
                 for (std::size_t i = 0; i < entries->size(); ++i) {
-                    const std::string ipath = Child(lo.PathOf("itemstore"), i);
-                    ObjectReader io(e, (*entries)[i], ipath);
+                    ObjectReader io(e, (*entries)[i], lo, "itemstore", i);
                     if (!io.ok()) continue;
                     ItemStoreData& it = out[i];
                     bool ok = io.Int("GridID", it.GridID, 0, 1, Need::Required);
@@ -1004,9 +998,10 @@ void ParseBoards(ParseContext& ctx, const FileErrors& e, const json& root) {
                         e.Add(io.PathOf("ItemTypeIndex"),
                               "list 0 queues thrower levels (type -1), list 1 thrown items");
                     }
-                    CheckRef(ctx, e, ipath,
-                             ProductRef{it.MainItemIndex, it.ThrowerIndex, it.ItemTypeIndex, it.MergeLevelIndex},
-                             RefKind::AnyProduct);
+                    CheckRefAt(
+                        ctx, e, [&] { return io.path(); },
+                        ProductRef{it.MainItemIndex, it.ThrowerIndex, it.ItemTypeIndex, it.MergeLevelIndex},
+                        RefKind::AnyProduct);
                 }
             }
         }
@@ -1025,8 +1020,7 @@ void ParseMap(ParseContext& ctx, const FileErrors& e, const json& root) {
     if (const json* list = o.Array("buildings", Need::Required)) {
         m.buildings.resize(list->size());
         for (std::size_t i = 0; i < list->size(); ++i) {
-            const std::string bpath = Child(o.PathOf("buildings"), i);
-            ObjectReader bo(e, (*list)[i], bpath);
+            ObjectReader bo(e, (*list)[i], o, "buildings", i);
             if (!bo.ok()) continue;
             BuildingData& b = m.buildings[i];
             if (bo.String("Name", b.Name, Need::Required, false) && !names.insert(b.Name).second) {
@@ -1085,8 +1079,7 @@ void ParseSideTasks(ParseContext& ctx, const FileErrors& e, const json& root) {
     out.resize(list->size());
     const std::size_t rewardLimit = RewardRowLimit(ctx);
     for (std::size_t i = 0; i < list->size(); ++i) {
-        const std::string tpath = Child(o.PathOf("sideTasks"), i);
-        ObjectReader to(e, (*list)[i], tpath);
+        ObjectReader to(e, (*list)[i], o, "sideTasks", i);
         if (!to.ok()) continue;
         SideTaskData& st = out[i];
         if (const json* p = to.Get("MapPosition", Need::Required)) ReadPoint2(to, "MapPosition", *p, st.MapPosition);
@@ -1128,8 +1121,7 @@ void ParseSideTasks(ParseContext& ctx, const FileErrors& e, const json& root) {
             if (subs->empty()) e.Add(d.PathOf("sideSubTask"), "a side task needs at least one sub-task");
             s.sideSubTask.resize(subs->size());
             for (std::size_t k = 0; k < subs->size(); ++k) {
-                const std::string kpath = Child(d.PathOf("sideSubTask"), k);
-                ObjectReader ko(e, (*subs)[k], kpath);
+                ObjectReader ko(e, (*subs)[k], d, "sideSubTask", k);
                 if (!ko.ok()) continue;
                 SideSubTask& sub = s.sideSubTask[k];
                 if (ko.Enum("characterName", sub.characterName, CharacterNameNames(), Need::Required)) {
@@ -1167,8 +1159,7 @@ void ParseArea(ParseContext& ctx, const FileErrors& e, const json& root, AreaTas
     const std::size_t rewardLimit = RewardRowLimit(ctx);
     const std::size_t productLimit = ProductRowLimit(ctx);
     for (std::size_t t = 0; t < tasks->size(); ++t) {
-        const std::string tpath = Child(o.PathOf("taskdata"), t);
-        ObjectReader to(e, (*tasks)[t], tpath);
+        ObjectReader to(e, (*tasks)[t], o, "taskdata", t);
         if (!to.ok()) continue;
         TaskData& task = a.taskdata[t];
         if (const json* p = to.Get("TaskButtonPosition", Need::Required))
@@ -1184,8 +1175,7 @@ void ParseArea(ParseContext& ctx, const FileErrors& e, const json& root, AreaTas
         auto& leveldata = task.levelDataScriptable.leveldata;
         leveldata.resize(steps->size());
         for (std::size_t s = 0; s < steps->size(); ++s) {
-            const std::string spath = Child(lo.PathOf("leveldata"), s);
-            ObjectReader so(e, (*steps)[s], spath);
+            ObjectReader so(e, (*steps)[s], lo, "leveldata", s);
             if (!so.ok()) continue;
             LevelData& step = leveldata[s];
             if (so.Int("OptionIndex", step.OptionIndex, content_json::kIntMin, content_json::kIntMax, Need::Required) &&
@@ -1223,10 +1213,10 @@ void ParseArea(ParseContext& ctx, const FileErrors& e, const json& root, AreaTas
                 }
             }
             if (step.OptionIndex == 0 && step.DialogData.dialogSystem.empty() && step.ChoiceData.choicesData.empty()) {
-                e.Add(spath, "a dialog step needs at least one line");
+                e.Add(so.path(), "a dialog step needs at least one line");
             }
             if (step.OptionIndex == 1 && step.ChoiceData.choicesData.empty()) {
-                e.Add(Child(spath, "ChoiceData"), "an order step needs at least one choice");
+                e.Add(so.PathOf("ChoiceData"), "an order step needs at least one choice");
             }
         }
         if (leveldata.size() < 2) {
