@@ -18,11 +18,17 @@ using content_json::FileErrors;
 
 // Content files are small; anything near this is a mistake (or not a content file).
 constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+// Room for the largest shipped file and more, reserved before the first: the files come in
+// no order of size, and a buffer grown for each larger one would be a fresh allocation
+// whose pages are faulted in again, where one buffer's pages are faulted in once and only
+// as far as the largest file reaches.
+constexpr std::size_t kFirstBufferBytes = 256u * 1024u;
 
 bool ReadJsonFile(const std::filesystem::path& dir, const std::string& rel, std::vector<ContentError>& errors,
                   ContentDocument& out) {
     const FileErrors e(rel, errors);
     std::string text = out.ReleaseText();  // the last file's buffer
+    if (text.capacity() < kFirstBufferBytes) text.reserve(kFirstBufferBytes);
     switch (FolderFiles::Read(dir / rel, kMaxFileBytes, text)) {
         case FolderFiles::ReadResult::Ok:
             break;
