@@ -63,6 +63,10 @@ FolderFiles::ReadResult FolderFiles::Read(const std::filesystem::path& file, std
         std::error_code ec;
         return std::filesystem::is_regular_file(file, ec) ? ReadResult::CannotOpen : ReadResult::Missing;
     }
+    return ReadOpened(fd, maxBytes, out);
+}
+
+FolderFiles::ReadResult FolderFiles::ReadOpened(int fd, std::size_t maxBytes, std::string& out) {
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
@@ -89,6 +93,24 @@ FolderFiles::ReadResult FolderFiles::Read(const std::filesystem::path& file, std
     }
     out.resize(done);
     return ReadResult::Ok;
+}
+
+FolderFiles::Folder::Folder(const std::filesystem::path& folder)
+    : path_(folder), fd_(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+FolderFiles::Folder::~Folder() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FolderFiles::ReadResult FolderFiles::Folder::Read(const std::string& relative, std::size_t maxBytes,
+                                                  std::string& out) const {
+    if (fd_ < 0) return FolderFiles::Read(path_ / relative, maxBytes, out);
+    const int fd = ::openat(fd_, relative.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(path_ / relative, ec) ? ReadResult::CannotOpen : ReadResult::Missing;
+    }
+    return ReadOpened(fd, maxBytes, out);
 }
 
 }  // namespace hv

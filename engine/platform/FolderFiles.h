@@ -46,7 +46,29 @@ public:
     // regular file; TooLarge: more than maxBytes (nothing read).
     static ReadResult Read(const std::filesystem::path& file, std::size_t maxBytes, std::string& out);
 
+    // A folder held open, whose files are read by their paths within it: each open then
+    // walks only that path, not the folder's own again (a loader reads a few dozen files
+    // of one folder at every start).
+    class Folder {
+    public:
+        // Not ok() when `folder` is not there, is not a folder or cannot be opened.
+        explicit Folder(const std::filesystem::path& folder);
+        ~Folder();
+        Folder(const Folder&) = delete;
+        Folder& operator=(const Folder&) = delete;
+
+        bool ok() const { return fd_ >= 0; }
+        // As FolderFiles::Read of the folder's path joined with `relative`.
+        ReadResult Read(const std::string& relative, std::size_t maxBytes, std::string& out) const;
+
+    private:
+        std::filesystem::path path_;
+        int fd_ = -1;
+    };
+
 private:
+    // The rest of a read, once `fd` (which the call closes) is open.
+    static ReadResult ReadOpened(int fd, std::size_t maxBytes, std::string& out);
     using EntryFn = void (*)(void* context, std::string_view name, bool regular);
     static ListResult ForEachEntryVia(const std::filesystem::path& folder, EntryFn each, void* context);
 };

@@ -196,6 +196,9 @@ const std::string& ObjectReader::path() const {
 
 ObjectReader::~ObjectReader() {
     if (!object_) return;
+    // Most objects had every member asked for: told by one comparison, not a walk.
+    const std::size_t n = object_->size();
+    if (n <= 64 && askedBits_ == (n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1)) return;
     for (const Member& m : *object_) {
         if (!Asked(static_cast<std::size_t>(&m - object_->begin()))) {
             errors_->Add(Child(path(), m.key), "unknown field (check its spelling)");

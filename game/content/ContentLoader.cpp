@@ -24,12 +24,12 @@ constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
 // as far as the largest file reaches.
 constexpr std::size_t kFirstBufferBytes = 256u * 1024u;
 
-bool ReadJsonFile(const std::filesystem::path& dir, const std::string& rel, std::vector<ContentError>& errors,
+bool ReadJsonFile(const FolderFiles::Folder& dir, const std::string& rel, std::vector<ContentError>& errors,
                   ContentDocument& out) {
     const FileErrors e(rel, errors);
     std::string text = out.ReleaseText();  // the last file's buffer
     if (text.capacity() < kFirstBufferBytes) text.reserve(kFirstBufferBytes);
-    switch (FolderFiles::Read(dir / rel, kMaxFileBytes, text)) {
+    switch (dir.Read(rel, kMaxFileBytes, text)) {
         case FolderFiles::ReadResult::Ok:
             break;
         case FolderFiles::ReadResult::Missing:
@@ -73,8 +73,11 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
     // "content/" and "content" name the same folder; its sibling holds the assets.
     const std::filesystem::path folder = dir.has_filename() ? dir : dir.parent_path();
     out.assetsDir = options.assetsDir.empty() ? folder.parent_path() / "assets" : options.assetsDir;
+    // The folder is held open for the reads; only when it cannot be is it asked whether
+    // it is there at all.
+    const FolderFiles::Folder contentFiles(dir);
     std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) {
+    if (!contentFiles.ok() && !std::filesystem::is_directory(dir, ec)) {
         errors.push_back(ContentError{"", "/", "content folder " + dir.string() + " not found"});
         return false;
     }
@@ -84,21 +87,21 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
     // Order matters: later files are checked against what earlier ones defined.
     // Every file's tree points into its own document, and each is dropped once read.
     ContentDocument doc;
-    if (ReadJsonFile(dir, kSettingsFile, errors, doc))
+    if (ReadJsonFile(contentFiles, kSettingsFile, errors, doc))
         content_parse::ParseSettings(ctx, FileErrors(kSettingsFile, errors), doc.root());
-    if (ReadJsonFile(dir, kEconomyFile, errors, doc))
+    if (ReadJsonFile(contentFiles, kEconomyFile, errors, doc))
         content_parse::ParseEconomy(ctx, FileErrors(kEconomyFile, errors), doc.root());
-    if (ReadJsonFile(dir, kCharactersFile, errors, doc))
+    if (ReadJsonFile(contentFiles, kCharactersFile, errors, doc))
         content_parse::ParseCharacters(ctx, FileErrors(kCharactersFile, errors), doc.root());
-    if (ReadJsonFile(dir, kCatalogueFile, errors, doc)) {
+    if (ReadJsonFile(contentFiles, kCatalogueFile, errors, doc)) {
         content_parse::ParseCatalogue(ctx, FileErrors(kCatalogueFile, errors), doc.root());
         ctx.catalogueLoaded = true;
     }
-    if (ReadJsonFile(dir, kBoardsFile, errors, doc))
+    if (ReadJsonFile(contentFiles, kBoardsFile, errors, doc))
         content_parse::ParseBoards(ctx, FileErrors(kBoardsFile, errors), doc.root());
-    if (ReadJsonFile(dir, kSideTasksFile, errors, doc))
+    if (ReadJsonFile(contentFiles, kSideTasksFile, errors, doc))
         content_parse::ParseSideTasks(ctx, FileErrors(kSideTasksFile, errors), doc.root());
-    if (ReadJsonFile(dir, kLevelRewardsFile, errors, doc)) {
+    if (ReadJsonFile(contentFiles, kLevelRewardsFile, errors, doc)) {
         content_parse::ParseLevelRewards(ctx, FileErrors(kLevelRewardsFile, errors), doc.root());
     }
 
@@ -108,7 +111,7 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
         errors.push_back(ContentError{std::string(kAreasFolder) + "/", "/", "no area files (areas/*.json) found"});
     std::vector<std::pair<AreaTaskData, std::string>> loaded;
     for (const std::string& file : files) {
-        if (!ReadJsonFile(dir, file, errors, doc)) continue;
+        if (!ReadJsonFile(contentFiles, file, errors, doc)) continue;
         AreaTaskData area;
         content_parse::ParseArea(ctx, FileErrors(file, errors), doc.root(), area);
         loaded.emplace_back(std::move(area), file);
@@ -130,10 +133,10 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
         areaFiles.push_back(loaded[i].second);
     }
 
-    if (ReadJsonFile(dir, kMapFile, errors, doc))
+    if (ReadJsonFile(contentFiles, kMapFile, errors, doc))
         content_parse::ParseMap(ctx, FileErrors(kMapFile, errors), doc.root());
 
-    if (ReadJsonFile(dir, kThemeFile, errors, doc)) ParseTheme(FileErrors(kThemeFile, errors), doc.root(), out.theme);
+    if (ReadJsonFile(contentFiles, kThemeFile, errors, doc)) ParseTheme(FileErrors(kThemeFile, errors), doc.root(), out.theme);
 
     // Layouts: one file each, named by its stem.
     const std::vector<std::string> uiFiles = JsonFilesIn(dir, kUiFolder);
@@ -141,7 +144,7 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
         errors.push_back(ContentError{std::string(kUiFolder) + "/", "/", "no layout files (ui/*.json) found"});
     for (const std::string& file : uiFiles) {
         if (file == kThemeFile) continue;  // the style the layouts are drawn in, not a layout
-        if (!ReadJsonFile(dir, file, errors, doc)) continue;
+        if (!ReadJsonFile(contentFiles, file, errors, doc)) continue;
         const std::string name = std::filesystem::path(file).stem().string();
         content_ui::ParseUiLayout(ctx, FileErrors(file, errors), doc.root(), out.ui[name]);
     }

@@ -1,6 +1,7 @@
 // The listing must type every entry as the library's directory iterator would (links
-// followed), and a read must tell a missing file, a folder, an oversized file and a
-// readable one apart, reusing the buffer it is given.
+// followed), and a read (by a file's path or within a folder held open) must tell a
+// missing file, a folder, an oversized file and a readable one apart, reusing the buffer
+// it is given.
 #include "engine/platform/FolderFiles.h"
 
 #include <algorithm>
@@ -83,13 +84,21 @@ TEST_F(FolderFilesTest, ReadTellsEachCaseApart) {
         {"folder.json", FolderFiles::ReadResult::Missing, nullptr},
         {"missing.json", FolderFiles::ReadResult::Missing, nullptr},
     };
+    // The same read by the file's path, and by its name within the folder held open.
+    const FolderFiles::Folder folder(root_);
+    ASSERT_TRUE(folder.ok());
     for (const Case& c : cases) {
-        std::string buffer = "left over from the last file, longer than any here";
-        EXPECT_EQ(FolderFiles::Read(root_ / c.name, 64, buffer), c.result) << c.name;
-        if (c.text) {
-            EXPECT_EQ(buffer, c.text) << c.name;
+        for (const bool held : {false, true}) {
+            std::string buffer = "left over from the last file, longer than any here";
+            const auto result = held ? folder.Read(c.name, 64, buffer) : FolderFiles::Read(root_ / c.name, 64, buffer);
+            EXPECT_EQ(result, c.result) << c.name << (held ? " in the folder held open" : "");
+            if (c.text) {
+                EXPECT_EQ(buffer, c.text) << c.name;
+            }
         }
     }
+    EXPECT_FALSE(FolderFiles::Folder(root_ / "missing").ok());
+    EXPECT_FALSE(FolderFiles::Folder(root_ / "text.json").ok());
 }
 
 }  // namespace
