@@ -11,8 +11,7 @@
 
 namespace hv {
 
-FolderFiles::ListResult FolderFiles::ForEachEntryVia(const std::filesystem::path& folder, EntryFn each,
-                                                    void* context) {
+FolderFiles::ListResult FolderFiles::ForEachEntryVia(const std::filesystem::path& folder, EntryFn each, void* context) {
     // The folder's records read straight into a buffer on the stack: the directory stream
     // would ask for the folder's type and allocate a buffer of its own first.
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

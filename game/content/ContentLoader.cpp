@@ -136,7 +136,8 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
     if (ReadJsonFile(contentFiles, kMapFile, errors, doc))
         content_parse::ParseMap(ctx, FileErrors(kMapFile, errors), doc.root());
 
-    if (ReadJsonFile(contentFiles, kThemeFile, errors, doc)) ParseTheme(FileErrors(kThemeFile, errors), doc.root(), out.theme);
+    if (ReadJsonFile(contentFiles, kThemeFile, errors, doc))
+        ParseTheme(FileErrors(kThemeFile, errors), doc.root(), out.theme);
 
     // Layouts: one file each, named by its stem.
     const std::vector<std::string> uiFiles = JsonFilesIn(dir, kUiFolder);

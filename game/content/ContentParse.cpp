@@ -323,8 +323,8 @@ std::size_t ProductRowLimit(const ParseContext& ctx) {
 // type's level. Written out only for a message, so each product keeps its place as four
 // numbers rather than as a path.
 std::string CataloguePath(const ProductRef& r) {
-    std::string path = "/itemSprites/" + std::to_string(r.MainThrowerIndex) + "/itemSpritesCategory/" +
-                       std::to_string(r.ThrowerIndex);
+    std::string path =
+        "/itemSprites/" + std::to_string(r.MainThrowerIndex) + "/itemSpritesCategory/" + std::to_string(r.ThrowerIndex);
     if (r.ItemTypeIndex == -1) return path + "/spriteData/" + std::to_string(r.ItemMergeLevel) + "/productIDsData";
     return path + "/MergeSprites/" + std::to_string(r.ItemTypeIndex) + "/MergeItem/" +
            std::to_string(r.ItemMergeLevel) + "/productIDsData";
@@ -514,8 +514,8 @@ ParseContext::SpriteFolder ParseContext::LookAtSprites() {
     // and one comparison per question instead of a dozen.
     constexpr std::string_view kPng = ".png";
     std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;  // start and length in spriteText_
-    const FolderFiles::ListResult listed = FolderFiles::ForEachEntry(
-        content.assetsDir / "sprites", [&](std::string_view n, bool regular) {
+    const FolderFiles::ListResult listed =
+        FolderFiles::ForEachEntry(content.assetsDir / "sprites", [&](std::string_view n, bool regular) {
             if (regular && n.size() > kPng.size() && n.substr(n.size() - kPng.size()) == kPng) {
                 spans.emplace_back(static_cast<std::uint32_t>(spriteText_.size()),
                                    static_cast<std::uint32_t>(n.size() - kPng.size()));
@@ -756,7 +756,8 @@ void CheckMergeRecord(const FileErrors& e, const json& v, const ObjectReader& li
     for (const std::string_view key : {"MainItemIndex"sv, "ThrowerIndex"sv, "ItemTypeIndex"sv, "MergeLevelIndex"sv})
         o.Int(key, i, -1, kBig);
     o.Int("GridID", i, 0, 1);
-    for (const std::string_view key : {"ThrowerCurrentLife"sv, "ThrowerTotalLife"sv, "counter"sv}) o.Int(key, i, 0, kBig);
+    for (const std::string_view key : {"ThrowerCurrentLife"sv, "ThrowerTotalLife"sv, "counter"sv})
+        o.Int(key, i, 0, kBig);
     for (const std::string_view key : {"ThrowerEnergyRegainSpeed"sv, "ThrowerEnergyFillTime"sv, "TimeLeft"sv})
         o.Float(key, f, 0.0, 1e9);
     o.Int("itemcategory", i, 0, 6);

@@ -63,9 +63,9 @@ private:
     bool SpriteListed(std::string_view name) const;
 
     SpriteFolder spriteFolder_ = SpriteFolder::NotLooked;
-    std::string spriteText_;                     // the listed names, without the extension, end to end
-    std::vector<std::string_view> spriteNames_;  // each of them once, in spriteText_
-    std::vector<std::uint32_t> spriteSlots_;     // a hash table of 1 + indexes into spriteNames_; 0 is free
+    std::string spriteText_;                       // the listed names, without the extension, end to end
+    std::vector<std::string_view> spriteNames_;    // each of them once, in spriteText_
+    std::vector<std::uint32_t> spriteSlots_;       // a hash table of 1 + indexes into spriteNames_; 0 is free
     std::map<std::string, bool> spritesLookedUp_;  // when the folder could not be listed
 };
 
