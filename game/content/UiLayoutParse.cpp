@@ -232,7 +232,11 @@ void CheckNode(ParseContext& ctx, const FileErrors& e, const UiKinds& kinds, con
             e.Add(Child(cpath(), "kind"), "unknown component kind \"" + comp.kind + "\"");
             continue;
         }
-        for (const auto& [name, value] : comp.fields) {
+        for (const auto& entry : comp.fields) {
+            // Named, not bound: clang before 16 cannot capture a structured binding in a
+            // lambda, and the fuzz build compiles with clang.
+            const std::string& name = entry.first;
+            const UiValue& value = entry.second;
             const auto fpath = [&] { return Child(cpath(), name); };
             const UiField* field = kind->Field(name);
             if (!field) {
