@@ -46,6 +46,7 @@ bool ReadValue(const FileErrors& e, const json& v, const PathOf& path, UiValue& 
         }
         if (v[0].is_number()) {
             std::vector<double> numbers;
+            numbers.reserve(v.size());
             for (std::size_t i = 0; i < v.size(); ++i) {
                 if (!v[i].is_number()) break;
                 numbers.push_back(v[i].number());
@@ -56,6 +57,7 @@ bool ReadValue(const FileErrors& e, const json& v, const PathOf& path, UiValue& 
             }
         } else if (v[0].is_string()) {
             std::vector<std::string> texts;
+            texts.reserve(v.size());
             for (std::size_t i = 0; i < v.size(); ++i) {
                 if (!v[i].is_string()) break;
                 texts.emplace_back(v[i].text());
