@@ -2,13 +2,8 @@
 
 namespace hv {
 
-namespace {
-
-// Whether any container of `text` opens inside `maxDepth` others. For JSON text the
-// brackets outside strings are exactly its containers; for anything else the answer
-// does not matter, since the parser refuses it all the same.
-bool NestsDeeperThan(std::string_view text, int maxDepth) {
-    int depth = 0;
+int JsonNestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -20,22 +15,20 @@ bool NestsDeeperThan(std::string_view text, int maxDepth) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (depth >= maxDepth) return true;
-            ++depth;
+            if (++depth > deepest) deepest = depth;
+            if (deepest > limit) return deepest;
         } else if (c == ']' || c == '}') {
             --depth;
         }
     }
-    return false;
+    return deepest;
 }
-
-}  // namespace
 
 template <typename Json>
 std::optional<Json> ParseJsonLimited(std::string_view text, int maxDepth) {
     // Looked at before parsing, so nothing deep is ever built; the parser then needs no
     // call-back at every value, which would cost more than the parse itself.
-    if (NestsDeeperThan(text, maxDepth)) return std::nullopt;
+    if (JsonNestingDepth(text, maxDepth) > maxDepth) return std::nullopt;
     try {
         Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
         if (doc.is_discarded()) return std::nullopt;

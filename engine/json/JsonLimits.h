@@ -16,6 +16,12 @@ namespace hv {
 // counted as the first.
 inline constexpr int kMaxJsonDepth = 64;
 
+// The deepest nesting of arrays and objects in `text`, brackets inside strings not
+// counted; stops counting once past `limit`. For JSON text the brackets outside strings
+// are exactly its containers; for anything else the answer does not matter, since a
+// parser refuses it all the same.
+int JsonNestingDepth(std::string_view text, int limit);
+
 // The parsed document, or nothing for text that is not one JSON value or that nests
 // containers deeper than `maxDepth`. Never throws for bad input.
 template <typename Json = nlohmann::json>

@@ -12,6 +12,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/json/JsonLimits.h"
+
 namespace hv::content_json {
 
 const Value ContentDocument::kNull{};
@@ -312,14 +314,17 @@ private:
     static __m128i Bytes16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     // The bytes of `x` that are spaces, newlines, returns or tabs, one bit each.
     static unsigned SpaceBits(__m128i x) {
-        const __m128i spaces = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\n')));
-        const __m128i others = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')));
+        const __m128i spaces =
+            _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\n')));
+        const __m128i others =
+            _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')));
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(spaces, others)));
     }
     // The bytes of `x` that stop a string's scan: a quote, a backslash, a control
     // character or a byte of a UTF-8 sequence (as signed bytes, those two are all below 0x20).
     static unsigned StopBits(__m128i x) {
-        const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('"')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\\')));
+        const __m128i marks =
+            _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('"')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\\')));
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(marks, _mm_cmplt_epi8(x, _mm_set1_epi8(0x20)))));
     }
 #endif
@@ -825,30 +830,6 @@ private:
 
 namespace {
 
-// The deepest nesting of arrays and objects in `text`, brackets inside strings not
-// counted; stops counting once past `limit`.
-int NestingDepth(std::string_view text, int limit) {
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit) return deepest;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 std::string TooDeepText() {
     return "nested deeper than " + std::to_string(ContentDocument::kMaxDepth) +
            " arrays and objects; the file is not read";
@@ -897,7 +878,7 @@ bool ContentDocument::Parse(std::string text, std::string* error) {
     if (quick == DocumentBuilder::Result::NotPlain) {
         Reset();
         root = Value{};
-        if (NestingDepth(*text_, kMaxDepth) > kMaxDepth) return fail(TooDeepText());
+        if (JsonNestingDepth(*text_, kMaxDepth) > kMaxDepth) return fail(TooDeepText());
         nlohmann::json general;
         try {
             general = nlohmann::json::parse(*text_);

@@ -146,13 +146,8 @@ bool TakeEnumValue(const json& v, std::span<const std::string_view> names, int& 
 bool ReadEnumValue(const FileErrors& e, const json& v, const std::string& path, std::span<const std::string_view> names,
                    int& out) {
     if (v.is_string()) {
+        if (TakeEnumValue(v, names, out)) return true;
         const std::string_view s = v.text();
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == s) {
-                out = static_cast<int>(i);
-                return true;
-            }
-        }
         std::string known;
         for (std::size_t i = 0; i < names.size() && i < 8; ++i) known += (i ? ", " : "") + std::string(names[i]);
         if (names.size() > 8) known += ", ...";
