@@ -204,9 +204,7 @@ auto Drawn(const Image& i) {
 }
 auto Drawn(const SpriteRenderer& s) { return std::tie(s.color, s.size, s.flipX); }
 auto Drawn(const Text& t) { return std::tie(t.color, t.size, t.fontSize, t.alignment); }
-auto Drawn(const ParticleSystem& p) {
-    return std::tuple(p.isPlaying(), p.isPlaying() ? p.progress() : 0.0f, p.color);
-}
+auto Drawn(const ParticleSystem& p) { return std::tuple(p.isPlaying(), p.isPlaying() ? p.progress() : 0.0f, p.color); }
 auto Drawn(const CanvasGroup& g) { return std::tie(g.alpha); }
 const std::string* Name(const Image& i) { return &i.sprite; }
 const std::string* Name(const SpriteRenderer& s) { return &s.sprite; }
@@ -245,7 +243,8 @@ template <class... L, class... K>
 bool SameFields(const std::tuple<L...>& live, const std::tuple<K...>& kept) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         return (... & SameBits<K>(std::get<I>(live), std::get<I>(kept)));
-    }(std::index_sequence_for<K...>{});
+    }
+    (std::index_sequence_for<K...>{});
 }
 
 // One shown component as the last full walk saw it.

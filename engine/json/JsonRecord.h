@@ -602,26 +602,26 @@ bool FromJsonText(std::string_view text, T& out) {
 // Declares a record's JSON fields, in the order they are written. Use it at namespace
 // scope in the record's own namespace. It also gives nlohmann's to_json/from_json for
 // ordered_json, so a record can sit inside hand-built JSON.
-#define HV_JSON_FIELDS(Type, ...)                                                                     \
-    [[maybe_unused]] inline void HvJsonWriteFields(::hv::OrderedJson& hvJson, const Type& hvRecord) { \
-        hvJson = ::hv::OrderedJson::object();                                                         \
-        HV_JSON_FOR_EACH(HV_JSON_WRITE_FIELD, __VA_ARGS__)                                            \
-    }                                                                                                 \
-    template <class HvJson>                                                                           \
-    [[maybe_unused]] inline void HvJsonReadFields(const HvJson& hvJson, Type& hvRecord) {             \
-        HV_JSON_FOR_EACH(HV_JSON_READ_FIELD, __VA_ARGS__)                                             \
-    }                                                                                                 \
+#define HV_JSON_FIELDS(Type, ...)                                                                               \
+    [[maybe_unused]] inline void HvJsonWriteFields(::hv::OrderedJson& hvJson, const Type& hvRecord) {           \
+        hvJson = ::hv::OrderedJson::object();                                                                   \
+        HV_JSON_FOR_EACH(HV_JSON_WRITE_FIELD, __VA_ARGS__)                                                      \
+    }                                                                                                           \
+    template <class HvJson>                                                                                     \
+    [[maybe_unused]] inline void HvJsonReadFields(const HvJson& hvJson, Type& hvRecord) {                       \
+        HV_JSON_FOR_EACH(HV_JSON_READ_FIELD, __VA_ARGS__)                                                       \
+    }                                                                                                           \
     [[maybe_unused]] inline void HvJsonAppendFields(::hv::json_detail::TextOut& hvText, const Type& hvRecord) { \
-        [[maybe_unused]] bool hvFirst = true;                                                         \
-        HV_JSON_FOR_EACH(HV_JSON_APPEND_FIELD, __VA_ARGS__)                                           \
-    }                                                                                                 \
-    [[maybe_unused]] inline bool HvJsonScanFields(::hv::json_detail::TextScanner& hvIn, Type& hvRecord) { \
-        [[maybe_unused]] bool hvFirst = true;                                                         \
-        return true HV_JSON_FOR_EACH(HV_JSON_SCAN_FIELD, __VA_ARGS__);                                \
-    }                                                                                                 \
-    [[maybe_unused]] inline void to_json(::hv::OrderedJson& json, const Type& value) {                \
-        HvJsonWriteFields(json, value);                                                               \
-    }                                                                                                 \
-    [[maybe_unused]] inline void from_json(const ::hv::OrderedJson& json, Type& value) {              \
-        ::hv::FromJsonValue(json, value);                                                             \
+        [[maybe_unused]] bool hvFirst = true;                                                                   \
+        HV_JSON_FOR_EACH(HV_JSON_APPEND_FIELD, __VA_ARGS__)                                                     \
+    }                                                                                                           \
+    [[maybe_unused]] inline bool HvJsonScanFields(::hv::json_detail::TextScanner& hvIn, Type& hvRecord) {       \
+        [[maybe_unused]] bool hvFirst = true;                                                                   \
+        return true HV_JSON_FOR_EACH(HV_JSON_SCAN_FIELD, __VA_ARGS__);                                          \
+    }                                                                                                           \
+    [[maybe_unused]] inline void to_json(::hv::OrderedJson& json, const Type& value) {                          \
+        HvJsonWriteFields(json, value);                                                                         \
+    }                                                                                                           \
+    [[maybe_unused]] inline void from_json(const ::hv::OrderedJson& json, Type& value) {                        \
+        ::hv::FromJsonValue(json, value);                                                                       \
     }

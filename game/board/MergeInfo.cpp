@@ -1,8 +1,8 @@
 #include "game/board/MergeInfo.h"
 
-#include <utility>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"

@@ -348,7 +348,8 @@ void ParseProduct(ParseContext& ctx, const FileErrors& e, const json& v, const O
         }
     }
     if (o.String("ProductSprite", out.ProductSprite, Need::Required, false)) {
-        ctx.Picture(e, [&] { return o.PathOf("ProductSprite"); }, out.ProductSprite);
+        ctx.Picture(
+            e, [&] { return o.PathOf("ProductSprite"); }, out.ProductSprite);
     }
     o.Enum("itemcategory", out.itemcategory, ItemsCategoryNames());
     const std::array<std::pair<const char*, int ProductIDsData::*>, 4> indices = {{
@@ -726,7 +727,8 @@ void ParseCharacters(ParseContext& ctx, const FileErrors& e, const json& root) {
             }
             for (std::size_t x = 0; x < out[i].ExpressionSprites.size(); ++x) {
                 if (!out[i].ExpressionSprites[x].empty()) {
-                    ctx.Picture(e, [&] { return Child(co.PathOf("ExpressionSprites"), x); }, out[i].ExpressionSprites[x]);
+                    ctx.Picture(
+                        e, [&] { return Child(co.PathOf("ExpressionSprites"), x); }, out[i].ExpressionSprites[x]);
                 }
             }
         }
@@ -909,7 +911,8 @@ void CheckCellSpacing(const FileErrors& e, const std::vector<CellAt>& cells, con
             const float dx = cells[i].at.x - cells[j].at.x;
             const float dy = cells[i].at.y - cells[j].at.y;
             if (std::fabs(dx) < 75.0f && std::fabs(dy) < 75.0f) {
-                e.Add(pathOf(cells[j]), "cell overlaps the cell at " + pathOf(cells[i]) + " (cells need 75 canvas units)");
+                e.Add(pathOf(cells[j]),
+                      "cell overlaps the cell at " + pathOf(cells[i]) + " (cells need 75 canvas units)");
             }
         }
     }
@@ -1016,7 +1019,8 @@ void ParseMap(ParseContext& ctx, const FileErrors& e, const json& root) {
     if (!o.ok()) return;
     MapAreaScript& m = ctx.content.map;
     if (o.String("Background", m.Background, Need::Required, false))
-        ctx.Picture(e, [&] { return o.PathOf("Background"); }, m.Background);
+        ctx.Picture(
+            e, [&] { return o.PathOf("Background"); }, m.Background);
     std::set<std::string> names;
     if (const json* list = o.Array("buildings", Need::Required)) {
         m.buildings.resize(list->size());
@@ -1035,7 +1039,8 @@ void ParseMap(ParseContext& ctx, const FileErrors& e, const json& root) {
                 if (b.BuildingSprite.empty()) e.Add(bo.PathOf("BuildingSprite"), "a building needs at least one stage");
                 for (std::size_t s = 0; s < b.BuildingSprite.size(); ++s) {
                     if (!b.BuildingSprite[s].empty())
-                        ctx.Picture(e, [&] { return Child(bo.PathOf("BuildingSprite"), s); }, b.BuildingSprite[s]);
+                        ctx.Picture(
+                            e, [&] { return Child(bo.PathOf("BuildingSprite"), s); }, b.BuildingSprite[s]);
                 }
             }
             if (const json* p = bo.Get("ParticleScale", Need::Optional))
@@ -1093,9 +1098,11 @@ void ParseSideTasks(ParseContext& ctx, const FileErrors& e, const json& root) {
         d.String("EventName", s.EventName, Need::Required, false);
         d.String("Description", s.Description, Need::Required, false);
         if (d.String("EventIcon", s.EventIcon, Need::Required, false))
-            ctx.Picture(e, [&] { return d.PathOf("EventIcon"); }, s.EventIcon);
+            ctx.Picture(
+                e, [&] { return d.PathOf("EventIcon"); }, s.EventIcon);
         if (d.String("ButtonIcon", s.ButtonIcon, Need::Required, false))
-            ctx.Picture(e, [&] { return d.PathOf("ButtonIcon"); }, s.ButtonIcon);
+            ctx.Picture(
+                e, [&] { return d.PathOf("ButtonIcon"); }, s.ButtonIcon);
         if (d.Int("SideTaskID", s.SideTaskID, 0, kBig, Need::Required)) {
             if (s.SideTaskID > kMaxSideTaskId) {
                 e.Add(d.PathOf("SideTaskID"), "side-task ids stay within 0 to 9 so that their save keys stay apart");

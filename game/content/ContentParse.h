@@ -50,7 +50,8 @@ struct ParseContext {
         if (!PictureFound(name)) missingPictures.push_back(PictureUse{e.file(), pathOf(), name});
     }
     void Picture(const FileErrors& e, const std::string& path, const std::string& name) {
-        Picture(e, [&] { return path; }, name);
+        Picture(
+            e, [&] { return path; }, name);
     }
 
     // The picture folder of the assets: listed once, at the first question.

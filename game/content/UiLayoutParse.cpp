@@ -272,7 +272,7 @@ void CheckNode(ParseContext& ctx, const FileErrors& e, const UiKinds& kinds, con
                 if (!carries) {
                     const UiKind* wanted = kinds.FindType(field->nodeType);
                     e.Add(where(), "node \"" + targets[t] + "\" must carry a " + (wanted ? wanted->name : "matching") +
-                                     " component");
+                                       " component");
                 }
             }
         }

@@ -179,8 +179,8 @@ void GameSceneBuilder::Build(Scene& scene) {
     mm->ItemStoreParent = frame.Get("Canvas/ItemStore");
     mm->ItemPrefab = BuildLayout(scene, c, "item", nullptr).Get("Item");
     const UiBuilder::Nodes board = BuildLayout(scene, c, "board", nullptr);
-    templates_ = {board.Get("Cell"), board.Get("CellB"), board.Get("StorageCell"), board.Get("BuyButton"),
-                  board.Get("BoardFrame"), board.Get("CellCorner")};
+    templates_ = {board.Get("Cell"),      board.Get("CellB"),      board.Get("StorageCell"),
+                  board.Get("BuyButton"), board.Get("BoardFrame"), board.Get("CellCorner")};
 
     // The map is the home screen; the boards wait off to its side in the merge panel.
     const UiBuilder::Nodes faces = BuildFaces(scene, c, canvas);

@@ -318,21 +318,25 @@ TEST(JsonRecordTest, ScannedTextReadsAsTheParserReadsIt) {
         return t;
     };
     for (const std::string& t : std::vector<std::string>{
-             swapped("\"timer\":-0.0", "\"timer\":-0"),        // an integer in a float field
-             swapped("\"timer\":-0.0", "\"timer\":1e400"),     // out of range
-             swapped("\"timer\":-0.0", "\"timer\":null"),      // a non-finite float as written
-             swapped("\"level\":255", "\"level\":256"),        // does not fit
-             swapped("\"level\":255", "\"level\":2.0"),        // a real number in an integer field
-             swapped("\"level\":255", "\"level\":-1"),         // negative into unsigned
-             swapped("\"level\":255", "\"level\":07"),         // not JSON
+             swapped("\"timer\":-0.0", "\"timer\":-0"),                 // an integer in a float field
+             swapped("\"timer\":-0.0", "\"timer\":1e400"),              // out of range
+             swapped("\"timer\":-0.0", "\"timer\":null"),               // a non-finite float as written
+             swapped("\"level\":255", "\"level\":256"),                 // does not fit
+             swapped("\"level\":255", "\"level\":2.0"),                 // a real number in an integer field
+             swapped("\"level\":255", "\"level\":-1"),                  // negative into unsigned
+             swapped("\"level\":255", "\"level\":07"),                  // not JSON
              swapped("\"zone\":\"orchard\"", "\"zone\":\"a\\u0041\""),  // an escape
-             swapped("\"zone\":\"orchard\",", ""),             // a member missing
-             swapped("\"zone\"", "\"zone2\""),                 // an unknown member
+             swapped("\"zone\":\"orchard\",", ""),                      // a member missing
+             swapped("\"zone\"", "\"zone2\""),                          // an unknown member
              swapped("{\"zone\":\"orchard\",", "{\"timer\":3.5,\"zone\":\"orchard\","),  // a repeat
-             swapped(":", " : "),                              // spaces
+             swapped(":", " : "),                                                        // spaces
              swapped("\"flags\":[true,false]", "\"flags\":[1,0]"),
-             swapped("\"cells\":[{", "\"cells\":[7,{"),        // a vector with a bad element
-             text + " ", text + "x", text.substr(0, text.size() - 1), "[" + text + "]", "",
+             swapped("\"cells\":[{", "\"cells\":[7,{"),  // a vector with a bad element
+             text + " ",
+             text + "x",
+             text.substr(0, text.size() - 1),
+             "[" + text + "]",
+             "",
              std::string(40, '[') + std::string(40, ']')}) {
         texts.push_back(t);
     }

@@ -114,8 +114,7 @@ bool InShape(const Image& img, const Rect& r, Vector2 p) {
 
 class SceneContrast {
 public:
-    SceneContrast(Scene& scene, Color cameraBackground)
-        : order_(scene.DrawOrder()), background_(cameraBackground) {}
+    SceneContrast(Scene& scene, Color cameraBackground) : order_(scene.DrawOrder()), background_(cameraBackground) {}
 
     // The colours that may show behind `box`'s centre below draw position `below`: one
     // for a flat layer, both ends of a gradient, each over what shows through it. A text's
@@ -210,7 +209,8 @@ struct Reading {
 
 // Every shown, non-empty text in view on the scene the script leaves, with its worst ratio.
 std::vector<Reading> ReadTexts(const std::string& script) {
-    const auto dir = std::filesystem::path(HV_BINARY_DIR) / (std::string("scene_contrast_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const auto dir = std::filesystem::path(HV_BINARY_DIR) /
+                     (std::string("scene_contrast_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::vector<Reading> out;
@@ -257,7 +257,8 @@ TEST(SceneContrast, EveryShownTextIsReadableAgainstWhatIsDrawnBehindIt) {
     const Screen screens[] = {
         {"map", "start\nwait 1\n"},
         {"board", "start\ntap-object MergeAreaButton\nwait 2\n"},
-        {"board with a stored stack", "start\ntap-object MergeAreaButton\nwait 2\ndrag-cell 0 3 3 storage 0 0\nwait 1\n"},
+        {"board with a stored stack",
+         "start\ntap-object MergeAreaButton\nwait 2\ndrag-cell 0 3 3 storage 0 0\nwait 1\n"},
         {"tall board", "screen 1080 2340\nstart\ntap-object MergeAreaButton\nwait 2\n"},
     };
     for (const Screen& s : screens) {

@@ -28,7 +28,8 @@ TEST(ScreenShapes, EveryShapeFillsTheScreenAndCutsNothingOff) {
         bool notch;
     };
     const Shape shapes[] = {{1080, 1920, false}, {1080, 2340, true}, {1080, 2400, true}, {1440, 1920, false}};
-    const auto dir = std::filesystem::path(HV_BINARY_DIR) / (std::string("screen_shapes_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const auto dir = std::filesystem::path(HV_BINARY_DIR) /
+                     (std::string("screen_shapes_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     for (const Shape& sh : shapes) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

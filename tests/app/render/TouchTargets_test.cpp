@@ -57,8 +57,10 @@ void Grow(Rect& into, bool& any, const Rect& r) {
 // presses, and those of shown descendants without a handler of their own (a press there
 // bubbles up to `g`), as the input's hit test sees them.
 void CatchArea(const GameObject& g, Rect& area, bool& any) {
-    if (auto* img = g.GetComponent<Image>(); img && img->enabled() && img->raycastTarget) Grow(area, any, Box(g, img->size));
-    if (auto* txt = g.GetComponent<Text>(); txt && txt->enabled() && txt->raycastTarget) Grow(area, any, Box(g, txt->size));
+    if (auto* img = g.GetComponent<Image>(); img && img->enabled() && img->raycastTarget)
+        Grow(area, any, Box(g, img->size));
+    if (auto* txt = g.GetComponent<Text>(); txt && txt->enabled() && txt->raycastTarget)
+        Grow(area, any, Box(g, txt->size));
     for (auto* col : g.GetComponents<BoxCollider2D>())
         if (col->enabled()) Grow(area, any, col->WorldRect());
     for (const auto& child : g.children())
@@ -73,7 +75,8 @@ void Collect(GameObject* g, std::vector<GameObject*>& out) {
 class TouchTargets : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(HV_BINARY_DIR) / (std::string("touch_targets_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = std::filesystem::path(HV_BINARY_DIR) /
+               (std::string("touch_targets_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         SessionOptions o;
