@@ -20,6 +20,16 @@
 namespace hv {
 namespace {
 
+// Runs a shell command line and gathers what it prints; returns its wait status, or -1
+// when it could not be started.
+int RunCaptured(const std::string& cmd, std::string& text) {
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) text.append(buf, n);
+    return ::pclose(p);
+}
+
 struct DriveCommandTest : ::testing::Test {
     std::filesystem::path dir;
     std::ostringstream out, err;
@@ -72,12 +82,9 @@ TEST(CommandLine, HelpPrintsTheUsageAndSucceeds) {
     const std::string binary = std::string(HV_BINARY_DIR) + "/app/hearthvale";
     for (const char* args : {"--help", "-h", "help", "drive --help"}) {
         const std::string cmd = "'" + binary + "' " + args + " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        ASSERT_TRUE(p);
         std::string text;
-        char buf[512];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) text.append(buf, n);
-        const int rc = ::pclose(p);
+        const int rc = RunCaptured(cmd, text);
+        ASSERT_NE(rc, -1) << cmd;
         EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << args << " -> " << text;
         EXPECT_EQ(text.rfind("usage: hearthvale", 0), 0u) << args << " -> " << text;
         EXPECT_NE(text.find("hearthvale drive"), std::string::npos) << args;
@@ -105,12 +112,9 @@ TEST_F(DriveCommandTest, TheBinaryOnAFolderOfItsOwnPrintsEverythingAndLeavesNoFo
         const std::string cmd = "TMPDIR='" + tmp.string() + "' '" + binary + "' drive --content '" +
                                 std::string(HV_SOURCE_DIR) + "/content' '" + (dir / "script.txt").string() +
                                 "' 2>/dev/null";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        ASSERT_TRUE(p);
         std::string text;
-        char buf[512];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) text.append(buf, n);
-        const int rc = ::pclose(p);
+        const int rc = RunCaptured(cmd, text);
+        ASSERT_NE(rc, -1) << cmd;
         EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == c.rc) << c.script << " -> " << rc;
         EXPECT_NE(text.find(c.says), std::string::npos) << c.script << " -> " << text;
         EXPECT_TRUE(std::filesystem::is_empty(tmp)) << c.script;
