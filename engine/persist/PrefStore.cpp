@@ -87,17 +87,33 @@ constexpr std::array<bool, 256> MakeEscapeTable() {
 }
 constexpr auto kNeedsEscape = MakeEscapeTable();
 
-bool NeedsEscape(unsigned char b) { return kNeedsEscape[b]; }
+// Whether any of the eight bytes at `p` needs escaping (a control byte or space, DEL, the
+// backslash), told for all eight at once: the usual test for a byte below a bound or equal
+// to a value, which is exact as a yes or no. A saved slot set is a few kilobytes of plain
+// bytes, so most words are passed over whole.
+bool AnyNeedsEscape(const unsigned char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    const auto zeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    return (((w - 0x21 * kOnes) & ~w & kHighs) | zeroByte(w ^ (0x7F * kOnes)) | zeroByte(w ^ ('\\' * kOnes))) != 0;
+}
+
+// The first byte at or after `i` that needs escaping, or `n`.
+std::size_t NextToEscape(const unsigned char* bytes, std::size_t i, std::size_t n) {
+    while (i + 8 <= n && !AnyNeedsEscape(bytes + i)) i += 8;
+    while (i < n && !kNeedsEscape[bytes[i]]) ++i;
+    return i;
+}
 
 void AppendEscaped(std::string& out, std::string_view text) {
     static constexpr char kDigits[] = "0123456789abcdef";
-    // Runs of plain bytes (a saved slot set is a few kilobytes of them) go in whole.
+    // Runs of plain bytes go in whole.
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     std::size_t plain = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = NextToEscape(bytes, 0, n); i < n; i = NextToEscape(bytes, i + 1, n)) {
         const unsigned char b = bytes[i];
-        if (!kNeedsEscape[b]) continue;
         out.append(text.data() + plain, i - plain);
         out.push_back('\\');
         out.push_back(kDigits[b >> 4]);
@@ -111,10 +127,11 @@ std::optional<std::string> Unescape(std::string_view field) {
     std::string out;
     out.reserve(field.size());
     // Runs of plain bytes go in whole, as they were written.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(field.data());
     std::size_t plain = 0;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        const auto b = static_cast<unsigned char>(field[i]);
-        if (!NeedsEscape(b)) continue;
+    for (std::size_t i = NextToEscape(bytes, 0, field.size()); i < field.size();
+         i = NextToEscape(bytes, i + 1, field.size())) {
+        const unsigned char b = bytes[i];
         if (b != '\\') return std::nullopt;  // a raw control byte is never written by us
         if (i + 2 >= field.size()) return std::nullopt;
         const int hi = HexDigit(field[i + 1]);

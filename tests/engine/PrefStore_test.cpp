@@ -112,6 +112,29 @@ TEST_F(PrefStoreTest, OddKeysAndTextsRoundTripThroughTheDisk) {
     EXPECT_EQ(Log::Count(), 0u);
 }
 
+// The writer and reader take eight bytes at a time where none needs escaping: every byte
+// value, at every place of a word and in the tail after the last whole word, still goes
+// through the disk and comes back.
+TEST_F(PrefStoreTest, EveryByteAtEveryPlaceOfAWordRoundTrips) {
+    std::vector<std::string> texts;
+    for (int b = 0; b < 256; ++b)
+        for (std::size_t at = 0; at < 19; ++at) {
+            std::string t(19, 'a');
+            t[at] = static_cast<char>(b);
+            texts.push_back(t);
+        }
+    {
+        PrefStore store(dir_);
+        for (std::size_t i = 0; i < texts.size(); ++i) store.SetString("k" + std::to_string(i), texts[i]);
+        ASSERT_TRUE(store.Flush());
+    }
+    PrefStore reopened(dir_);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        ASSERT_EQ(reopened.GetString("k" + std::to_string(i), "missing"), texts[i])
+            << "byte " << i / 19 << " at " << i % 19;
+    EXPECT_EQ(Log::Count(), 0u);
+}
+
 // The file's bytes are the save format: saves written by earlier builds must read, and a
 // store must write exactly these bytes (standard CRC-32s, checked by hand, over lines
 // shorter and longer than the eight bytes the checksum takes a step).
