@@ -97,6 +97,7 @@ int RunScript(const DriveArgs& a, const std::string& script, std::ostream& out, 
     so.seed = a.seed;
     if (tempSave) {
         so.saveDir = FreshTempFolder();
+        so.durableSave = false;  // removed below, once the script has run
         if (so.saveDir.empty()) {
             err << "hearthvale: could not make a temporary save folder\n";
             return 1;

@@ -41,6 +41,7 @@ bool Session::Start(std::vector<std::string>* errors) {
     auto clock = std::make_unique<FakeClock>(options_.utcMillis, options_.offsetSeconds);
     clock_ = clock.get();
     auto prefs = std::make_unique<PrefStore>(options_.saveDir);
+    prefs->SetDurable(options_.durableSave);
     EngineOptions eo;
     eo.seed = options_.seed;
     eo.screenWidth = options_.screenWidth;

@@ -23,6 +23,9 @@ struct SessionOptions {
     int screenWidth = 1080;  // the phone's screen in pixels; its shape is what matters
     int screenHeight = 1920;
     std::filesystem::path assetsDir;  // empty: the assets that go with the content
+    // False for a save folder removed when the run ends: the store writes without waiting
+    // for the disk (see PrefStore::SetDurable).
+    bool durableSave = true;
 };
 
 class Session {

@@ -625,9 +625,11 @@ bool PrefStore::WriteFile(const std::string& bytes, std::string* error) {
         ::unlink(temp.c_str());
         return fail("writing " + std::string(kTempName), err);
     }
-    int rc;
-    do rc = ::fsync(fd);
-    while (rc != 0 && errno == EINTR);
+    int rc = 0;
+    if (durable_) {
+        do rc = ::fsync(fd);
+        while (rc != 0 && errno == EINTR);
+    }
     if (rc != 0) {
         int err = errno;
         ::close(fd);
@@ -658,7 +660,7 @@ bool PrefStore::WriteFile(const std::string& bytes, std::string* error) {
     }
     mainGood_ = true;
     // The renames are only durable once the folder itself is synced.
-    if (!SyncFolder(folder_)) return fail("syncing the folder", errno);
+    if (durable_ && !SyncFolder(folder_)) return fail("syncing the folder", errno);
     return true;
 }
 

@@ -78,6 +78,11 @@ public:
     // Every key in sorted order with its value, for the driver's dump and for tests.
     const std::map<std::string, Value>& values() const { return values_; }
     const std::filesystem::path& folder() const { return folder_; }
+    // A store whose folder is removed when the process ends (a driver run's own folder)
+    // needs its writes complete and in order, not on the disk: with durable off a flush
+    // writes and renames exactly as before but does not wait for the disk to take them.
+    void SetDurable(bool durable) { durable_ = durable; }
+    bool durable() const { return durable_; }
     std::filesystem::path filePath() const;
     std::filesystem::path backupPath() const;
     // Changes of a value in memory so far (a set to the value already held is none): a
@@ -129,6 +134,7 @@ private:
     // keep it as the backup. A damaged main file is overwritten instead, which keeps the
     // good backup it was loaded from.
     bool mainGood_ = false;
+    bool durable_ = true;
     // mutex_ guards values_; flushMutex_ keeps flushes in order, so an older snapshot can
     // never land on disk after a newer one. Disk work happens outside mutex_, so the game
     // thread is not held up by a slow disk.

@@ -162,6 +162,30 @@ TEST_F(PrefStoreTest, WritesAndReadsTheFileFormatExactly) {
     EXPECT_EQ(Log::Count(), 0u);
 }
 
+// Without waiting for the disk a store still writes the very same files: the new copy
+// and, from the second flush on, the previous one kept as the backup.
+TEST_F(PrefStoreTest, AStoreThatDoesNotWaitForTheDiskWritesTheSameFiles) {
+    const auto run = [](const fs::path& folder, bool durable) {
+        PrefStore store(folder);
+        store.SetDurable(durable);
+        store.SetInt("Coins", 250);
+        EXPECT_TRUE(store.Flush());
+        store.SetString("Name", "Hearth\nvale");
+        EXPECT_TRUE(store.Flush());
+    };
+    const fs::path durable = dir_ / "durable", quick = dir_ / "quick";
+    run(durable, true);
+    run(quick, false);
+    for (const char* name : {"prefs.dat", "prefs.bak"}) {
+        ASSERT_TRUE(fs::exists(quick / name)) << name;
+        EXPECT_EQ(ReadBytes(quick / name), ReadBytes(durable / name)) << name;
+    }
+    EXPECT_FALSE(fs::exists(quick / "prefs.tmp"));
+    PrefStore reopened(quick);
+    EXPECT_EQ(reopened.GetInt("Coins", 0), 250);
+    EXPECT_EQ(reopened.GetString("Name", ""), "Hearth\nvale");
+}
+
 TEST_F(PrefStoreTest, NumbersRoundTripExactly) {
     const std::vector<int> ints = {0, 1, -1, 42, INT_MAX, INT_MIN};
     const std::vector<float> floats = {0.0f,
