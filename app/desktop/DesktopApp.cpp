@@ -236,7 +236,7 @@ DesktopRun RunDesktop(const std::vector<std::string>& args, std::ostream& out, s
     engine->audio().SetDevice(&audio);
     audio.RegisterLengths(engine->audio());
     std::vector<std::string> errors;
-    if (!RegisterGameScenes(*engine, GameSetup{ContentDirOr(o.content), assets}, &errors)) {
+    if (!RegisterGameScenes(*engine, GameSetup{ContentDirOr(o.content), assets, UserCacheFolder()}, &errors)) {
         err << "hearthvale: the game content does not load:\n";
         for (const auto& e : errors) err << "  " << e << '\n';
         run.status = 1;

@@ -95,6 +95,7 @@ int RunScript(const DriveArgs& a, const std::string& script, std::ostream& out, 
     so.contentDir = a.content;
     so.assetsDir = a.assets;
     so.seed = a.seed;
+    so.contentCacheDir = UserCacheFolder();
     if (tempSave) {
         so.saveDir = FreshTempFolder();
         so.durableSave = false;  // removed below, once the script has run

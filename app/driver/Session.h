@@ -26,6 +26,9 @@ struct SessionOptions {
     // False for a save folder removed when the run ends: the store writes without waiting
     // for the disk (see PrefStore::SetDurable).
     bool durableSave = true;
+    // Where a checked copy of the loaded content is kept between runs; empty: none (the
+    // content files are read at every start).
+    std::filesystem::path contentCacheDir;
 };
 
 class Session {

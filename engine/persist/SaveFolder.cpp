@@ -51,4 +51,12 @@ std::filesystem::path ResolveSaveFolder(const std::string& option) {
     return folder;
 }
 
+std::filesystem::path UserCacheFolder() {
+    // As with XDG_DATA_HOME, a relative value is invalid and ignored.
+    if (std::filesystem::path cacheHome = Env("XDG_CACHE_HOME"); cacheHome.is_absolute())
+        return cacheHome / "hearthvale";
+    if (std::filesystem::path home = HomeFolder(); !home.empty()) return home / ".cache" / "hearthvale";
+    return {};
+}
+
 }  // namespace hv

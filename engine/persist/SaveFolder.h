@@ -11,4 +11,10 @@ namespace hv {
 
 std::filesystem::path ResolveSaveFolder(const std::string& option);
 
+// Where the game keeps what it can make again from its own files (a checked copy of the
+// loaded content): $XDG_CACHE_HOME/hearthvale, else ~/.cache/hearthvale. Empty when there
+// is no home folder: the game then keeps no cache. Not created here; whoever writes into
+// it creates it.
+std::filesystem::path UserCacheFolder();
+
 }  // namespace hv

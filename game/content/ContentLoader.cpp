@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/platform/FolderFiles.h"
+#include "game/content/ContentCache.h"
 #include "game/content/ContentParse.h"
 #include "game/content/ContentRules.h"
 #include "game/content/Theme.h"
@@ -66,13 +67,18 @@ std::vector<std::string> JsonFilesIn(const std::filesystem::path& dir, const cha
     return files;
 }
 
-bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& options, GameContent& out,
-              std::vector<ContentError>& errors) {
-    out = GameContent{};
-    out.contentDir = dir;
+std::filesystem::path AssetsFolder(const std::filesystem::path& dir, const ContentLoadOptions& options) {
     // "content/" and "content" name the same folder; its sibling holds the assets.
     const std::filesystem::path folder = dir.has_filename() ? dir : dir.parent_path();
-    out.assetsDir = options.assetsDir.empty() ? folder.parent_path() / "assets" : options.assetsDir;
+    return options.assetsDir.empty() ? folder.parent_path() / "assets" : options.assetsDir;
+}
+
+// `read` gets every file read, relative to `dir`.
+bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& options, GameContent& out,
+              std::vector<ContentError>& errors, std::vector<std::string>& read) {
+    out = GameContent{};
+    out.contentDir = dir;
+    out.assetsDir = AssetsFolder(dir, options);
     // The folder is held open for the reads; only when it cannot be is it asked whether
     // it is there at all.
     const FolderFiles::Folder contentFiles(dir);
@@ -152,6 +158,10 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
     content_ui::CheckUiLayouts(ctx, options.uiKinds, options.uiNeeds);
 
     content_rules::CheckCrossFileRules(ctx, areaFiles);
+    read = {kSettingsFile, kEconomyFile, kCharactersFile, kCatalogueFile, kBoardsFile, kSideTasksFile,
+            kLevelRewardsFile, kMapFile};
+    read.insert(read.end(), files.begin(), files.end());
+    read.insert(read.end(), uiFiles.begin(), uiFiles.end());  // the theme among them
     return errors.size() == before;
 }
 
@@ -166,7 +176,18 @@ bool LoadContent(const std::filesystem::path& dir, GameContent& out, std::vector
 bool LoadContent(const std::filesystem::path& dir, const ContentLoadOptions& options, GameContent& out,
                  std::vector<ContentError>& errors) {
     try {
-        return LoadInto(dir, options, out, errors);
+        if (!options.cacheDir.empty()) {
+            const std::filesystem::path assets = AssetsFolder(dir, options);
+            if (content_cache::Read(dir, assets, options, out)) {
+                out.contentDir = dir;
+                out.assetsDir = assets;
+                return true;
+            }
+        }
+        std::vector<std::string> read;
+        const bool ok = LoadInto(dir, options, out, errors, read);
+        if (ok && !options.cacheDir.empty()) content_cache::Write(dir, out.assetsDir, options, read, out);
+        return ok;
     } catch (const std::exception& ex) {
         errors.push_back(ContentError{"", "/", std::string("content could not be loaded: ") + ex.what()});
     } catch (...) {

@@ -39,6 +39,11 @@ struct ContentLoadOptions {
     // checked, but not their kinds and fields (the game and validate-content pass them).
     const UiKinds* uiKinds = nullptr;
     std::vector<UiNeed> uiNeeds;
+    // Where a checked copy of the loaded content is kept between starts (see
+    // ContentCache.h). Empty: no copy is read or written, the files are read every time.
+    std::filesystem::path cacheDir;
+    // How long every source must have been left alone before a copy is written.
+    int cacheSettleSeconds = 2;
 };
 
 // Loads and checks `dir`. Returns true when there was no error; `out` is then complete.

@@ -12,6 +12,7 @@ bool RegisterGameScenes(Engine& engine, const GameSetup& setup, std::vector<std:
     std::vector<ContentError> found;
     ContentLoadOptions options = GameContentOptions();
     options.assetsDir = setup.assetsDir;
+    options.cacheDir = setup.contentCacheDir;
     if (!LoadContent(setup.contentDir, options, *content, found)) {
         if (errors)
             for (const auto& e : found) errors->push_back(e.ToString());

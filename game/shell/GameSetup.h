@@ -14,6 +14,8 @@ struct GameContent;
 struct GameSetup {
     std::filesystem::path contentDir;
     std::filesystem::path assetsDir;  // empty: the `assets` folder beside the content
+    // Where a checked copy of the loaded content is kept between starts; empty: none.
+    std::filesystem::path contentCacheDir;
 };
 
 // Loads the content and registers the game's scenes with the engine (the game scene is

@@ -1,0 +1,808 @@
+#include "game/content/ContentCache.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/ui/UiKinds.h"
+#include "game/content/ContentLoader.h"
+#include "game/content/GameContent.h"
+
+namespace hv::content_cache {
+
+namespace {
+
+// Raised whenever the encoding of any content type changes shape, so that a copy written
+// by a build of another shape is never taken for one of this shape. (A copy also names
+// the program that wrote it, so this matters only for a program file rebuilt in place
+// with the same identity, which the file system does not allow, or for tests.)
+constexpr std::uint32_t kFormat = 1;
+constexpr std::string_view kMagic = "hearthvale content cache\n";
+constexpr std::size_t kMaxCacheBytes = 64u * 1024u * 1024u;
+// Nesting allowed in a saved item record; content is checked to far less than this.
+constexpr int kMaxJsonDepth = 100;
+
+// ---- The fields of each content type ------------------------------------------------
+// Each type is written field by field, in declaration order. The count is checked by the
+// compiler: the structured binding below names exactly that many members, so a member
+// added to a type without raising its count here does not compile.
+
+template <class T>
+struct Fields {
+    static constexpr int kCount = 0;
+};
+
+#define HV_CACHE_FIELDS(Type, N)         \
+    template <>                          \
+    struct Fields<Type> {                \
+        static constexpr int kCount = N; \
+    }
+
+HV_CACHE_FIELDS(Vector3, 3);
+HV_CACHE_FIELDS(Color, 4);
+HV_CACHE_FIELDS(Point2, 2);
+HV_CACHE_FIELDS(Point3, 3);
+HV_CACHE_FIELDS(ProductRef, 4);
+// Catalogue.
+HV_CACHE_FIELDS(ProductIDsData, 9);
+HV_CACHE_FIELDS(SpriteData, 9);
+HV_CACHE_FIELDS(MergeItemData, 1);
+HV_CACHE_FIELDS(MergeSprites, 1);
+HV_CACHE_FIELDS(ItemSpritesCategory, 5);
+HV_CACHE_FIELDS(ItemSprites, 4);
+HV_CACHE_FIELDS(ProductDataMainScriptable, 1);
+// Boards.
+HV_CACHE_FIELDS(StartItems_, 5);
+HV_CACHE_FIELDS(ItemPositionData, 2);
+HV_CACHE_FIELDS(SlotInfoData, 1);
+HV_CACHE_FIELDS(SetItemsData, 2);
+HV_CACHE_FIELDS(BuyButtonPricesScriptable, 1);
+HV_CACHE_FIELDS(BuyInventoryBoxData, 1);
+HV_CACHE_FIELDS(SlotSetData, 8);
+HV_CACHE_FIELDS(GridSlotData, 1);
+HV_CACHE_FIELDS(ItemStoreData, 5);
+HV_CACHE_FIELDS(AllItemStoreData, 1);
+HV_CACHE_FIELDS(GridItemStoreData, 1);
+HV_CACHE_FIELDS(BoardLayout, 6);
+// Amounts, economy, panels, remote defaults, characters.
+HV_CACHE_FIELDS(AmountIncreaseFactorScriptable, 1);
+HV_CACHE_FIELDS(CollectibleManagerData, 3);
+HV_CACHE_FIELDS(AmountTables, 4);
+HV_CACHE_FIELDS(GameKeysValues, 4);
+HV_CACHE_FIELDS(EnergyItemManagerValues, 3);
+HV_CACHE_FIELDS(InfoPanelHandlerValues, 3);
+HV_CACHE_FIELDS(CurrencySpriteScriptable, 1);
+HV_CACHE_FIELDS(EconomyValues, 4);
+HV_CACHE_FIELDS(PanelLimits, 7);
+HV_CACHE_FIELDS(RemoteDefaults, 3);
+HV_CACHE_FIELDS(CharacterDataScriptable, 2);
+HV_CACHE_FIELDS(AllCharacterDataScriptable, 1);
+HV_CACHE_FIELDS(GameRequiredData, 1);
+// Areas and their tasks.
+HV_CACHE_FIELDS(DialogSystem, 7);
+HV_CACHE_FIELDS(DialogDataScript, 1);
+HV_CACHE_FIELDS(ProductRequiredData, 3);
+HV_CACHE_FIELDS(RewardData, 5);
+HV_CACHE_FIELDS(ChoicesData, 5);
+HV_CACHE_FIELDS(ChoicesDataScript, 2);
+HV_CACHE_FIELDS(LevelData, 3);
+HV_CACHE_FIELDS(LevelDataScriptable, 2);
+HV_CACHE_FIELDS(TaskData, 3);
+HV_CACHE_FIELDS(AreaTaskData, 8);
+// Map, side tasks, level rewards.
+HV_CACHE_FIELDS(BuildingData, 5);
+HV_CACHE_FIELDS(MapArea, 1);
+HV_CACHE_FIELDS(MapAreaData, 1);
+HV_CACHE_FIELDS(MapAreaScript, 3);
+HV_CACHE_FIELDS(SideSubTask, 3);
+HV_CACHE_FIELDS(SideTaskDataScriptable, 14);
+HV_CACHE_FIELDS(SideTaskData, 3);
+HV_CACHE_FIELDS(EXPRewardData, 1);
+HV_CACHE_FIELDS(EXPRewardDataScriptable, 1);
+// Layouts and theme.
+HV_CACHE_FIELDS(UiComponent, 2);
+HV_CACHE_FIELDS(UiNode, 12);
+HV_CACHE_FIELDS(UiLayout, 1);
+HV_CACHE_FIELDS(ThemeType, 2);
+HV_CACHE_FIELDS(ThemeShadow, 3);
+HV_CACHE_FIELDS(ThemeStyle, 10);
+HV_CACHE_FIELDS(ThemeLabel, 4);
+HV_CACHE_FIELDS(Theme, 8);
+
+#undef HV_CACHE_FIELDS
+
+// clang-format off
+template <class T, class F>
+void ForEachField(T& x, F&& f) {
+    constexpr int n = Fields<std::remove_const_t<T>>::kCount;
+    static_assert(n > 0, "a content type without its field count");
+    if constexpr (n == 1) {
+        auto& [m0] = x;
+        f(m0);
+    } else if constexpr (n == 2) {
+        auto& [m0, m1] = x;
+        f(m0); f(m1);
+    } else if constexpr (n == 3) {
+        auto& [m0, m1, m2] = x;
+        f(m0); f(m1); f(m2);
+    } else if constexpr (n == 4) {
+        auto& [m0, m1, m2, m3] = x;
+        f(m0); f(m1); f(m2); f(m3);
+    } else if constexpr (n == 5) {
+        auto& [m0, m1, m2, m3, m4] = x;
+        f(m0); f(m1); f(m2); f(m3); f(m4);
+    } else if constexpr (n == 6) {
+        auto& [m0, m1, m2, m3, m4, m5] = x;
+        f(m0); f(m1); f(m2); f(m3); f(m4); f(m5);
+    } else if constexpr (n == 7) {
+        auto& [m0, m1, m2, m3, m4, m5, m6] = x;
+        f(m0); f(m1); f(m2); f(m3); f(m4); f(m5); f(m6);
+    } else if constexpr (n == 8) {
+        auto& [m0, m1, m2, m3, m4, m5, m6, m7] = x;
+        f(m0); f(m1); f(m2); f(m3); f(m4); f(m5); f(m6); f(m7);
+    } else if constexpr (n == 9) {
+        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8] = x;
+        f(m0); f(m1); f(m2); f(m3); f(m4); f(m5); f(m6); f(m7); f(m8);
+    } else if constexpr (n == 10) {
+        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9] = x;
+        f(m0); f(m1); f(m2); f(m3); f(m4); f(m5); f(m6); f(m7); f(m8); f(m9);
+    } else if constexpr (n == 12) {
+        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11] = x;
+        f(m0); f(m1); f(m2); f(m3); f(m4); f(m5); f(m6); f(m7); f(m8); f(m9); f(m10); f(m11);
+    } else if constexpr (n == 14) {
+        auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13] = x;
+        f(m0); f(m1); f(m2); f(m3); f(m4); f(m5); f(m6); f(m7); f(m8); f(m9); f(m10); f(m11); f(m12); f(m13);
+    } else {
+        static_assert(n < 0, "add the case for this many fields");
+    }
+}
+// clang-format on
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsArray : std::false_type {};
+template <class T, std::size_t N>
+struct IsArray<std::array<T, N>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+template <class T>
+struct IsPair : std::false_type {};
+template <class A, class B>
+struct IsPair<std::pair<A, B>> : std::true_type {};
+template <class T>
+struct IsVariant : std::false_type {};
+template <class... T>
+struct IsVariant<std::variant<T...>> : std::true_type {};
+
+using Json = nlohmann::ordered_json;
+
+enum JsonTag : std::uint8_t { kNull, kFalse, kTrue, kInt, kUnsigned, kFloat, kString, kArray, kObject };
+
+// ---- Writing --------------------------------------------------------------------------
+
+class Writer {
+public:
+    explicit Writer(std::string& out) : out_(out) {}
+
+    void Raw(const void* p, std::size_t n) { out_.append(static_cast<const char*>(p), n); }
+    void Count(std::size_t n) {
+        const auto v = static_cast<std::uint32_t>(n);
+        Raw(&v, sizeof v);
+    }
+
+    template <class T>
+    void Put(const T& v) {
+        if constexpr (std::is_same_v<T, bool>) {
+            out_.push_back(v ? '\1' : '\0');
+        } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
+            Raw(&v, sizeof v);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            Count(v.size());
+            out_.append(v);
+        } else if constexpr (std::is_same_v<T, Json>) {
+            PutJson(v);
+        } else if constexpr (IsVector<T>::value) {
+            Count(v.size());
+            for (const auto& e : v) Put(e);
+        } else if constexpr (IsArray<T>::value) {
+            for (const auto& e : v) Put(e);
+        } else if constexpr (IsOptional<T>::value) {
+            Put(v.has_value());
+            if (v) Put(*v);
+        } else if constexpr (IsMap<T>::value) {
+            Count(v.size());
+            for (const auto& [key, value] : v) {
+                Put(key);
+                Put(value);
+            }
+        } else if constexpr (IsPair<T>::value) {
+            Put(v.first);
+            Put(v.second);
+        } else if constexpr (IsVariant<T>::value) {
+            out_.push_back(static_cast<char>(v.index()));
+            std::visit([this](const auto& alt) { Put(alt); }, v);
+        } else {
+            ForEachField(v, [this](const auto& field) { Put(field); });
+        }
+    }
+
+private:
+    void PutJson(const Json& j) {
+        switch (j.type()) {
+            case Json::value_t::boolean:
+                out_.push_back(static_cast<char>(j.get<bool>() ? kTrue : kFalse));
+                return;
+            case Json::value_t::number_integer:
+                out_.push_back(static_cast<char>(kInt));
+                Put(j.get<std::int64_t>());
+                return;
+            case Json::value_t::number_unsigned:
+                out_.push_back(static_cast<char>(kUnsigned));
+                Put(j.get<std::uint64_t>());
+                return;
+            case Json::value_t::number_float:
+                out_.push_back(static_cast<char>(kFloat));
+                Put(j.get<double>());
+                return;
+            case Json::value_t::string:
+                out_.push_back(static_cast<char>(kString));
+                Put(j.get_ref<const std::string&>());
+                return;
+            case Json::value_t::array:
+                out_.push_back(static_cast<char>(kArray));
+                Count(j.size());
+                for (const Json& e : j) PutJson(e);
+                return;
+            case Json::value_t::object:
+                out_.push_back(static_cast<char>(kObject));
+                Count(j.size());
+                for (auto it = j.begin(); it != j.end(); ++it) {
+                    Put(it.key());
+                    PutJson(it.value());
+                }
+                return;
+            default:  // null, and the kinds content never holds (binary, discarded)
+                out_.push_back(static_cast<char>(kNull));
+                return;
+        }
+    }
+
+    std::string& out_;
+};
+
+// ---- Reading --------------------------------------------------------------------------
+
+// Every read checks what is left; the first fault stops the rest (each later call returns
+// at once), so a damaged copy costs no more than a good one and never reads past its end.
+class Reader {
+public:
+    explicit Reader(std::string_view in) : p_(in.data()), end_(in.data() + in.size()) {}
+
+    bool ok() const { return ok_; }
+    bool atEnd() const { return ok_ && p_ == end_; }
+    std::string_view Rest() const {
+        return ok_ ? std::string_view(p_, static_cast<std::size_t>(end_ - p_)) : std::string_view();
+    }
+
+    bool Raw(void* dst, std::size_t n) {
+        if (!ok_ || static_cast<std::size_t>(end_ - p_) < n) return Fail();
+        std::memcpy(dst, p_, n);
+        p_ += n;
+        return true;
+    }
+    // A count of elements still to come; each takes at least one byte, so a count beyond
+    // the bytes left is a damaged copy, not a reason to reserve gigabytes.
+    bool Count(std::size_t& n) {
+        std::uint32_t v = 0;
+        if (!Raw(&v, sizeof v)) return false;
+        if (v > static_cast<std::size_t>(end_ - p_)) return Fail();
+        n = v;
+        return true;
+    }
+
+    template <class T>
+    void Get(T& v) {
+        if (!ok_) return;
+        if constexpr (std::is_same_v<T, bool>) {
+            std::uint8_t b = 0;
+            if (!Raw(&b, 1)) return;
+            if (b > 1) {
+                Fail();
+                return;
+            }
+            v = b == 1;
+        } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
+            // Every content enum has a fixed underlying type, so any value read is one of it.
+            Raw(&v, sizeof v);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            std::size_t n = 0;
+            if (!Count(n)) return;
+            v.assign(p_, n);
+            p_ += n;
+        } else if constexpr (std::is_same_v<T, Json>) {
+            GetJson(v, 0);
+        } else if constexpr (IsVector<T>::value) {
+            std::size_t n = 0;
+            if (!Count(n)) return;
+            v.clear();
+            v.resize(n);
+            for (auto& e : v) {
+                Get(e);
+                if (!ok_) return;
+            }
+        } else if constexpr (IsArray<T>::value) {
+            for (auto& e : v) Get(e);
+        } else if constexpr (IsOptional<T>::value) {
+            bool has = false;
+            Get(has);
+            if (!ok_) return;
+            if (!has) {
+                v.reset();
+                return;
+            }
+            Get(v.emplace());
+        } else if constexpr (IsMap<T>::value) {
+            std::size_t n = 0;
+            if (!Count(n)) return;
+            v.clear();
+            for (std::size_t i = 0; i < n && ok_; ++i) {
+                typename T::key_type key{};
+                Get(key);
+                typename T::mapped_type value{};
+                Get(value);
+                if (!ok_) return;
+                // Written in key order: each key goes at the end, and one out of order (or
+                // twice) is a damaged copy.
+                if (!v.empty() && !v.key_comp()(std::prev(v.end())->first, key)) {
+                    Fail();
+                    return;
+                }
+                v.emplace_hint(v.end(), std::move(key), std::move(value));
+            }
+        } else if constexpr (IsPair<T>::value) {
+            Get(v.first);
+            Get(v.second);
+        } else if constexpr (IsVariant<T>::value) {
+            std::uint8_t index = 0;
+            if (!Raw(&index, 1)) return;
+            GetAlternative<T>(v, index, std::make_index_sequence<std::variant_size_v<T>>{});
+        } else {
+            ForEachField(v, [this](auto& field) { Get(field); });
+        }
+    }
+
+private:
+    bool Fail() {
+        ok_ = false;
+        return false;
+    }
+
+    template <class T, std::size_t... I>
+    void GetAlternative(T& v, std::uint8_t index, std::index_sequence<I...>) {
+        if (index >= sizeof...(I)) {
+            Fail();
+            return;
+        }
+        (void)((index == I ? (Get(v.template emplace<I>()), true) : false) || ...);
+    }
+
+    void GetJson(Json& j, int depth) {
+        std::uint8_t tag = 0;
+        if (depth > kMaxJsonDepth || !Raw(&tag, 1)) {
+            Fail();
+            return;
+        }
+        switch (tag) {
+            case kNull:
+                j = nullptr;
+                return;
+            case kFalse:
+            case kTrue:
+                j = tag == kTrue;
+                return;
+            case kInt: {
+                std::int64_t v = 0;
+                Get(v);
+                j = v;
+                return;
+            }
+            case kUnsigned: {
+                std::uint64_t v = 0;
+                Get(v);
+                j = v;
+                return;
+            }
+            case kFloat: {
+                double v = 0;
+                Get(v);
+                j = v;
+                return;
+            }
+            case kString: {
+                std::string s;
+                Get(s);
+                j = std::move(s);
+                return;
+            }
+            case kArray: {
+                std::size_t n = 0;
+                if (!Count(n)) return;
+                j = Json::array();
+                auto& list = j.get_ref<Json::array_t&>();
+                list.resize(n);
+                for (Json& e : list) {
+                    GetJson(e, depth + 1);
+                    if (!ok_) return;
+                }
+                return;
+            }
+            case kObject: {
+                std::size_t n = 0;
+                if (!Count(n)) return;
+                j = Json::object();
+                // Appended in the order written, without the search for an equal key that
+                // an insert makes: the writer wrote an object's members, each key once (and
+                // a copy damaged into a repeated key is stopped by its checksum).
+                auto& members = j.get_ref<Json::object_t&>();
+                members.reserve(n);
+                for (std::size_t i = 0; i < n && ok_; ++i) {
+                    std::string key;
+                    Get(key);
+                    members.emplace_back(std::move(key), nullptr);
+                    GetJson(members.back().second, depth + 1);
+                }
+                return;
+            }
+            default:
+                Fail();
+                return;
+        }
+    }
+
+    const char* p_;
+    const char* end_;
+    bool ok_ = true;
+};
+
+// The members of GameContent that are content; the two folders after them are where it
+// was loaded from and are set by whoever loads it.
+template <class C, class F>
+void ForEachContentMember(C& c, F&& f) {
+    auto& [catalogue, board, amounts, economy, panels, remoteDefaults, gameRequiredData, areas, map, sideTasks,
+           levelRewards, ui, theme, contentDir, assetsDir] = c;
+    (void)contentDir;
+    (void)assetsDir;
+    f(catalogue);
+    f(board);
+    f(amounts);
+    f(economy);
+    f(panels);
+    f(remoteDefaults);
+    f(gameRequiredData);
+    f(areas);
+    f(map);
+    f(sideTasks);
+    f(levelRewards);
+    f(ui);
+    f(theme);
+}
+
+// ---- Checksums and keys ---------------------------------------------------------------
+
+std::uint64_t Rotl(std::uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+
+constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ull;
+constexpr std::uint64_t kP2 = 0xC2B2AE3D27D4EB4Full;
+constexpr std::uint64_t kP3 = 0x165667B19E3779F9ull;
+
+std::uint64_t Word(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+std::uint64_t Mix(std::uint64_t acc, std::uint64_t w) { return Rotl(acc + w * kP2, 31) * kP1; }
+
+// A 64-bit checksum over four independent lanes of eight bytes, so that a copy of a few
+// hundred kilobytes is checked in a few tens of microseconds.
+std::uint64_t Checksum(std::string_view s) {
+    const char* p = s.data();
+    const char* end = p + s.size();
+    std::uint64_t a = kP1 + kP2, b = kP2, c = 0, d = 0 - kP1;
+    for (; end - p >= 32; p += 32) {
+        a = Mix(a, Word(p));
+        b = Mix(b, Word(p + 8));
+        c = Mix(c, Word(p + 16));
+        d = Mix(d, Word(p + 24));
+    }
+    std::uint64_t h = Rotl(a, 1) + Rotl(b, 7) + Rotl(c, 12) + Rotl(d, 18) + s.size();
+    for (; end - p >= 8; p += 8) h = Rotl(h ^ Mix(0, Word(p)), 27) * kP1 + kP3;
+    for (; p < end; ++p) h = Rotl(h ^ (static_cast<std::uint8_t>(*p) * kP3), 11) * kP1;
+    h ^= h >> 33;
+    h *= kP2;
+    h ^= h >> 29;
+    h *= kP3;
+    h ^= h >> 32;
+    return h;
+}
+
+// What the options make the loader check, as text: the component kinds with their fields
+// and the nodes the game needs. A copy checked against other kinds or needs is not this one.
+std::string OptionsText(const ContentLoadOptions& options) {
+    std::string s;
+    const auto add = [&s](std::string_view part) {
+        s += part;
+        s += '\x1f';
+    };
+    if (options.uiKinds) {
+        add("kinds");
+        for (const UiKind& kind : options.uiKinds->all()) {
+            add(kind.name);
+            add(kind.type.name());
+            for (const UiField& field : kind.fields) {
+                add(field.name);
+                add(std::to_string(static_cast<int>(field.type)));
+                add(field.nodeType.name());
+                for (const std::string& e : field.enumNames) add(e);
+                add("\x1e");
+            }
+            add("\x1d");
+        }
+    }
+    add("needs");
+    for (const UiNeed& need : options.uiNeeds) {
+        add(need.layout);
+        add(need.path);
+        add(need.kind);
+        add(need.why);
+    }
+    return s;
+}
+
+std::string Hex(std::uint64_t v) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string s(16, '0');
+    for (int i = 15; i >= 0; --i, v >>= 4) s[static_cast<std::size_t>(i)] = kDigits[v & 15];
+    return s;
+}
+
+// The sources a copy depends on beyond the files it lists: the program, and the picture
+// folder (a picture added or removed changes what the pictures check says).
+constexpr std::string_view kProgram = "@program";
+constexpr std::string_view kPictures = "@pictures";
+
+struct Stamp {
+    std::uint64_t dev = 0, ino = 0, size = 0;
+    std::uint32_t type = 0;
+    std::int64_t mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+};
+
+// The stamp of one source; false when it cannot be looked at.
+bool StampOf(int contentFd, const std::filesystem::path& assetsDir, std::string_view name, Stamp& out) {
+    struct stat st {};
+    int rc;
+    if (name == kProgram) {
+        rc = ::stat("/proc/self/exe", &st);
+    } else if (name == kPictures) {
+        rc = ::stat((assetsDir / "sprites").c_str(), &st);
+    } else {
+        rc = ::fstatat(contentFd, std::string(name).c_str(), &st, 0);
+    }
+    if (rc != 0) return false;
+    out.dev = static_cast<std::uint64_t>(st.st_dev);
+    out.ino = static_cast<std::uint64_t>(st.st_ino);
+    out.size = static_cast<std::uint64_t>(st.st_size);
+    out.type = static_cast<std::uint32_t>(st.st_mode & S_IFMT);
+    out.mtimeSec = st.st_mtim.tv_sec;
+    out.mtimeNsec = st.st_mtim.tv_nsec;
+    out.ctimeSec = st.st_ctim.tv_sec;
+    out.ctimeNsec = st.st_ctim.tv_nsec;
+    return true;
+}
+
+void PutStamp(Writer& w, std::string_view name, const Stamp& s) {
+    w.Put(std::string(name));
+    w.Put(s.dev);
+    w.Put(s.ino);
+    w.Put(s.size);
+    w.Put(s.type);
+    w.Put(s.mtimeSec);
+    w.Put(s.mtimeNsec);
+    w.Put(s.ctimeSec);
+    w.Put(s.ctimeNsec);
+}
+
+class FolderFd {
+public:
+    explicit FolderFd(const std::filesystem::path& dir)
+        : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~FolderFd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderFd(const FolderFd&) = delete;
+    FolderFd& operator=(const FolderFd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The head of a copy: the format, the folder the content came from, the options it was
+// checked with, then each source with its stamp.
+std::string Head(const std::filesystem::path& absoluteDir, const std::string& optionsText) {
+    std::string head;
+    Writer w(head);
+    w.Raw(kMagic.data(), kMagic.size());
+    w.Put(kFormat);
+    w.Put(absoluteDir.string());
+    w.Put(optionsText);
+    return head;
+}
+
+std::filesystem::path Absolute(const std::filesystem::path& p) {
+    std::error_code ec;
+    std::filesystem::path a = std::filesystem::absolute(p, ec);
+    return ec ? p : a;
+}
+
+}  // namespace
+
+std::string Encode(const GameContent& content) {
+    std::string out;
+    out.reserve(256 * 1024);
+    Writer w(out);
+    ForEachContentMember(content, [&w](const auto& member) { w.Put(member); });
+    return out;
+}
+
+bool Decode(std::string_view bytes, GameContent& out) {
+    Reader r(bytes);
+    ForEachContentMember(out, [&r](auto& member) { r.Get(member); });
+    return r.atEnd();
+}
+
+std::filesystem::path CacheFile(const std::filesystem::path& contentDir, const ContentLoadOptions& options) {
+    if (options.cacheDir.empty()) return {};
+    const std::string key = Absolute(contentDir).string() + '\0' + OptionsText(options);
+    return options.cacheDir / ("content-" + Hex(Checksum(key)) + ".bin");
+}
+
+bool Read(const std::filesystem::path& contentDir, const std::filesystem::path& assetsDir,
+          const ContentLoadOptions& options, GameContent& out) {
+    const std::filesystem::path file = CacheFile(contentDir, options);
+    if (file.empty()) return false;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        static_cast<std::uint64_t>(st.st_size) > kMaxCacheBytes) {
+        ::close(fd);
+        return false;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    // Mapped and faulted in at once: the copy's pages come from the page cache in one go
+    // instead of a page fault per page of a buffer read into.
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    ::close(fd);
+    if (map == MAP_FAILED) return false;
+    const std::string_view bytes(static_cast<const char*>(map), size);
+
+    bool used = false;
+    const std::string head = Head(Absolute(contentDir), OptionsText(options));
+    if (bytes.substr(0, head.size()) == head) {
+        Reader r(bytes.substr(head.size()));
+        // The sources, each compared with what is on disk now.
+        std::size_t sources = 0;
+        r.Count(sources);
+        const FolderFd dir(contentDir);
+        bool same = r.ok() && dir.get() >= 0;
+        for (std::size_t i = 0; same && i < sources; ++i) {
+            std::string name;
+            Stamp saved, now;
+            r.Get(name);
+            r.Get(saved.dev);
+            r.Get(saved.ino);
+            r.Get(saved.size);
+            r.Get(saved.type);
+            r.Get(saved.mtimeSec);
+            r.Get(saved.mtimeNsec);
+            r.Get(saved.ctimeSec);
+            r.Get(saved.ctimeNsec);
+            same = r.ok() && StampOf(dir.get(), assetsDir, name, now) && saved == now;
+        }
+        std::uint64_t length = 0, sum = 0;
+        r.Get(length);
+        r.Get(sum);
+        // The payload is all that follows, to the last byte.
+        const std::string_view payload = r.Rest();
+        if (same && r.ok() && payload.size() == length && Checksum(payload) == sum) {
+            GameContent decoded;
+            if (Decode(payload, decoded)) {
+                out = std::move(decoded);
+                used = true;
+            }
+        }
+    }
+    ::munmap(map, size);
+    return used;
+}
+
+void Write(const std::filesystem::path& contentDir, const std::filesystem::path& assetsDir,
+           const ContentLoadOptions& options, const std::vector<std::string>& files, const GameContent& content) {
+    const std::filesystem::path file = CacheFile(contentDir, options);
+    if (file.empty()) return;
+    const FolderFd dir(contentDir);
+    if (dir.get() < 0) return;
+
+    std::vector<std::string> sources{std::string(kProgram), std::string(kPictures), kAreasFolder, kUiFolder};
+    sources.insert(sources.end(), files.begin(), files.end());
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::string bytes = Head(Absolute(contentDir), OptionsText(options));
+    Writer w(bytes);
+    w.Count(sources.size());
+    for (const std::string& name : sources) {
+        Stamp s;
+        if (!StampOf(dir.get(), assetsDir, name, s)) return;
+        // A source changed within the last few seconds may change again within the same
+        // tick of the file system's clock, which its stamp would not show: such content is
+        // read from its files until it has settled.
+        const std::int64_t latest = std::max(s.mtimeSec, s.ctimeSec);
+        if (latest + options.cacheSettleSeconds > now.tv_sec) return;
+        PutStamp(w, name, s);
+    }
+    const std::string payload = Encode(content);
+    w.Put(static_cast<std::uint64_t>(payload.size()));
+    w.Put(Checksum(payload));
+    bytes += payload;
+
+    std::error_code ec;
+    std::filesystem::create_directories(options.cacheDir, ec);
+    if (ec) return;
+    // A fresh file of our own under a name no other process uses, renamed over the old copy
+    // when complete: a reader sees the old copy or the new one, never a part.
+    const std::filesystem::path temp =
+        file.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(now.tv_nsec) + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    std::string_view left = bytes;
+    bool written = true;
+    while (!left.empty()) {
+        const ssize_t n = ::write(fd, left.data(), left.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            written = false;
+            break;
+        }
+        left.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::close(fd) != 0) written = false;
+    if (!written || ::rename(temp.c_str(), file.c_str()) != 0) ::unlink(temp.c_str());
+}
+
+}  // namespace hv::content_cache
