@@ -308,7 +308,7 @@ public:
         return ok_ ? std::string_view(p_, static_cast<std::size_t>(end_ - p_)) : std::string_view();
     }
 
-    bool Raw(void* dst, std::size_t n) {
+    [[gnu::always_inline]] bool Raw(void* dst, std::size_t n) {
         if (!ok_ || static_cast<std::size_t>(end_ - p_) < n) return Fail();
         std::memcpy(dst, p_, n);
         p_ += n;
@@ -316,7 +316,7 @@ public:
     }
     // A count of elements still to come; each takes at least one byte, so a count beyond
     // the bytes left is a damaged copy, not a reason to reserve gigabytes.
-    bool Count(std::size_t& n) {
+    [[gnu::always_inline]] bool Count(std::size_t& n) {
         std::uint32_t v = 0;
         if (!Raw(&v, sizeof v)) return false;
         if (v > static_cast<std::size_t>(end_ - p_)) return Fail();
@@ -341,10 +341,10 @@ public:
         } else if constexpr (std::is_same_v<T, std::string>) {
             std::size_t n = 0;
             if (!Count(n)) return;
-            v.assign(p_, n);
+            v = std::string(p_, n);
             p_ += n;
         } else if constexpr (std::is_same_v<T, Json>) {
-            GetJson(v, 0);
+            v = GetJson(0);
         } else if constexpr (IsVector<T>::value) {
             std::size_t n = 0;
             if (!Count(n)) return;
@@ -410,76 +410,66 @@ private:
         (void)((index == I ? (Get(v.template emplace<I>()), true) : false) || ...);
     }
 
-    void GetJson(Json& j, int depth) {
+    // Each value is built where it ends up (an array's or object's element made in place),
+    // not assigned: an assignment of a JSON value swaps and destroys a temporary.
+    Json GetJson(int depth) {
         std::uint8_t tag = 0;
         if (depth > kMaxJsonDepth || !Raw(&tag, 1)) {
             Fail();
-            return;
+            return nullptr;
         }
         switch (tag) {
             case kNull:
-                j = nullptr;
-                return;
+                return nullptr;
             case kFalse:
             case kTrue:
-                j = tag == kTrue;
-                return;
+                return Json(tag == kTrue);
             case kInt: {
                 std::int64_t v = 0;
                 Get(v);
-                j = v;
-                return;
+                return Json(v);
             }
             case kUnsigned: {
                 std::uint64_t v = 0;
                 Get(v);
-                j = v;
-                return;
+                return Json(v);
             }
             case kFloat: {
                 double v = 0;
                 Get(v);
-                j = v;
-                return;
+                return Json(v);
             }
             case kString: {
                 std::string s;
                 Get(s);
-                j = std::move(s);
-                return;
+                return Json(std::move(s));
             }
             case kArray: {
                 std::size_t n = 0;
-                if (!Count(n)) return;
-                j = Json::array();
-                auto& list = j.get_ref<Json::array_t&>();
-                list.resize(n);
-                for (Json& e : list) {
-                    GetJson(e, depth + 1);
-                    if (!ok_) return;
-                }
-                return;
+                if (!Count(n)) return nullptr;
+                Json::array_t list;
+                list.reserve(n);
+                for (std::size_t i = 0; i < n && ok_; ++i) list.push_back(GetJson(depth + 1));
+                return Json(std::move(list));
             }
             case kObject: {
                 std::size_t n = 0;
-                if (!Count(n)) return;
-                j = Json::object();
+                if (!Count(n)) return nullptr;
                 // Appended in the order written, without the search for an equal key that
                 // an insert makes: the writer wrote an object's members, each key once (and
                 // a copy damaged into a repeated key is stopped by its checksum).
-                auto& members = j.get_ref<Json::object_t&>();
+                Json::object_t members;
                 members.reserve(n);
                 for (std::size_t i = 0; i < n && ok_; ++i) {
                     std::string key;
                     Get(key);
-                    members.emplace_back(std::move(key), nullptr);
-                    GetJson(members.back().second, depth + 1);
+                    members.emplace_back(std::move(key), GetJson(depth + 1));
                 }
-                return;
+                return Json(std::move(members));
             }
             default:
                 Fail();
-                return;
+                return nullptr;
         }
     }
 
