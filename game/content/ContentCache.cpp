@@ -676,16 +676,27 @@ bool Decode(std::string_view bytes, GameContent& out) {
     return r.atEnd();
 }
 
+namespace {
+
+std::filesystem::path CacheFileFor(const std::filesystem::path& absoluteDir, const std::string& optionsText,
+                                   const ContentLoadOptions& options) {
+    const std::string key = absoluteDir.string() + '\0' + optionsText;
+    return options.cacheDir / ("content-" + Hex(Checksum(key)) + ".bin");
+}
+
+}  // namespace
+
 std::filesystem::path CacheFile(const std::filesystem::path& contentDir, const ContentLoadOptions& options) {
     if (options.cacheDir.empty()) return {};
-    const std::string key = Absolute(contentDir).string() + '\0' + OptionsText(options);
-    return options.cacheDir / ("content-" + Hex(Checksum(key)) + ".bin");
+    return CacheFileFor(Absolute(contentDir), OptionsText(options), options);
 }
 
 bool Read(const std::filesystem::path& contentDir, const std::filesystem::path& assetsDir,
           const ContentLoadOptions& options, GameContent& out) {
-    const std::filesystem::path file = CacheFile(contentDir, options);
-    if (file.empty()) return false;
+    if (options.cacheDir.empty()) return false;
+    const std::filesystem::path absoluteDir = Absolute(contentDir);
+    const std::string optionsText = OptionsText(options);
+    const std::filesystem::path file = CacheFileFor(absoluteDir, optionsText, options);
     const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
@@ -703,7 +714,7 @@ bool Read(const std::filesystem::path& contentDir, const std::filesystem::path& 
     const std::string_view bytes(static_cast<const char*>(map), size);
 
     bool used = false;
-    const std::string head = Head(Absolute(contentDir), OptionsText(options));
+    const std::string head = Head(absoluteDir, optionsText);
     if (bytes.substr(0, head.size()) == head) {
         Reader r(bytes.substr(head.size()));
         // The sources, each compared with what is on disk now.
