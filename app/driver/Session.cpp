@@ -48,7 +48,8 @@ bool Session::Start(std::vector<std::string>* errors) {
     eo.screenHeight = options_.screenHeight;
     engine_ = std::make_unique<Engine>(std::move(clock), std::move(prefs), eo);
     engine_->SetHaptics(std::make_unique<LogHaptics>());
-    if (!RegisterGameScenes(*engine_, GameSetup{ContentDirOr(options_.contentDir), assetsDir(), options_.contentCacheDir}, errors)) {
+    if (!RegisterGameScenes(
+            *engine_, GameSetup{ContentDirOr(options_.contentDir), assetsDir(), options_.contentCacheDir}, errors)) {
         Kill();
         return false;
     }

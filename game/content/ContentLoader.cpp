@@ -158,8 +158,8 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
     content_ui::CheckUiLayouts(ctx, options.uiKinds, options.uiNeeds);
 
     content_rules::CheckCrossFileRules(ctx, areaFiles);
-    read = {kSettingsFile, kEconomyFile, kCharactersFile, kCatalogueFile, kBoardsFile, kSideTasksFile,
-            kLevelRewardsFile, kMapFile};
+    read = {kSettingsFile, kEconomyFile,   kCharactersFile,   kCatalogueFile,
+            kBoardsFile,   kSideTasksFile, kLevelRewardsFile, kMapFile};
     read.insert(read.end(), files.begin(), files.end());
     read.insert(read.end(), uiFiles.begin(), uiFiles.end());  // the theme among them
     return errors.size() == before;
