@@ -592,6 +592,11 @@ struct Stamp {
     friend bool operator==(const Stamp&, const Stamp&) = default;
 };
 
+template <>
+struct Fields<Stamp> {
+    static constexpr int kCount = 8;
+};
+
 // The stamp of one source; false when it cannot be looked at.
 bool StampOf(int contentFd, const std::filesystem::path& assetsDir, std::string_view name, Stamp& out) {
     struct stat st {};
@@ -613,18 +618,6 @@ bool StampOf(int contentFd, const std::filesystem::path& assetsDir, std::string_
     out.ctimeSec = st.st_ctim.tv_sec;
     out.ctimeNsec = st.st_ctim.tv_nsec;
     return true;
-}
-
-void PutStamp(Writer& w, std::string_view name, const Stamp& s) {
-    w.Put(std::string(name));
-    w.Put(s.dev);
-    w.Put(s.ino);
-    w.Put(s.size);
-    w.Put(s.type);
-    w.Put(s.mtimeSec);
-    w.Put(s.mtimeNsec);
-    w.Put(s.ctimeSec);
-    w.Put(s.ctimeNsec);
 }
 
 class FolderFd {
@@ -726,14 +719,7 @@ bool Read(const std::filesystem::path& contentDir, const std::filesystem::path& 
             std::string name;
             Stamp saved, now;
             r.Get(name);
-            r.Get(saved.dev);
-            r.Get(saved.ino);
-            r.Get(saved.size);
-            r.Get(saved.type);
-            r.Get(saved.mtimeSec);
-            r.Get(saved.mtimeNsec);
-            r.Get(saved.ctimeSec);
-            r.Get(saved.ctimeNsec);
+            r.Get(saved);
             same = r.ok() && StampOf(dir.get(), assetsDir, name, now) && saved == now;
         }
         std::uint64_t length = 0, sum = 0;
@@ -775,7 +761,8 @@ void Write(const std::filesystem::path& contentDir, const std::filesystem::path&
         // read from its files until it has settled.
         const std::int64_t latest = std::max(s.mtimeSec, s.ctimeSec);
         if (latest + options.cacheSettleSeconds > now.tv_sec) return;
-        PutStamp(w, name, s);
+        w.Put(name);
+        w.Put(s);
     }
     const std::string payload = Encode(content);
     w.Put(static_cast<std::uint64_t>(payload.size()));
