@@ -11,6 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/persist/Crc32.h"
 
@@ -38,9 +42,13 @@ constexpr std::string_view kHeader = "hearthvale-prefs 1\n";
 // whole would only let a damaged file exhaust memory.
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
-void AppendHex8(std::string& out, std::uint32_t v) {
+// A space and the eight hex digits of a checksum, appended in one piece.
+void AppendCrcField(std::string& out, std::uint32_t v) {
     static constexpr char kDigits[] = "0123456789abcdef";
-    for (int shift = 28; shift >= 0; shift -= 4) out.push_back(kDigits[(v >> shift) & 0xF]);
+    char field[9];
+    field[0] = ' ';
+    for (int k = 0; k < 8; ++k) field[1 + k] = kDigits[(v >> (28 - 4 * k)) & 0xF];
+    out.append(field, sizeof field);
 }
 
 int HexDigit(char c) {
@@ -69,8 +77,20 @@ bool AnyNeedsEscape(const unsigned char* p) {
     return (((w - 0x21 * kOnes) & ~w & kHighs) | zeroByte(w ^ (0x7F * kOnes)) | zeroByte(w ^ ('\\' * kOnes))) != 0;
 }
 
-// The first byte at or after `i` that needs escaping, or `n`.
+// The first byte at or after `i` that needs escaping, or `n`. Where the processor has
+// 16-byte vectors (every x86-64 does), sixteen bytes are told at once and the first that
+// needs escaping is found from the mask.
 std::size_t NextToEscape(const unsigned char* bytes, std::size_t i, std::size_t n) {
+#ifdef __SSE2__
+    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F), backslash = _mm_set1_epi8('\\');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        // min(v, 0x20) == v is the unsigned v <= 0x20, which SSE2 has no compare for.
+        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, space), v),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, backslash)));
+        if (const int mask = _mm_movemask_epi8(hit)) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
     while (i + 8 <= n && !AnyNeedsEscape(bytes + i)) i += 8;
     while (i < n && !kNeedsEscape[bytes[i]]) ++i;
     return i;
@@ -318,40 +338,45 @@ PrefStore::Parsed PrefStore::Parse(std::string_view bytes) {
 }
 
 std::string PrefStore::Serialize(const std::map<std::string, Value>& values) {
-    std::string out(kHeader);
-    std::string line;
+    // Every line is written once, straight into the file's text: its checksum is taken over
+    // the bytes where they already stand. The size is known but for escapes (rare: a slot
+    // set's record holds none) and numbers, so the text is reserved once instead of being
+    // copied at each doubling.
+    constexpr std::size_t kLineExtra = 2 + 1 + 16 + 1 + 8 + 1;  // kind, spaces, number, crc, newline
+    std::size_t size = kHeader.size() + 32;
     for (const auto& [key, value] : values) {
-        line.clear();
-        char number[64];
+        size += key.size() + kLineExtra;
+        if (const std::string* text = std::get_if<std::string>(&value)) size += text->size();
+    }
+    std::string out;
+    out.reserve(size + size / 64);
+    out += kHeader;
+    char number[64];
+    for (const auto& [key, value] : values) {
+        const std::size_t lineStart = out.size();
         if (const int* i = std::get_if<int>(&value)) {
-            line += "i ";
-            AppendEscaped(line, key);
-            auto r = std::to_chars(number, number + sizeof number, *i);
-            line += ' ';
-            line.append(number, r.ptr);
+            out += "i ";
+            AppendEscaped(out, key);
+            out += ' ';
+            out.append(number, std::to_chars(number, number + sizeof number, *i).ptr);
         } else if (const float* f = std::get_if<float>(&value)) {
-            line += "f ";
-            AppendEscaped(line, key);
-            auto r = std::to_chars(number, number + sizeof number, *f);
-            line += ' ';
-            line.append(number, r.ptr);
+            out += "f ";
+            AppendEscaped(out, key);
+            out += ' ';
+            out.append(number, std::to_chars(number, number + sizeof number, *f).ptr);
         } else {
-            line += "s ";
-            AppendEscaped(line, key);
-            line += ' ';
-            AppendEscaped(line, std::get<std::string>(value));
+            out += "s ";
+            AppendEscaped(out, key);
+            out += ' ';
+            AppendEscaped(out, std::get<std::string>(value));
         }
-        std::uint32_t crc = Crc32(line);
-        out += line;
-        out += ' ';
-        AppendHex8(out, crc);
+        AppendCrcField(out, Crc32(std::string_view(out).substr(lineStart)));
         out += '\n';
     }
-    std::uint32_t crc = Crc32(out);
+    const std::uint32_t crc = Crc32(out);
     out += "end ";
-    out += std::to_string(values.size());
-    out += ' ';
-    AppendHex8(out, crc);
+    out.append(number, std::to_chars(number, number + sizeof number, values.size()).ptr);
+    AppendCrcField(out, crc);
     out += '\n';
     return out;
 }

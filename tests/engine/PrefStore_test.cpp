@@ -112,9 +112,9 @@ TEST_F(PrefStoreTest, OddKeysAndTextsRoundTripThroughTheDisk) {
     EXPECT_EQ(Log::Count(), 0u);
 }
 
-// The writer and reader take eight bytes at a time where none needs escaping: every byte
-// value, at every place of a word and in the tail after the last whole word, still goes
-// through the disk and comes back.
+// The writer and reader take sixteen bytes at a time (eight where the processor has no
+// vectors) where none needs escaping: every byte value, at every place of a block and in
+// the tail after the last whole block, still goes through the disk and comes back.
 TEST_F(PrefStoreTest, EveryByteAtEveryPlaceOfAWordRoundTrips) {
     std::vector<std::string> texts;
     for (int b = 0; b < 256; ++b)
