@@ -337,48 +337,97 @@ PrefStore::Parsed PrefStore::Parse(std::string_view bytes) {
     return result;
 }
 
-std::string PrefStore::Serialize(const std::map<std::string, Value>& values) {
-    // Every line is written once, straight into the file's text: its checksum is taken over
-    // the bytes where they already stand. The size is known but for escapes (rare: a slot
-    // set's record holds none) and numbers, so the text is reserved once instead of being
-    // copied at each doubling.
-    constexpr std::size_t kLineExtra = 2 + 1 + 16 + 1 + 8 + 1;  // kind, spaces, number, crc, newline
-    std::size_t size = kHeader.size() + 32;
-    for (const auto& [key, value] : values) {
-        size += key.size() + kLineExtra;
-        if (const std::string* text = std::get_if<std::string>(&value)) size += text->size();
+namespace {
+
+// Space for a line's text beyond its key and value: the kind and its space, the space and
+// the number (at most a float's shortest text), the checksum field and the newline.
+constexpr std::size_t kLineExtra = 2 + 1 + 16 + 9 + 1;
+
+std::size_t LineSizeEstimate(const std::string& key, const PrefStore::Value& value) {
+    const std::string* text = std::get_if<std::string>(&value);
+    return key.size() + kLineExtra + (text ? text->size() : 0);
+}
+
+// One entry's line, appended to the file's text: written once, straight into place, its
+// checksum taken over the bytes where they already stand.
+void AppendLine(std::string& out, const std::string& key, const PrefStore::Value& value) {
+    const std::size_t lineStart = out.size();
+    char number[64];
+    if (const int* i = std::get_if<int>(&value)) {
+        out += "i ";
+        AppendEscaped(out, key);
+        out += ' ';
+        out.append(number, std::to_chars(number, number + sizeof number, *i).ptr);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        out += "f ";
+        AppendEscaped(out, key);
+        out += ' ';
+        out.append(number, std::to_chars(number, number + sizeof number, *f).ptr);
+    } else {
+        out += "s ";
+        AppendEscaped(out, key);
+        out += ' ';
+        AppendEscaped(out, std::get<std::string>(value));
     }
+    AppendCrcField(out, Crc32(std::string_view(out).substr(lineStart)));
+    out += '\n';
+}
+
+// The closing line: the entry count and the checksum of everything before it.
+void AppendEnd(std::string& out, std::size_t entries) {
+    const std::uint32_t crc = Crc32(out);
+    char number[32];
+    out += "end ";
+    out.append(number, std::to_chars(number, number + sizeof number, entries).ptr);
+    AppendCrcField(out, crc);
+    out += '\n';
+}
+
+}  // namespace
+
+std::string PrefStore::Serialize(const std::map<std::string, Value>& values) {
+    // The size is known but for escapes (rare: a slot set's record holds none) and numbers,
+    // so the text is reserved once instead of being copied at each doubling.
+    std::size_t size = kHeader.size() + 32;
+    for (const auto& [key, value] : values) size += LineSizeEstimate(key, value);
     std::string out;
     out.reserve(size + size / 64);
     out += kHeader;
-    char number[64];
-    for (const auto& [key, value] : values) {
-        const std::size_t lineStart = out.size();
-        if (const int* i = std::get_if<int>(&value)) {
-            out += "i ";
-            AppendEscaped(out, key);
-            out += ' ';
-            out.append(number, std::to_chars(number, number + sizeof number, *i).ptr);
-        } else if (const float* f = std::get_if<float>(&value)) {
-            out += "f ";
-            AppendEscaped(out, key);
-            out += ' ';
-            out.append(number, std::to_chars(number, number + sizeof number, *f).ptr);
-        } else {
-            out += "s ";
-            AppendEscaped(out, key);
-            out += ' ';
-            AppendEscaped(out, std::get<std::string>(value));
-        }
-        AppendCrcField(out, Crc32(std::string_view(out).substr(lineStart)));
-        out += '\n';
-    }
-    const std::uint32_t crc = Crc32(out);
-    out += "end ";
-    out.append(number, std::to_chars(number, number + sizeof number, values.size()).ptr);
-    AppendCrcField(out, crc);
-    out += '\n';
+    for (const auto& [key, value] : values) AppendLine(out, key, value);
+    AppendEnd(out, values.size());
     return out;
+}
+
+// Lines shorter than this are written anew at every flush: a short line costs less to
+// write than to keep (an allocation and a copy of its key). The long ones, a slot set's
+// record of a few kilobytes, are what a flush would spend its time on.
+constexpr std::size_t kKeptLineBytes = 256;
+
+void PrefStore::SerializeKeepingLines() {
+    std::size_t size = kHeader.size() + 32;
+    for (const auto& [key, value] : values_) size += LineSizeEstimate(key, value);
+    std::string out;
+    out.reserve(size + size / 64);
+    out += kHeader;
+    // Both maps are in key order, and every kept line is of a key still held: one walk
+    // pairs them.
+    auto kept = lines_.begin();
+    for (const auto& [key, value] : values_) {
+        while (kept != lines_.end() && kept->first < key) kept = lines_.erase(kept);
+        const std::size_t lineStart = out.size();
+        if (kept != lines_.end() && kept->first == key) {
+            out.append(file_, kept->second.offset, kept->second.size);
+            kept->second.offset = lineStart;
+            ++kept;
+            continue;
+        }
+        AppendLine(out, key, value);
+        if (const std::size_t lineSize = out.size() - lineStart; lineSize >= kKeptLineBytes)
+            lines_.emplace_hint(kept, key, Line{lineStart, lineSize});
+    }
+    lines_.erase(kept, lines_.end());
+    AppendEnd(out, values_.size());
+    file_ = std::move(out);
 }
 
 PrefStore::PrefStore(std::filesystem::path folder) : folder_(std::move(folder)) {
@@ -516,6 +565,7 @@ void PrefStore::SetInt(const std::string& key, int value) {
     auto it = values_.find(key);
     if (it != values_.end() && SameValue(it->second, v)) return;
     values_.insert_or_assign(key, std::move(v));
+    lines_.erase(key);
     MarkChanged();
 }
 
@@ -525,6 +575,7 @@ void PrefStore::SetFloat(const std::string& key, float value) {
     auto it = values_.find(key);
     if (it != values_.end() && SameValue(it->second, v)) return;
     values_.insert_or_assign(key, std::move(v));
+    lines_.erase(key);
     MarkChanged();
 }
 
@@ -534,18 +585,22 @@ void PrefStore::SetString(const std::string& key, const std::string& value) {
     auto it = values_.find(key);
     if (it != values_.end() && SameValue(it->second, v)) return;
     values_.insert_or_assign(key, std::move(v));
+    lines_.erase(key);
     MarkChanged();
 }
 
 void PrefStore::DeleteKey(const std::string& key) {
     std::lock_guard lock(mutex_);
-    if (values_.erase(key) != 0) MarkChanged();
+    if (values_.erase(key) == 0) return;
+    lines_.erase(key);
+    MarkChanged();
 }
 
 void PrefStore::DeleteAll() {
     std::lock_guard lock(mutex_);
     if (values_.empty()) return;
     values_.clear();
+    lines_.clear();
     MarkChanged();
 }
 
@@ -559,7 +614,6 @@ bool PrefStore::Flush() {
         ++flushCount_;
         return true;
     }
-    std::string bytes;
     std::uint64_t changes;
     {
         std::lock_guard lock(mutex_);
@@ -568,10 +622,10 @@ bool PrefStore::Flush() {
             ++flushCount_;
             return true;
         }
-        bytes = Serialize(values_);
+        SerializeKeepingLines();
     }
     std::string error;
-    if (!WriteFile(bytes, &error)) {
+    if (!WriteFile(file_, &error)) {
         std::lock_guard lock(mutex_);
         // Once per run of failures: a full disk must not fill the log at every save.
         if (failing_.empty()) Log::Write("PrefStore: cannot save " + filePath().string() + ": " + error);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/persist/Crc32.h"
 
 namespace hv {
 namespace {
@@ -614,6 +616,50 @@ TEST_F(PrefStoreTest, OnlyARealChangeIsWritten) {
     store.DeleteAll();
     ASSERT_TRUE(store.Flush());
     EXPECT_EQ(store.writeCount(), changes.size() + 1);
+}
+
+// A flush copies the long lines of entries that did not change since the last one: whatever
+// changed in between (a value, its kind, a deletion, everything at once, keys before,
+// among and after the others) the file must be the whole store as it now is. A line read
+// from disk is never copied: this one holds an int written with a leading zero.
+TEST_F(PrefStoreTest, EachFlushWritesTheWholeStoreAsItNowIs) {
+    const std::string odd = "i padded 007";
+    const std::string body = "hearthvale-prefs 1\n" + odd + " " + [&] {
+        char crc[9];
+        std::snprintf(crc, sizeof crc, "%08x", Crc32(odd));
+        return std::string(crc);
+    }() + "\n";
+    char end[32];
+    std::snprintf(end, sizeof end, "end 1 %08x\n", Crc32(body));
+    WriteBytes(dir_ / "prefs.dat", body + end);
+    PrefStore store(dir_);
+    ASSERT_EQ(store.GetInt("padded"), 7);
+    const std::vector<std::function<void(PrefStore&)>> changes = {
+        [](PrefStore& s) {
+            for (int i = 0; i < 20; ++i) s.SetString("m" + std::to_string(i), std::string(300 + i, 'a' + i % 26));
+        },
+        [](PrefStore& s) {
+            s.SetString("m5", "shorter");
+            s.SetString("m3", std::string(400, 'z'));
+        },
+        [](PrefStore& s) { s.SetInt("a first", 1); },
+        [](PrefStore& s) { s.SetFloat("m7", 1.5f); },
+        [](PrefStore& s) { s.DeleteKey("m8"); },
+        [](PrefStore& s) { s.SetString("m8", "back"); },
+        [](PrefStore& s) {
+            s.DeleteKey("m0");
+            s.SetString("z last", "z");
+            s.SetInt("m10", 3);
+        },
+        [](PrefStore& s) { s.DeleteAll(); },
+        [](PrefStore& s) { s.SetString("m1", std::string(300, 'b')); },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i](store);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(ReadBytes(dir_ / "prefs.dat"), PrefStore::Serialize(store.values())) << "change " << i;
+    }
+    EXPECT_EQ(store.writeCount(), changes.size());
 }
 
 TEST_F(PrefStoreTest, RequestedFlushesWaitForTheCallAndMakeOne) {
