@@ -78,18 +78,23 @@ bool AnyNeedsEscape(const unsigned char* p) {
 }
 
 // The first byte at or after `i` that needs escaping, or `n`. Where the processor has
-// 16-byte vectors (every x86-64 does), sixteen bytes are told at once and the first that
-// needs escaping is found from the mask.
+// 16-byte vectors (every x86-64 does), sixty-four bytes are passed over a step while none
+// needs escaping, and the first that does is found from the mask of its sixteen.
 std::size_t NextToEscape(const unsigned char* bytes, std::size_t i, std::size_t n) {
 #ifdef __SSE2__
     const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F), backslash = _mm_set1_epi8('\\');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    const auto hits = [&](std::size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
         // min(v, 0x20) == v is the unsigned v <= 0x20, which SSE2 has no compare for.
-        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, space), v),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, backslash)));
-        if (const int mask = _mm_movemask_epi8(hit)) return i + static_cast<std::size_t>(__builtin_ctz(mask));
-    }
+        return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, space), v),
+                            _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, backslash)));
+    };
+    for (; i + 64 <= n; i += 64)
+        if (_mm_movemask_epi8(
+                _mm_or_si128(_mm_or_si128(hits(i), hits(i + 16)), _mm_or_si128(hits(i + 32), hits(i + 48)))))
+            break;
+    for (; i + 16 <= n; i += 16)
+        if (const int mask = _mm_movemask_epi8(hits(i))) return i + static_cast<std::size_t>(__builtin_ctz(mask));
 #endif
     while (i + 8 <= n && !AnyNeedsEscape(bytes + i)) i += 8;
     while (i < n && !kNeedsEscape[bytes[i]]) ++i;

@@ -114,14 +114,16 @@ TEST_F(PrefStoreTest, OddKeysAndTextsRoundTripThroughTheDisk) {
     EXPECT_EQ(Log::Count(), 0u);
 }
 
-// The writer and reader take sixteen bytes at a time (eight where the processor has no
-// vectors) where none needs escaping: every byte value, at every place of a block and in
-// the tail after the last whole block, still goes through the disk and comes back.
+// The writer and reader pass over sixty-four bytes at a time, then sixteen (eight where
+// the processor has no vectors) where none needs escaping: every byte value, at every
+// place of each size of block and in the tail after the last whole one, still goes
+// through the disk and comes back.
 TEST_F(PrefStoreTest, EveryByteAtEveryPlaceOfAWordRoundTrips) {
+    constexpr std::size_t kLength = 64 + 16 + 8 + 3;
     std::vector<std::string> texts;
     for (int b = 0; b < 256; ++b)
-        for (std::size_t at = 0; at < 19; ++at) {
-            std::string t(19, 'a');
+        for (std::size_t at = 0; at < kLength; ++at) {
+            std::string t(kLength, 'a');
             t[at] = static_cast<char>(b);
             texts.push_back(t);
         }
@@ -133,7 +135,7 @@ TEST_F(PrefStoreTest, EveryByteAtEveryPlaceOfAWordRoundTrips) {
     PrefStore reopened(dir_);
     for (std::size_t i = 0; i < texts.size(); ++i)
         ASSERT_EQ(reopened.GetString("k" + std::to_string(i), "missing"), texts[i])
-            << "byte " << i / 19 << " at " << i % 19;
+            << "byte " << i / kLength << " at " << i % kLength;
     EXPECT_EQ(Log::Count(), 0u);
 }
 
