@@ -585,11 +585,18 @@ void PrefStore::SetFloat(const std::string& key, float value) {
 }
 
 void PrefStore::SetString(const std::string& key, const std::string& value) {
-    Value v{value};
+    // Compared before anything is copied: a slot set's record of a few kilobytes is saved
+    // again at every save of the board, mostly unchanged. A changed text is copied into the
+    // one already held, in the room it has.
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
-    if (it != values_.end() && SameValue(it->second, v)) return;
-    values_.insert_or_assign(key, std::move(v));
+    if (it == values_.end()) {
+        values_.emplace(key, value);
+    } else {
+        const std::string* held = std::get_if<std::string>(&it->second);
+        if (held && *held == value) return;
+        it->second = value;
+    }
     lines_.erase(key);
     MarkChanged();
 }

@@ -601,6 +601,8 @@ TEST_F(PrefStoreTest, OnlyARealChangeIsWritten) {
     const std::vector<std::function<void(PrefStore&)>> changes = {
         [](PrefStore& s) { s.SetInt("coins", 21); },
         [](PrefStore& s) { s.SetFloat("coins", 21); },  // same number, another kind
+        [](PrefStore& s) { s.SetString("coins", "21"); },
+        [](PrefStore& s) { s.SetString("coins", "2"); },  // a shorter text in the room of the longer
         [](PrefStore& s) { s.SetFloat("volume", 0.0f); },
         [](PrefStore& s) { s.SetFloat("volume", -0.0f); },
         [](PrefStore& s) { s.DeleteKey("volume"); },
