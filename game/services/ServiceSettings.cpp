@@ -148,11 +148,13 @@ ServiceSettings ServiceSettings::ForCurrentGame() {
         ServiceSettings settings;
     };
     static std::mutex mutex;
-    static Kept kept;
+    // Never destroyed, so nothing is left to do for it at exit.
+    static Kept* const kept = new Kept;
     std::lock_guard<std::mutex> lock(mutex);
     const std::filesystem::path& folder = e->prefs().folder();
-    if (kept.engine != e->serial() || kept.folder != folder) kept = {e->serial(), folder, Load(folder)};
-    return kept.settings;
+    if (kept->engine != e->serial() || kept->folder.native() != folder.native())
+        *kept = {e->serial(), folder, Load(folder)};
+    return kept->settings;
 }
 
 }  // namespace hv
