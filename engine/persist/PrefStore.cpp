@@ -589,9 +589,9 @@ void PrefStore::SetString(const std::string& key, const std::string& value) {
     // again at every save of the board, mostly unchanged. A changed text is copied into the
     // one already held, in the room it has.
     std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        values_.emplace(key, value);
+    auto it = values_.lower_bound(key);
+    if (it == values_.end() || it->first != key) {
+        values_.emplace_hint(it, key, value);
     } else {
         const std::string* held = std::get_if<std::string>(&it->second);
         if (held && *held == value) return;
