@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
 #include <immintrin.h>
 #define HV_CRC32_FOLDING 1
 #endif
@@ -98,7 +99,12 @@ std::uint32_t ByTable(std::string_view bytes) {
 
 bool HasFolding() {
 #ifdef HV_CRC32_FOLDING
-    return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    // One question to the processor, asked at the first checksum. The compiler's own feature
+    // test would ask dozens at every process start, and under virtualisation each one is a
+    // trip to the host.
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+    return (ecx & bit_PCLMUL) != 0 && (ecx & bit_SSE4_1) != 0;
 #else
     return false;
 #endif
