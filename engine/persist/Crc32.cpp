@@ -41,6 +41,40 @@ std::uint32_t TableUpdate(std::uint32_t c, const unsigned char* p, std::size_t n
 
 const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
+// A 64-bit product in the reflected order (bit k stands for x^(63-k)) reduced to 32 bits:
+// its low half stands for a 32-bit value times x^32, which is that value run through four
+// zero bytes, the last four table steps; the high half is reduced already.
+constexpr std::uint32_t Reduce(std::uint64_t d) {
+    const auto l = static_cast<std::uint32_t>(d);
+    return static_cast<std::uint32_t>(d >> 32) ^ kCrc[3][l & 0xFF] ^ kCrc[2][(l >> 8) & 0xFF] ^
+           kCrc[1][(l >> 16) & 0xFF] ^ kCrc[0][l >> 24];
+}
+
+// Carry-less product of two 32-bit values, a nibble of `b` a step; bit k of the result
+// stands for x^(62-k), one place short of the 64-bit reflected order.
+constexpr std::uint64_t CarrylessProduct(std::uint32_t a, std::uint32_t b) {
+    std::uint64_t multiples[16] = {};
+    for (int k = 1; k < 16; ++k) multiples[k] = (k & 1) ? multiples[k - 1] ^ a : multiples[k / 2] << 1;
+    std::uint64_t r = 0;
+    for (int shift = 28; shift >= 0; shift -= 4) r = (r << 4) ^ multiples[(b >> shift) & 0xF];
+    return r;
+}
+
+constexpr std::uint32_t MultiplySoftware(std::uint32_t a, std::uint32_t b) {
+    return Reduce(CarrylessProduct(a, b) << 1);
+}
+
+// x^(2^k) modulo the polynomial: x^(8n) is the product of those whose k are the set bits
+// of 8n.
+using PowerTable = std::array<std::uint32_t, 67>;
+constexpr PowerTable MakePowers() {
+    PowerTable t{};
+    t[0] = 0x40000000u;  // x^1
+    for (std::size_t k = 1; k < t.size(); ++k) t[k] = MultiplySoftware(t[k - 1], t[k - 1]);
+    return t;
+}
+constexpr PowerTable kPowers = MakePowers();
+
 #ifdef HV_CRC32_FOLDING
 // Below this the set-up and the final reduction cost more than the tables would.
 constexpr std::size_t kFoldMinimum = 64;
@@ -48,6 +82,12 @@ constexpr std::size_t kFoldMinimum = 64;
 // One lane carried forward past the bits `k` stands for, with the next 128 bits added.
 __attribute__((target("pclmul,sse4.1"))) inline __m128i Fold(__m128i lane, __m128i k, __m128i next) {
     return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(lane, k, 0x00), _mm_clmulepi64_si128(lane, k, 0x11)), next);
+}
+
+__attribute__((target("pclmul,sse4.1"))) std::uint32_t MultiplyFolding(std::uint32_t a, std::uint32_t b) {
+    const __m128i product =
+        _mm_clmulepi64_si128(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)), 0x00);
+    return Reduce(static_cast<std::uint64_t>(_mm_cvtsi128_si64(product)) << 1);
 }
 
 // Folds `n` bytes (at least 64, a whole number of 16-byte blocks) into the register `c`:
@@ -93,8 +133,8 @@ __attribute__((target("pclmul,sse4.1"))) std::uint32_t FoldUpdate(std::uint32_t 
 
 namespace crc32_detail {
 
-std::uint32_t ByTable(std::string_view bytes) {
-    return TableUpdate(0xFFFFFFFFu, Bytes(bytes), bytes.size()) ^ 0xFFFFFFFFu;
+std::uint32_t ByTable(std::string_view bytes, std::uint32_t before) {
+    return TableUpdate(~before, Bytes(bytes), bytes.size()) ^ 0xFFFFFFFFu;
 }
 
 bool HasFolding() {
@@ -110,24 +150,52 @@ bool HasFolding() {
 #endif
 }
 
-std::uint32_t ByFolding(std::string_view bytes) {
+std::uint32_t ByFolding(std::string_view bytes, std::uint32_t before) {
 #ifdef HV_CRC32_FOLDING
     const unsigned char* p = Bytes(bytes);
     const std::size_t n = bytes.size();
-    if (n < kFoldMinimum) return ByTable(bytes);
+    if (n < kFoldMinimum) return ByTable(bytes, before);
     const std::size_t blocks = n & ~std::size_t{15};
-    const std::uint32_t c = FoldUpdate(0xFFFFFFFFu, p, blocks);
+    const std::uint32_t c = FoldUpdate(~before, p, blocks);
     return TableUpdate(c, p + blocks, n - blocks) ^ 0xFFFFFFFFu;
 #else
-    return ByTable(bytes);
+    return ByTable(bytes, before);
+#endif
+}
+
+std::uint32_t MultiplyByTable(std::uint32_t a, std::uint32_t b) { return MultiplySoftware(a, b); }
+
+std::uint32_t MultiplyByFolding(std::uint32_t a, std::uint32_t b) {
+#ifdef HV_CRC32_FOLDING
+    return MultiplyFolding(a, b);
+#else
+    return MultiplySoftware(a, b);
 #endif
 }
 
 }  // namespace crc32_detail
 
-std::uint32_t Crc32(std::string_view bytes) {
+namespace {
+const bool& Folding() {
     static const bool folding = crc32_detail::HasFolding();
-    return folding ? crc32_detail::ByFolding(bytes) : crc32_detail::ByTable(bytes);
+    return folding;
+}
+}  // namespace
+
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t before) {
+    return Folding() ? crc32_detail::ByFolding(bytes, before) : crc32_detail::ByTable(bytes, before);
+}
+
+std::uint32_t Crc32Combine(std::uint32_t crcA, std::uint32_t crcB, std::size_t lengthB) {
+    // crc(a + b) = crc(a) x^(8 len b) + crc(b): the ones the checksum starts from cancel.
+    const bool folding = Folding();
+    const auto multiply = [folding](std::uint32_t a, std::uint32_t b) {
+        return folding ? crc32_detail::MultiplyByFolding(a, b) : crc32_detail::MultiplyByTable(a, b);
+    };
+    std::uint32_t shifted = crcA;
+    for (std::size_t k = 3, n = lengthB; n != 0; n >>= 1, ++k)
+        if (n & 1) shifted = multiply(kPowers[k], shifted);
+    return shifted ^ crcB;
 }
 
 }  // namespace hv

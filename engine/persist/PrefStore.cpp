@@ -353,9 +353,20 @@ std::size_t LineSizeEstimate(const std::string& key, const PrefStore::Value& val
     return key.size() + kLineExtra + (text ? text->size() : 0);
 }
 
+// The checksum field and newline that close every entry line.
+constexpr std::size_t kLineEnd = 1 + 8 + 1;
+
+// The checksum of the file so far, carried past one more line whose own checksum is known:
+// combined with it, so the bytes are read only once, for the line's checksum; the ten bytes
+// closing the line are taken as they are.
+std::uint32_t CarryPastLine(std::uint32_t fileCrc, std::string_view line, std::uint32_t lineCrc) {
+    const std::string_view end = line.substr(line.size() - kLineEnd);
+    return Crc32(end, Crc32Combine(fileCrc, lineCrc, line.size() - kLineEnd));
+}
+
 // One entry's line, appended to the file's text: written once, straight into place, its
-// checksum taken over the bytes where they already stand.
-void AppendLine(std::string& out, const std::string& key, const PrefStore::Value& value) {
+// checksum taken over the bytes where they already stand. Returns that checksum.
+std::uint32_t AppendLine(std::string& out, const std::string& key, const PrefStore::Value& value) {
     const std::size_t lineStart = out.size();
     char number[64];
     if (const int* i = std::get_if<int>(&value)) {
@@ -374,13 +385,14 @@ void AppendLine(std::string& out, const std::string& key, const PrefStore::Value
         out += ' ';
         AppendEscaped(out, std::get<std::string>(value));
     }
-    AppendCrcField(out, Crc32(std::string_view(out).substr(lineStart)));
+    const std::uint32_t crc = Crc32(std::string_view(out).substr(lineStart));
+    AppendCrcField(out, crc);
     out += '\n';
+    return crc;
 }
 
-// The closing line: the entry count and the checksum of everything before it.
-void AppendEnd(std::string& out, std::size_t entries) {
-    const std::uint32_t crc = Crc32(out);
+// The closing line: the entry count and `crc`, the checksum of everything before it.
+void AppendEnd(std::string& out, std::size_t entries, std::uint32_t crc) {
     char number[32];
     out += "end ";
     out.append(number, std::to_chars(number, number + sizeof number, entries).ptr);
@@ -398,8 +410,13 @@ std::string PrefStore::Serialize(const std::map<std::string, Value>& values) {
     std::string out;
     out.reserve(size + size / 64);
     out += kHeader;
-    for (const auto& [key, value] : values) AppendLine(out, key, value);
-    AppendEnd(out, values.size());
+    std::uint32_t fileCrc = Crc32(kHeader);
+    for (const auto& [key, value] : values) {
+        const std::size_t lineStart = out.size();
+        const std::uint32_t lineCrc = AppendLine(out, key, value);
+        fileCrc = CarryPastLine(fileCrc, std::string_view(out).substr(lineStart), lineCrc);
+    }
+    AppendEnd(out, values.size(), fileCrc);
     return out;
 }
 
@@ -414,6 +431,7 @@ void PrefStore::SerializeKeepingLines() {
     std::string out;
     out.reserve(size + size / 64);
     out += kHeader;
+    std::uint32_t fileCrc = Crc32(kHeader);
     // Both maps are in key order, and every kept line is of a key still held: one walk
     // pairs them.
     auto kept = lines_.begin();
@@ -421,17 +439,20 @@ void PrefStore::SerializeKeepingLines() {
         while (kept != lines_.end() && kept->first < key) kept = lines_.erase(kept);
         const std::size_t lineStart = out.size();
         if (kept != lines_.end() && kept->first == key) {
-            out.append(file_, kept->second.offset, kept->second.size);
-            kept->second.offset = lineStart;
+            Line& line = kept->second;
+            out.append(file_, line.offset, line.size);
+            line.offset = lineStart;
+            fileCrc = CarryPastLine(fileCrc, std::string_view(out).substr(lineStart), line.crc);
             ++kept;
             continue;
         }
-        AppendLine(out, key, value);
-        if (const std::size_t lineSize = out.size() - lineStart; lineSize >= kKeptLineBytes)
-            lines_.emplace_hint(kept, key, Line{lineStart, lineSize});
+        const std::uint32_t lineCrc = AppendLine(out, key, value);
+        const std::string_view written = std::string_view(out).substr(lineStart);
+        fileCrc = CarryPastLine(fileCrc, written, lineCrc);
+        if (written.size() >= kKeptLineBytes) lines_.emplace_hint(kept, key, Line{lineStart, written.size(), lineCrc});
     }
     lines_.erase(kept, lines_.end());
-    AppendEnd(out, values_.size());
+    AppendEnd(out, values_.size(), fileCrc);
     file_ = std::move(out);
 }
 

@@ -130,6 +130,7 @@ private:
     // this build writes it.
     struct Line {
         std::size_t offset, size;
+        std::uint32_t crc;  // of the line up to the space before its checksum field
     };
     std::string file_;
     std::map<std::string, Line> lines_;

@@ -73,5 +73,37 @@ TEST(Crc32Test, EveryWayAgreesOnUniformRuns) {
         }
 }
 
+// A checksum carried on over the next bytes, and one made of two checksums and a length,
+// equal the checksum of the joined bytes, wherever they are split (empty halves too).
+TEST(Crc32Test, ChecksumsOfTwoRunsMakeTheChecksumOfBoth) {
+    std::mt19937 random(7);
+    std::string bytes(70000, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    for (std::size_t total : {0u, 1u, 9u, 64u, 100u, 4097u, 70000u}) {
+        const std::string_view whole(bytes.data(), total);
+        const std::uint32_t expected = BitwiseCrc32(whole);
+        for (std::size_t cut : {std::size_t{0}, total / 3, total / 2, total > 0 ? total - 1 : 0, total}) {
+            const std::string_view a = whole.substr(0, cut), b = whole.substr(cut);
+            EXPECT_EQ(Crc32(b, Crc32(a)), expected) << total << " cut at " << cut;
+            EXPECT_EQ(crc32_detail::ByTable(b, crc32_detail::ByTable(a)), expected) << total << " cut at " << cut;
+            EXPECT_EQ(Crc32Combine(Crc32(a), Crc32(b), b.size()), expected) << total << " cut at " << cut;
+        }
+    }
+}
+
+// Both ways of multiplying agree, on random values and on the edges (zero, one, x^31).
+TEST(Crc32Test, BothWaysOfMultiplyingAgree) {
+    if (!crc32_detail::HasFolding()) GTEST_SKIP() << "no carry-less multiplication here";
+    std::mt19937 random(11);
+    std::vector<std::uint32_t> values = {0u, 1u, 0x80000000u, 0xFFFFFFFFu, 0x40000000u};
+    for (int i = 0; i < 2000; ++i) values.push_back(static_cast<std::uint32_t>(random()));
+    for (std::size_t i = 0; i + 1 < values.size(); ++i)
+        ASSERT_EQ(crc32_detail::MultiplyByFolding(values[i], values[i + 1]),
+                  crc32_detail::MultiplyByTable(values[i], values[i + 1]))
+            << values[i] << " " << values[i + 1];
+    // x^0 is the top bit: multiplying by it changes nothing.
+    EXPECT_EQ(crc32_detail::MultiplyByTable(0x12345678u, 0x80000000u), 0x12345678u);
+}
+
 }  // namespace
 }  // namespace hv
