@@ -1,17 +1,21 @@
 #include "engine/core/Engine.h"
 
+#include <atomic>
+
 #include "engine/core/Log.h"
 
 namespace hv {
 
 namespace {
 Engine* gCurrent = nullptr;
-}
+std::atomic<std::uint64_t> gNextSerial{1};
+}  // namespace
 
 Engine* Engine::Current() { return gCurrent; }
 
 Engine::Engine(std::unique_ptr<WallClock> clock, std::unique_ptr<PrefStore> prefs, EngineOptions options)
-    : clock_(std::move(clock)),
+    : serial_(gNextSerial++),
+      clock_(std::move(clock)),
       prefs_(std::move(prefs)),
       tweens_(std::make_unique<TweenManager>()),
       haptics_(std::make_unique<LogHaptics>()),

@@ -48,6 +48,10 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     static Engine* Current();
+    // A number no other engine of this process had, so that what is kept for one engine
+    // (a reopened game builds a new one, perhaps at the same address) is never taken for
+    // the next one's.
+    std::uint64_t serial() const { return serial_; }
 
     GameTime& time() { return time_; }
     WallClock& clock() { return *clock_; }
@@ -90,6 +94,7 @@ public:
 private:
     void SwitchTo(const std::string& name);
 
+    std::uint64_t serial_;
     std::unique_ptr<WallClock> clock_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<TweenManager> tweens_;

@@ -11,7 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Log.h"
+#include "engine/persist/Crc32.h"
 
 // File format, one record per line, every line ending in '\n':
 //
@@ -37,40 +42,13 @@ constexpr std::string_view kHeader = "hearthvale-prefs 1\n";
 // whole would only let a damaged file exhaust memory.
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
-// Eight tables, so the CRC takes eight bytes a step: every save runs it twice over the
-// whole store (once per line, once for the closing line). Table k gives the CRC of a byte
-// followed by k zero bytes.
-using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
-constexpr CrcTables MakeCrcTables() {
-    CrcTables t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[0][i] = c;
-    }
-    for (std::size_t k = 1; k < 8; ++k)
-        for (std::uint32_t i = 0; i < 256; ++i) t[k][i] = t[0][t[k - 1][i] & 0xFF] ^ (t[k - 1][i] >> 8);
-    return t;
-}
-constexpr CrcTables kCrc = MakeCrcTables();
-
-std::uint32_t Crc32(std::string_view bytes) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t n = bytes.size();
-    for (; n >= 8; n -= 8, p += 8) {
-        const std::uint32_t lo = c ^ (std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-                                      std::uint32_t{p[3]} << 24);
-        c = kCrc[7][lo & 0xFF] ^ kCrc[6][(lo >> 8) & 0xFF] ^ kCrc[5][(lo >> 16) & 0xFF] ^ kCrc[4][lo >> 24] ^
-            kCrc[3][p[4]] ^ kCrc[2][p[5]] ^ kCrc[1][p[6]] ^ kCrc[0][p[7]];
-    }
-    for (; n > 0; --n, ++p) c = kCrc[0][(c ^ *p) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-void AppendHex8(std::string& out, std::uint32_t v) {
+// A space and the eight hex digits of a checksum, appended in one piece.
+void AppendCrcField(std::string& out, std::uint32_t v) {
     static constexpr char kDigits[] = "0123456789abcdef";
-    for (int shift = 28; shift >= 0; shift -= 4) out.push_back(kDigits[(v >> shift) & 0xF]);
+    char field[9];
+    field[0] = ' ';
+    for (int k = 0; k < 8; ++k) field[1 + k] = kDigits[(v >> (28 - 4 * k)) & 0xF];
+    out.append(field, sizeof field);
 }
 
 int HexDigit(char c) {
@@ -99,8 +77,25 @@ bool AnyNeedsEscape(const unsigned char* p) {
     return (((w - 0x21 * kOnes) & ~w & kHighs) | zeroByte(w ^ (0x7F * kOnes)) | zeroByte(w ^ ('\\' * kOnes))) != 0;
 }
 
-// The first byte at or after `i` that needs escaping, or `n`.
+// The first byte at or after `i` that needs escaping, or `n`. Where the processor has
+// 16-byte vectors (every x86-64 does), sixty-four bytes are passed over a step while none
+// needs escaping, and the first that does is found from the mask of its sixteen.
 std::size_t NextToEscape(const unsigned char* bytes, std::size_t i, std::size_t n) {
+#ifdef __SSE2__
+    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F), backslash = _mm_set1_epi8('\\');
+    const auto hits = [&](std::size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        // min(v, 0x20) == v is the unsigned v <= 0x20, which SSE2 has no compare for.
+        return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, space), v),
+                            _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, backslash)));
+    };
+    for (; i + 64 <= n; i += 64)
+        if (_mm_movemask_epi8(
+                _mm_or_si128(_mm_or_si128(hits(i), hits(i + 16)), _mm_or_si128(hits(i + 32), hits(i + 48)))))
+            break;
+    for (; i + 16 <= n; i += 16)
+        if (const int mask = _mm_movemask_epi8(hits(i))) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+#endif
     while (i + 8 <= n && !AnyNeedsEscape(bytes + i)) i += 8;
     while (i < n && !kNeedsEscape[bytes[i]]) ++i;
     return i;
@@ -347,43 +342,118 @@ PrefStore::Parsed PrefStore::Parse(std::string_view bytes) {
     return result;
 }
 
-std::string PrefStore::Serialize(const std::map<std::string, Value>& values) {
-    std::string out(kHeader);
-    std::string line;
-    for (const auto& [key, value] : values) {
-        line.clear();
-        char number[64];
-        if (const int* i = std::get_if<int>(&value)) {
-            line += "i ";
-            AppendEscaped(line, key);
-            auto r = std::to_chars(number, number + sizeof number, *i);
-            line += ' ';
-            line.append(number, r.ptr);
-        } else if (const float* f = std::get_if<float>(&value)) {
-            line += "f ";
-            AppendEscaped(line, key);
-            auto r = std::to_chars(number, number + sizeof number, *f);
-            line += ' ';
-            line.append(number, r.ptr);
-        } else {
-            line += "s ";
-            AppendEscaped(line, key);
-            line += ' ';
-            AppendEscaped(line, std::get<std::string>(value));
-        }
-        std::uint32_t crc = Crc32(line);
-        out += line;
+namespace {
+
+// Space for a line's text beyond its key and value: the kind and its space, the space and
+// the number (at most a float's shortest text), the checksum field and the newline.
+constexpr std::size_t kLineExtra = 2 + 1 + 16 + 9 + 1;
+
+std::size_t LineSizeEstimate(const std::string& key, const PrefStore::Value& value) {
+    const std::string* text = std::get_if<std::string>(&value);
+    return key.size() + kLineExtra + (text ? text->size() : 0);
+}
+
+// The checksum field and newline that close every entry line.
+constexpr std::size_t kLineEnd = 1 + 8 + 1;
+
+// The checksum of the file so far, carried past one more line whose own checksum is known:
+// combined with it, so the bytes are read only once, for the line's checksum; the ten bytes
+// closing the line are taken as they are.
+std::uint32_t CarryPastLine(std::uint32_t fileCrc, std::string_view line, std::uint32_t lineCrc) {
+    const std::string_view end = line.substr(line.size() - kLineEnd);
+    return Crc32(end, Crc32Combine(fileCrc, lineCrc, line.size() - kLineEnd));
+}
+
+// One entry's line, appended to the file's text: written once, straight into place, its
+// checksum taken over the bytes where they already stand. Returns that checksum.
+std::uint32_t AppendLine(std::string& out, const std::string& key, const PrefStore::Value& value) {
+    const std::size_t lineStart = out.size();
+    char number[64];
+    if (const int* i = std::get_if<int>(&value)) {
+        out += "i ";
+        AppendEscaped(out, key);
         out += ' ';
-        AppendHex8(out, crc);
-        out += '\n';
+        out.append(number, std::to_chars(number, number + sizeof number, *i).ptr);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        out += "f ";
+        AppendEscaped(out, key);
+        out += ' ';
+        out.append(number, std::to_chars(number, number + sizeof number, *f).ptr);
+    } else {
+        out += "s ";
+        AppendEscaped(out, key);
+        out += ' ';
+        AppendEscaped(out, std::get<std::string>(value));
     }
-    std::uint32_t crc = Crc32(out);
-    out += "end ";
-    out += std::to_string(values.size());
-    out += ' ';
-    AppendHex8(out, crc);
+    const std::uint32_t crc = Crc32(std::string_view(out).substr(lineStart));
+    AppendCrcField(out, crc);
     out += '\n';
+    return crc;
+}
+
+// The closing line: the entry count and `crc`, the checksum of everything before it.
+void AppendEnd(std::string& out, std::size_t entries, std::uint32_t crc) {
+    char number[32];
+    out += "end ";
+    out.append(number, std::to_chars(number, number + sizeof number, entries).ptr);
+    AppendCrcField(out, crc);
+    out += '\n';
+}
+
+}  // namespace
+
+std::string PrefStore::Serialize(const std::map<std::string, Value>& values) {
+    // The size is known but for escapes (rare: a slot set's record holds none) and numbers,
+    // so the text is reserved once instead of being copied at each doubling.
+    std::size_t size = kHeader.size() + 32;
+    for (const auto& [key, value] : values) size += LineSizeEstimate(key, value);
+    std::string out;
+    out.reserve(size + size / 64);
+    out += kHeader;
+    std::uint32_t fileCrc = Crc32(kHeader);
+    for (const auto& [key, value] : values) {
+        const std::size_t lineStart = out.size();
+        const std::uint32_t lineCrc = AppendLine(out, key, value);
+        fileCrc = CarryPastLine(fileCrc, std::string_view(out).substr(lineStart), lineCrc);
+    }
+    AppendEnd(out, values.size(), fileCrc);
     return out;
+}
+
+// Lines shorter than this are written anew at every flush: a short line costs less to
+// write than to keep (an allocation and a copy of its key). The long ones, a slot set's
+// record of a few kilobytes, are what a flush would spend its time on.
+constexpr std::size_t kKeptLineBytes = 256;
+
+void PrefStore::SerializeKeepingLines() {
+    std::size_t size = kHeader.size() + 32;
+    for (const auto& [key, value] : values_) size += LineSizeEstimate(key, value);
+    std::string out;
+    out.reserve(size + size / 64);
+    out += kHeader;
+    std::uint32_t fileCrc = Crc32(kHeader);
+    // Both maps are in key order, and every kept line is of a key still held: one walk
+    // pairs them.
+    auto kept = lines_.begin();
+    for (const auto& [key, value] : values_) {
+        while (kept != lines_.end() && kept->first < key) kept = lines_.erase(kept);
+        const std::size_t lineStart = out.size();
+        if (kept != lines_.end() && kept->first == key) {
+            Line& line = kept->second;
+            out.append(file_, line.offset, line.size);
+            line.offset = lineStart;
+            fileCrc = CarryPastLine(fileCrc, std::string_view(out).substr(lineStart), line.crc);
+            ++kept;
+            continue;
+        }
+        const std::uint32_t lineCrc = AppendLine(out, key, value);
+        const std::string_view written = std::string_view(out).substr(lineStart);
+        fileCrc = CarryPastLine(fileCrc, written, lineCrc);
+        if (written.size() >= kKeptLineBytes) lines_.emplace_hint(kept, key, Line{lineStart, written.size(), lineCrc});
+    }
+    lines_.erase(kept, lines_.end());
+    AppendEnd(out, values_.size(), fileCrc);
+    file_ = std::move(out);
 }
 
 PrefStore::PrefStore(std::filesystem::path folder) : folder_(std::move(folder)) {
@@ -521,6 +591,7 @@ void PrefStore::SetInt(const std::string& key, int value) {
     auto it = values_.find(key);
     if (it != values_.end() && SameValue(it->second, v)) return;
     values_.insert_or_assign(key, std::move(v));
+    lines_.erase(key);
     MarkChanged();
 }
 
@@ -530,27 +601,39 @@ void PrefStore::SetFloat(const std::string& key, float value) {
     auto it = values_.find(key);
     if (it != values_.end() && SameValue(it->second, v)) return;
     values_.insert_or_assign(key, std::move(v));
+    lines_.erase(key);
     MarkChanged();
 }
 
 void PrefStore::SetString(const std::string& key, const std::string& value) {
-    Value v{value};
+    // Compared before anything is copied: a slot set's record of a few kilobytes is saved
+    // again at every save of the board, mostly unchanged. A changed text is copied into the
+    // one already held, in the room it has.
     std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    if (it != values_.end() && SameValue(it->second, v)) return;
-    values_.insert_or_assign(key, std::move(v));
+    auto it = values_.lower_bound(key);
+    if (it == values_.end() || it->first != key) {
+        values_.emplace_hint(it, key, value);
+    } else {
+        const std::string* held = std::get_if<std::string>(&it->second);
+        if (held && *held == value) return;
+        it->second = value;
+    }
+    lines_.erase(key);
     MarkChanged();
 }
 
 void PrefStore::DeleteKey(const std::string& key) {
     std::lock_guard lock(mutex_);
-    if (values_.erase(key) != 0) MarkChanged();
+    if (values_.erase(key) == 0) return;
+    lines_.erase(key);
+    MarkChanged();
 }
 
 void PrefStore::DeleteAll() {
     std::lock_guard lock(mutex_);
     if (values_.empty()) return;
     values_.clear();
+    lines_.clear();
     MarkChanged();
 }
 
@@ -564,7 +647,6 @@ bool PrefStore::Flush() {
         ++flushCount_;
         return true;
     }
-    std::string bytes;
     std::uint64_t changes;
     {
         std::lock_guard lock(mutex_);
@@ -573,10 +655,10 @@ bool PrefStore::Flush() {
             ++flushCount_;
             return true;
         }
-        bytes = Serialize(values_);
+        SerializeKeepingLines();
     }
     std::string error;
-    if (!WriteFile(bytes, &error)) {
+    if (!WriteFile(file_, &error)) {
         std::lock_guard lock(mutex_);
         // Once per run of failures: a full disk must not fill the log at every save.
         if (failing_.empty()) Log::Write("PrefStore: cannot save " + filePath().string() + ": " + error);

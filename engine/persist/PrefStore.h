@@ -113,11 +113,27 @@ public:
 
 private:
     void Load();
+    // Makes file_ Serialize(values_), with the long lines of entries unchanged since the
+    // last flush copied from the previous file_ rather than written anew (a save rewrites
+    // every line, and between two flushes most of a store stays as it was). Under both
+    // mutexes.
+    void SerializeKeepingLines();
     bool WriteFile(const std::string& bytes, std::string* error);
     void MarkChanged() { ++changes_; }
 
     std::filesystem::path folder_;
     std::map<std::string, Value> values_;
+    // The text of the last file made (guarded by flushMutex_), and where in it the line of
+    // each long entry stands (guarded by mutex_): a change of the entry drops its place.
+    // Only lines written here are kept, never ones read from a file, which may have been
+    // written differently (an int with a leading zero) and must be written anew the way
+    // this build writes it.
+    struct Line {
+        std::size_t offset, size;
+        std::uint32_t crc;  // of the line up to the space before its checksum field
+    };
+    std::string file_;
+    std::map<std::string, Line> lines_;
     std::atomic<std::uint64_t> flushCount_ = 0;
     std::atomic<std::uint64_t> writeCount_ = 0;
     std::atomic<bool> flushRequested_ = false;

@@ -32,9 +32,7 @@ void AdsManagerWrapper::Awake() {
         adaptiveSize = AdSize::FullWidthAdaptive(std::clamp(shortSide * 15 / 100, 50, 90));
     }
     if (!sdk) {
-        Engine* e = Engine::Current();
-        sdk = std::make_shared<LocalAdNetwork>(
-            ServiceSettings::Load(e ? e->prefs().folder() : std::filesystem::path{}).ads);
+        sdk = std::make_shared<LocalAdNetwork>(ServiceSettings::ForCurrentGame().ads);
     }
     HandSdkToKinds();
 }

@@ -2,7 +2,28 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace hv {
+
+namespace {
+
+// The worker's calls run only while the game thread waits for them in AdvanceTo, so the
+// two threads take turns and never allocate at the same time. The C library would
+// otherwise give the worker a heap of its own at its first allocation: 128 MB of address
+// space reserved, trimmed to alignment and mapped in, paid at the first frame of every
+// start. One heap for the process (the setting is the process's, and its only other
+// thread, a remote-values download, allocates little) costs nothing in contention here.
+void ShareTheHeapWithWorkers() {
+#ifdef __GLIBC__
+    static const bool once = [] { return mallopt(M_ARENA_MAX, 1) == 1; }();
+    (void)once;
+#endif
+}
+
+}  // namespace
 
 CallbackThread::CallbackThread() = default;
 
@@ -24,7 +45,10 @@ void CallbackThread::Post(std::function<void()> fn, double dueSeconds) {
         // Most runs never post a call (no ad is shown), so the worker starts with the first
         // one. It waits for the lock until this post is complete, and calls run only while
         // AdvanceTo waits for them, so when it starts changes nothing about when they run.
-        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        if (!thread_.joinable()) {
+            ShareTheHeapWithWorkers();
+            thread_ = std::thread([this] { Run(); });
+        }
     }
     wake_.notify_all();
 }

@@ -16,7 +16,7 @@ namespace {
 std::shared_ptr<EventLogFile> FileFor(const std::string& service) {
     Engine* e = Engine::Current();
     std::filesystem::path folder = e ? e->prefs().folder() : std::filesystem::path{};
-    AnalyticsSettings s = ServiceSettings::Load(folder).analytics;
+    AnalyticsSettings s = ServiceSettings::ForCurrentGame().analytics;
     return std::make_shared<EventLogFile>(folder.empty() ? folder : folder / ("analytics-" + service + ".jsonl"),
                                           s.maxFileBytes, s.keepFiles);
 }

@@ -1,7 +1,12 @@
 #include "game/services/EventLogFile.h"
 
-#include <fstream>
+#include <cerrno>
+#include <string_view>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -25,11 +30,34 @@ void EventLogFile::Append(const std::string& service, const std::string& name,
     std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 
     std::lock_guard<std::mutex> lock(mutex_);
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path_, ec);
-    if (!ec && static_cast<std::int64_t>(size + text.size()) > maxBytes_) Rotate();
-    std::ofstream out(path_, std::ios::binary | std::ios::app);
-    out << text;
+    // The file's size is read from the file once it is open, and the line goes in with one
+    // write at the end. A file that is not there yet is made, never rotated first; one that
+    // is there but cannot be opened is measured by its name, and rotated away when full.
+    int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    std::int64_t size = -1;  // unknown: not rotated
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0) size = st.st_size;
+    } else if (errno != ENOENT) {
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(path_, ec);
+        if (!ec) size = static_cast<std::int64_t>(bytes);
+    }
+    if (size >= 0 && size + static_cast<std::int64_t>(text.size()) > maxBytes_) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        Rotate();
+    }
+    if (fd < 0) fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    ::close(fd);
 }
 
 void EventLogFile::Rotate() {

@@ -47,7 +47,7 @@ void LocalNotificationService::Awake() {
                        "); starting with an empty schedule");
     }
     bool realClock = e && dynamic_cast<SystemClock*>(&e->clock()) != nullptr;
-    if (!display && realClock && !folder.empty() && ServiceSettings::Load(folder).notifications.desktop) {
+    if (!display && realClock && !folder.empty() && ServiceSettings::ForCurrentGame().notifications.desktop) {
         desktop_ = std::make_unique<DesktopNotifier>();
         if (desktop_->available()) {
             DesktopNotifier* d = desktop_.get();

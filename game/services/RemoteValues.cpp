@@ -64,7 +64,7 @@ void RemoteValues::iniliaze() {
     if (!service) {
         Engine* e = Engine::Current();
         std::filesystem::path folder = e ? e->prefs().folder() : std::filesystem::path{};
-        service = std::make_shared<UrlRemoteConfig>(ServiceSettings::Load(folder).remoteValues, folder);
+        service = std::make_shared<UrlRemoteConfig>(ServiceSettings::ForCurrentGame().remoteValues, folder);
     }
     defaults = {{"AdDelay", AdDelay}, {"FirstAdLvl", FirstAdLvl}, {"FreeThrowerCharge", FreeThrowerChargeValue}};
     service->SetDefaults(defaults);

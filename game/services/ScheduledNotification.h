@@ -46,6 +46,9 @@ struct NotificationSchedule {
     static bool Read(const std::filesystem::path& folder, NotificationSchedule& out, std::string* error);
     // Written atomically (temporary file renamed over the old one). False when the disk refused.
     bool Write(const std::filesystem::path& folder) const;
+    // The file's text (without its closing newline): the JSON document indented by two,
+    // members in field order.
+    std::string ToText() const;
 };
 
 }  // namespace hv

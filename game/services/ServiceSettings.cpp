@@ -3,11 +3,13 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonLimits.h"
 
@@ -135,6 +137,24 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& folder) {
         return {};
     }
     return Parse(text);
+}
+
+ServiceSettings ServiceSettings::ForCurrentGame() {
+    Engine* e = Engine::Current();
+    if (!e) return {};
+    struct Kept {
+        std::uint64_t engine = 0;  // no engine has serial 0
+        std::filesystem::path folder;
+        ServiceSettings settings;
+    };
+    static std::mutex mutex;
+    // Never destroyed, so nothing is left to do for it at exit.
+    static Kept* const kept = new Kept;
+    std::lock_guard<std::mutex> lock(mutex);
+    const std::filesystem::path& folder = e->prefs().folder();
+    if (kept->engine != e->serial() || kept->folder.native() != folder.native())
+        *kept = {e->serial(), folder, Load(folder)};
+    return kept->settings;
 }
 
 }  // namespace hv

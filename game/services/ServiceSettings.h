@@ -44,6 +44,11 @@ struct ServiceSettings {
 
     // Reads `folder`/settings.json. An empty folder (a store kept in memory) gives defaults.
     static ServiceSettings Load(const std::filesystem::path& folder);
+    // The settings of the running game (the folder of Engine::Current()'s store), read
+    // once per engine: every service of a start asks for its part, and one look at the
+    // folder (and one report of a file that cannot be read) serves them all. A new engine
+    // (the next start) reads the file again. No engine: the defaults.
+    static ServiceSettings ForCurrentGame();
     // The same rules on a document already in memory, for tests and tools.
     static ServiceSettings Parse(const std::string& text);
 };

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/persist/Crc32.h"
 
 namespace hv {
 namespace {
@@ -112,14 +114,16 @@ TEST_F(PrefStoreTest, OddKeysAndTextsRoundTripThroughTheDisk) {
     EXPECT_EQ(Log::Count(), 0u);
 }
 
-// The writer and reader take eight bytes at a time where none needs escaping: every byte
-// value, at every place of a word and in the tail after the last whole word, still goes
+// The writer and reader pass over sixty-four bytes at a time, then sixteen (eight where
+// the processor has no vectors) where none needs escaping: every byte value, at every
+// place of each size of block and in the tail after the last whole one, still goes
 // through the disk and comes back.
 TEST_F(PrefStoreTest, EveryByteAtEveryPlaceOfAWordRoundTrips) {
+    constexpr std::size_t kLength = 64 + 16 + 8 + 3;
     std::vector<std::string> texts;
     for (int b = 0; b < 256; ++b)
-        for (std::size_t at = 0; at < 19; ++at) {
-            std::string t(19, 'a');
+        for (std::size_t at = 0; at < kLength; ++at) {
+            std::string t(kLength, 'a');
             t[at] = static_cast<char>(b);
             texts.push_back(t);
         }
@@ -131,7 +135,7 @@ TEST_F(PrefStoreTest, EveryByteAtEveryPlaceOfAWordRoundTrips) {
     PrefStore reopened(dir_);
     for (std::size_t i = 0; i < texts.size(); ++i)
         ASSERT_EQ(reopened.GetString("k" + std::to_string(i), "missing"), texts[i])
-            << "byte " << i / 19 << " at " << i % 19;
+            << "byte " << i / kLength << " at " << i % kLength;
     EXPECT_EQ(Log::Count(), 0u);
 }
 
@@ -597,6 +601,8 @@ TEST_F(PrefStoreTest, OnlyARealChangeIsWritten) {
     const std::vector<std::function<void(PrefStore&)>> changes = {
         [](PrefStore& s) { s.SetInt("coins", 21); },
         [](PrefStore& s) { s.SetFloat("coins", 21); },  // same number, another kind
+        [](PrefStore& s) { s.SetString("coins", "21"); },
+        [](PrefStore& s) { s.SetString("coins", "2"); },  // a shorter text in the room of the longer
         [](PrefStore& s) { s.SetFloat("volume", 0.0f); },
         [](PrefStore& s) { s.SetFloat("volume", -0.0f); },
         [](PrefStore& s) { s.DeleteKey("volume"); },
@@ -614,6 +620,50 @@ TEST_F(PrefStoreTest, OnlyARealChangeIsWritten) {
     store.DeleteAll();
     ASSERT_TRUE(store.Flush());
     EXPECT_EQ(store.writeCount(), changes.size() + 1);
+}
+
+// A flush copies the long lines of entries that did not change since the last one: whatever
+// changed in between (a value, its kind, a deletion, everything at once, keys before,
+// among and after the others) the file must be the whole store as it now is. A line read
+// from disk is never copied: this one holds an int written with a leading zero.
+TEST_F(PrefStoreTest, EachFlushWritesTheWholeStoreAsItNowIs) {
+    const std::string odd = "i padded 007";
+    const std::string body = "hearthvale-prefs 1\n" + odd + " " + [&] {
+        char crc[9];
+        std::snprintf(crc, sizeof crc, "%08x", Crc32(odd));
+        return std::string(crc);
+    }() + "\n";
+    char end[32];
+    std::snprintf(end, sizeof end, "end 1 %08x\n", Crc32(body));
+    WriteBytes(dir_ / "prefs.dat", body + end);
+    PrefStore store(dir_);
+    ASSERT_EQ(store.GetInt("padded"), 7);
+    const std::vector<std::function<void(PrefStore&)>> changes = {
+        [](PrefStore& s) {
+            for (int i = 0; i < 20; ++i) s.SetString("m" + std::to_string(i), std::string(300 + i, 'a' + i % 26));
+        },
+        [](PrefStore& s) {
+            s.SetString("m5", "shorter");
+            s.SetString("m3", std::string(400, 'z'));
+        },
+        [](PrefStore& s) { s.SetInt("a first", 1); },
+        [](PrefStore& s) { s.SetFloat("m7", 1.5f); },
+        [](PrefStore& s) { s.DeleteKey("m8"); },
+        [](PrefStore& s) { s.SetString("m8", "back"); },
+        [](PrefStore& s) {
+            s.DeleteKey("m0");
+            s.SetString("z last", "z");
+            s.SetInt("m10", 3);
+        },
+        [](PrefStore& s) { s.DeleteAll(); },
+        [](PrefStore& s) { s.SetString("m1", std::string(300, 'b')); },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i](store);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(ReadBytes(dir_ / "prefs.dat"), PrefStore::Serialize(store.values())) << "change " << i;
+    }
+    EXPECT_EQ(store.writeCount(), changes.size());
 }
 
 TEST_F(PrefStoreTest, RequestedFlushesWaitForTheCallAndMakeOne) {

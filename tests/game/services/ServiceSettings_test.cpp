@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace hv {
@@ -36,6 +38,31 @@ TEST(ServiceSettingsTest, ReadsGoodMembersAndReplacesBadOnes) {
     EXPECT_EQ(s.remoteValues.url, "file:///x");
     EXPECT_TRUE(Log::Contains("Service settings: ads.videoSeconds must be a number"));
     EXPECT_TRUE(Log::Contains("Service settings: notifications must be an object"));
+}
+
+// The services of one start share one reading of the file (a broken one is reported
+// once), and the next start reads it anew even when its engine takes the same place in
+// memory as the last one, as a reopened game's usually does.
+TEST(ServiceSettingsTest, TheRunningGameReadsTheFileOncePerEngine) {
+    auto dir = std::filesystem::temp_directory_path() / "hv-settings-per-engine";
+    std::filesystem::create_directories(dir);
+    const auto write = [&](const std::string& text) { std::ofstream(dir / ServiceSettings::kFileName) << text; };
+    EXPECT_EQ(ServiceSettings::ForCurrentGame().ads.loadSeconds, AdNetworkSettings{}.loadSeconds);  // no engine
+    write(R"({"ads": {"loadSeconds": 2, "videoSeconds": "long"}})");
+    {
+        Engine engine(std::make_unique<FakeClock>(), std::make_unique<PrefStore>(dir));
+        Log::Clear();
+        EXPECT_EQ(ServiceSettings::ForCurrentGame().ads.loadSeconds, 2);
+        write(R"({"ads": {"loadSeconds": 3}})");
+        EXPECT_EQ(ServiceSettings::ForCurrentGame().ads.loadSeconds, 2);
+        EXPECT_EQ(Log::Count(), 1u);
+    }
+    for (double expected : {3.0, 4.0}) {
+        Engine engine(std::make_unique<FakeClock>(), std::make_unique<PrefStore>(dir));
+        EXPECT_EQ(ServiceSettings::ForCurrentGame().ads.loadSeconds, expected);
+        write(R"({"ads": {"loadSeconds": 4}})");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
