@@ -684,63 +684,90 @@ std::filesystem::path CacheFile(const std::filesystem::path& contentDir, const C
     return CacheFileFor(Absolute(contentDir), OptionsText(options), options);
 }
 
-bool Read(const std::filesystem::path& contentDir, const std::filesystem::path& assetsDir,
-          const ContentLoadOptions& options, GameContent& out) {
-    if (options.cacheDir.empty()) return false;
+namespace {
+
+// A file mapped for reading, unmapped however the reading ends.
+class Mapping {
+public:
+    Mapping(int fd, std::size_t size) : size_(size) {
+        // Faulted in at once: the copy's pages come from the page cache in one go instead
+        // of a page fault per page of a buffer read into.
+        void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        data_ = p == MAP_FAILED ? nullptr : p;
+    }
+    ~Mapping() {
+        if (data_) ::munmap(data_, size_);
+    }
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+    bool ok() const { return data_ != nullptr; }
+    std::string_view bytes() const { return {static_cast<const char*>(data_), size_}; }
+
+private:
+    void* data_;
+    std::size_t size_;
+};
+
+bool ReadCopy(const std::filesystem::path& contentDir, const std::filesystem::path& assetsDir,
+              const ContentLoadOptions& options, GameContent& out) {
     const std::filesystem::path absoluteDir = Absolute(contentDir);
     const std::string optionsText = OptionsText(options);
     const std::filesystem::path file = CacheFileFor(absoluteDir, optionsText, options);
     const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-        static_cast<std::uint64_t>(st.st_size) > kMaxCacheBytes) {
-        ::close(fd);
-        return false;
-    }
-    const auto size = static_cast<std::size_t>(st.st_size);
-    // Mapped and faulted in at once: the copy's pages come from the page cache in one go
-    // instead of a page fault per page of a buffer read into.
-    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+                         static_cast<std::uint64_t>(st.st_size) <= kMaxCacheBytes;
+    const Mapping map(fd, regular ? static_cast<std::size_t>(st.st_size) : 0);
     ::close(fd);
-    if (map == MAP_FAILED) return false;
-    const std::string_view bytes(static_cast<const char*>(map), size);
+    if (!regular || !map.ok()) return false;
+    const std::string_view bytes = map.bytes();
 
-    bool used = false;
     const std::string head = Head(absoluteDir, optionsText);
-    if (bytes.substr(0, head.size()) == head) {
-        Reader r(bytes.substr(head.size()));
-        // The sources, each compared with what is on disk now.
-        std::size_t sources = 0;
-        r.Count(sources);
-        const FolderFd dir(contentDir);
-        bool same = r.ok() && dir.get() >= 0;
-        for (std::size_t i = 0; same && i < sources; ++i) {
-            std::string name;
-            Stamp saved, now;
-            r.Get(name);
-            r.Get(saved);
-            same = r.ok() && StampOf(dir.get(), assetsDir, name, now) && saved == now;
-        }
-        std::uint64_t length = 0, sum = 0;
-        r.Get(length);
-        r.Get(sum);
-        // The payload is all that follows, to the last byte.
-        const std::string_view payload = r.Rest();
-        if (same && r.ok() && payload.size() == length && Checksum(payload) == sum) {
-            GameContent decoded;
-            if (Decode(payload, decoded)) {
-                out = std::move(decoded);
-                used = true;
-            }
-        }
+    if (bytes.substr(0, head.size()) != head) return false;
+    Reader r(bytes.substr(head.size()));
+    // The sources, each compared with what is on disk now.
+    std::size_t sources = 0;
+    r.Count(sources);
+    const FolderFd dir(contentDir);
+    if (!r.ok() || dir.get() < 0) return false;
+    for (std::size_t i = 0; i < sources; ++i) {
+        std::string name;
+        Stamp saved, now;
+        r.Get(name);
+        r.Get(saved);
+        if (!r.ok() || !StampOf(dir.get(), assetsDir, name, now) || !(saved == now)) return false;
     }
-    ::munmap(map, size);
-    return used;
+    std::uint64_t length = 0, sum = 0;
+    r.Get(length);
+    r.Get(sum);
+    // The payload is all that follows, to the last byte.
+    const std::string_view payload = r.Rest();
+    if (!r.ok() || payload.size() != length || Checksum(payload) != sum) return false;
+    GameContent decoded;
+    if (!Decode(payload, decoded)) return false;
+    out = std::move(decoded);
+    return true;
 }
 
-void Write(const std::filesystem::path& contentDir, const std::filesystem::path& assetsDir,
-           const ContentLoadOptions& options, const std::vector<std::string>& files, const GameContent& content) {
+}  // namespace
+
+bool Read(const std::filesystem::path& contentDir, const std::filesystem::path& assetsDir,
+          const ContentLoadOptions& options, GameContent& out) {
+    if (options.cacheDir.empty()) return false;
+    // A copy that cannot be read for any reason, running out of memory included, is no
+    // copy: the files are read instead.
+    try {
+        return ReadCopy(contentDir, assetsDir, options, out);
+    } catch (...) {
+        return false;
+    }
+}
+
+namespace {
+
+void WriteCopy(const std::filesystem::path& contentDir, const std::filesystem::path& assetsDir,
+               const ContentLoadOptions& options, const std::vector<std::string>& files, const GameContent& content) {
     const std::filesystem::path file = CacheFile(contentDir, options);
     if (file.empty()) return;
     const FolderFd dir(contentDir);
@@ -791,6 +818,19 @@ void Write(const std::filesystem::path& contentDir, const std::filesystem::path&
     }
     if (::close(fd) != 0) written = false;
     if (!written || ::rename(temp.c_str(), file.c_str()) != 0) ::unlink(temp.c_str());
+}
+
+}  // namespace
+
+void Write(const std::filesystem::path& contentDir, const std::filesystem::path& assetsDir,
+           const ContentLoadOptions& options, const std::vector<std::string>& files, const GameContent& content) {
+    // The game starts as well without a copy: a failure to make one (out of memory while
+    // encoding, say) leaves the load as it was. Nothing is created before the last
+    // allocation, so there is nothing to clean up.
+    try {
+        WriteCopy(contentDir, assetsDir, options, files, content);
+    } catch (...) {
+    }
 }
 
 }  // namespace hv::content_cache
