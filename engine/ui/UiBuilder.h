@@ -42,14 +42,18 @@ public:
     Nodes Build(const UiLayout& layout, GameObject* parent);
 
 private:
+    // A node field waiting for every node to exist. Its place ("Header/Coins Text.font") is
+    // written out only for a message: the path is the nodes' table's own key, the kind
+    // name the layout's.
     struct Pending {
         Component* component;
         const UiField* field;
         const UiValue* value;
-        std::string where;
+        const std::string* path;
+        const std::string* kind;
     };
-    GameObject* BuildNode(const UiNode& node, GameObject* parent, const std::string& path, bool asTemplate,
-                          Nodes& nodes, std::vector<Pending>& pending);
+    GameObject* BuildNode(const UiNode& node, GameObject* parent, std::string path, bool asTemplate, Nodes& nodes,
+                          std::vector<Pending>& pending);
 
     Scene& scene_;
     const UiKinds& kinds_;

@@ -153,15 +153,24 @@ std::string UiField::Check(const UiValue& value) const {
     return "has an unknown field type";
 }
 
+namespace {
+// A layout names a field or kind for every value it sets, and most names of a kind differ
+// from the one asked for in length or first letter: those are passed over without a call
+// to compare the rest.
+bool SameName(const std::string& known, std::string_view asked) {
+    return known.size() == asked.size() && (asked.empty() || (known[0] == asked[0] && known == asked));
+}
+}  // namespace
+
 const UiField* UiKind::Field(std::string_view fieldName) const {
     for (const UiField& f : fields)
-        if (f.name == fieldName) return &f;
+        if (SameName(f.name, fieldName)) return &f;
     return nullptr;
 }
 
 const UiKind* UiKinds::Find(std::string_view name) const {
     for (const UiKind& k : kinds_)
-        if (k.name == name) return &k;
+        if (SameName(k.name, name)) return &k;
     return nullptr;
 }
 

@@ -42,7 +42,11 @@ struct UiField {
     // Node fields that point at a component: the target node must carry a component of
     // this type (a GameObject field takes any node).
     std::type_index nodeType = typeid(GameObject);
-    std::function<void(Component&, const UiValue&, const UiNodeResolver&)> bind;
+    // Writes the value into the component; false, leaving the component as it was, when
+    // the value does not have this field's shape (a node field also leaves it when the
+    // path names no node). For every field but a node field, false exactly when Check
+    // finds fault, so a builder can bind first and ask Check only for the message.
+    std::function<bool(Component&, const UiValue&, const UiNodeResolver&)> bind;
 
     // Empty when `value` has this field's shape, else what is wrong with it.
     std::string Check(const UiValue& value) const;
@@ -128,7 +132,9 @@ public:
         f.enumNames = names;
         f.bind = [m, names = std::move(names)](Component& c, const UiValue& v, const UiNodeResolver&) {
             int i = 0;
-            if (ui_value::ToEnum(v, names, i)) static_cast<T&>(c).*m = static_cast<E>(i);
+            if (!ui_value::ToEnum(v, names, i)) return false;
+            static_cast<T&>(c).*m = static_cast<E>(i);
+            return true;
         };
         kind_->fields.push_back(std::move(f));
         return *this;
@@ -141,14 +147,15 @@ public:
         f.type = UiFieldType::Node;
         f.nodeType = typeid(R);
         f.bind = [m](Component& c, const UiValue& v, const UiNodeResolver& resolve) {
-            std::string path;
-            if (!ui_value::ToText(v, path)) return;
-            GameObject* target = resolve(path);
-            if (!target) return;
+            const auto* path = std::get_if<std::string>(&v);
+            if (!path) return false;
+            GameObject* target = resolve(*path);
+            if (!target) return false;
             if constexpr (std::is_same_v<R, GameObject>)
                 static_cast<T&>(c).*m = target;
             else
                 static_cast<T&>(c).*m = target->GetComponent<R>();
+            return true;
         };
         kind_->fields.push_back(std::move(f));
         return *this;
@@ -159,10 +166,12 @@ public:
         f.type = UiFieldType::NodeList;
         f.bind = [m](Component& c, const UiValue& v, const UiNodeResolver& resolve) {
             const auto* paths = std::get_if<std::vector<std::string>>(&v);
-            if (!paths) return;
+            if (!paths) return false;
             auto& list = static_cast<T&>(c).*m;
             list.clear();
+            list.reserve(paths->size());
             for (const std::string& p : *paths) list.emplace_back(resolve(p));
+            return true;
         };
         kind_->fields.push_back(std::move(f));
         return *this;
@@ -176,7 +185,9 @@ private:
         f.type = type;
         f.bind = [m, read](Component& c, const UiValue& v, const UiNodeResolver&) {
             V value{};
-            if (read(v, value)) static_cast<T&>(c).*m = value;
+            if (!read(v, value)) return false;
+            static_cast<T&>(c).*m = std::move(value);
+            return true;
         };
         kind_->fields.push_back(std::move(f));
         return *this;

@@ -119,10 +119,11 @@ TEST(UiBuilder, WhatCannotBeBuiltIsLeftOutWithALogLine) {
     TestEngine t;
     const UiKinds kinds = TestKinds();
     UiLayout layout;
-    layout.nodes = {
-        Node("Panel", {{"Gadget", {}},
-                       {"Image", {{"size", std::vector<double>{1}}, {"sizzle", 3.0}}},
-                       {"Badge", {{"label", std::string("Panel/Nowhere")}, {"glow", std::string("Panel")}}}})};
+    layout.nodes = {Node("Panel",
+                         {{"Gadget", {}},
+                          {"Image", {{"size", std::vector<double>{1}}, {"sizzle", 3.0}}},
+                          {"Badge", {{"label", std::string("Panel/Nowhere")}, {"glow", std::string("Panel")}}}},
+                         {Node("Deep", {{"Badge", {{"glow", 3.0}}}})})};
     Log::Clear();
     const UiBuilder::Nodes nodes = UiBuilder(t.scene(), kinds).Build(layout, nullptr);
     GameObject* p = nodes.Get("Panel");
@@ -134,6 +135,8 @@ TEST(UiBuilder, WhatCannotBeBuiltIsLeftOutWithALogLine) {
     EXPECT_TRUE(Log::Contains("unknown component Gadget"));
     EXPECT_TRUE(Log::Contains("Image.size must be [x, y]"));
     EXPECT_TRUE(Log::Contains("Image.sizzle is no field"));
+    // A node field is checked once every node exists, and still named by its full place.
+    EXPECT_TRUE(Log::Contains("layout: Panel/Deep Badge.glow must be the path of a node; left unset"));
     EXPECT_EQ(nodes.Get("Panel/Nowhere"), nullptr);
 }
 
