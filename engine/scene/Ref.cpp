@@ -18,27 +18,28 @@ void CopyContext::Fix() {
     const bool sorted = refs_.size() * map_.size() > 4096;
     if (sorted)
         std::stable_sort(map_.begin(), map_.end(),
-                         [](const auto& a, const auto& b) { return std::less<const Object*>()(a.first, b.first); });
+                         [](const Entry& a, const Entry& b) { return std::less<const Object*>()(a.from, b.from); });
     for (RefBase* r : refs_) {
-        auto sp = r->ptr_.lock();
-        if (!sp) continue;
-        const Object* key = sp.get();
-        const std::weak_ptr<Object>* to = nullptr;
+        // A live handle's plain pointer is its target (see RefBase::live), so it is read
+        // without taking a hold on the target.
+        const Object* key = r->live();
+        if (!key) continue;
+        const Entry* to = nullptr;
         if (sorted) {
-            auto it = std::upper_bound(map_.begin(), map_.end(), key, [](const Object* k, const auto& entry) {
-                return std::less<const Object*>()(k, entry.first);
+            auto it = std::upper_bound(map_.begin(), map_.end(), key, [](const Object* k, const Entry& entry) {
+                return std::less<const Object*>()(k, entry.from);
             });
-            if (it != map_.begin() && (--it)->first == key) to = &it->second;
+            if (it != map_.begin() && (--it)->from == key) to = &*it;
         } else {
             for (auto it = map_.rbegin(); it != map_.rend(); ++it)
-                if (it->first == key) {
-                    to = &it->second;
+                if (it->from == key) {
+                    to = &*it;
                     break;
                 }
         }
         if (to) {
-            r->ptr_ = *to;
-            r->raw_ = to->lock().get();
+            r->ptr_ = to->toRef;
+            r->raw_ = to->to;
         }
     }
     refs_.clear();

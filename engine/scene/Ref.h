@@ -19,15 +19,29 @@ public:
     static CopyContext*& Active();
     void Track(RefBase* ref) { refs_.push_back(ref); }
     // The copy of `from` is `to` (given again, the later one counts).
-    void Map(const Object* from, std::weak_ptr<Object> to) { map_.emplace_back(from, std::move(to)); }
+    template <class T>
+    void Map(const Object* from, const std::shared_ptr<T>& to) {
+        map_.push_back({from, to.get(), to});
+    }
+    // Re-points the handles copied meanwhile and forgets them.
     void Fix();
+    // Forgets the copies too, keeping the lists' room for the next copy.
+    void Clear() {
+        refs_.clear();
+        map_.clear();
+    }
 
 private:
+    struct Entry {
+        const Object* from;
+        Object* to;
+        std::weak_ptr<Object> toRef;
+    };
     std::vector<RefBase*> refs_;
     // In the order given, sorted once when the handles are fixed: a copy maps each of its
     // objects and components once and looks them up only at the end, so one list beats a
     // hash table's node per entry.
-    std::vector<std::pair<const Object*, std::weak_ptr<Object>>> map_;
+    std::vector<Entry> map_;
 };
 
 class RefBase {

@@ -86,26 +86,35 @@ std::shared_ptr<GameObject> Scene::CopyTree(const GameObject& src, CopyContext& 
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
-    CopyContext ctx;
-    std::vector<std::pair<const Component*, GameObject*>> comps;
+    // A copy made while another is under way (from within a component's copy) works on
+    // lists of its own.
+    CopyLists own;
+    CopyLists& lists = copyLists_.inUse ? own : copyLists_;
+    struct InUse {
+        CopyLists& lists;
+        explicit InUse(CopyLists& l) : lists(l) { lists.inUse = true; }
+        ~InUse() {
+            lists.ctx.Clear();
+            lists.comps.clear();
+            lists.inUse = false;
+        }
+    } inUse(lists);
+    CopyContext& ctx = lists.ctx;
+    auto& comps = lists.comps;
     std::shared_ptr<GameObject> copy = CopyTree(original, ctx, comps);
     // Clone every component with the copy context active, then re-point handles that
-    // referred into the original at their copies.
-    std::vector<std::pair<std::shared_ptr<Component>, GameObject*>> clones;
-    clones.reserve(comps.size());
+    // referred into the original at their copies. A clone joins its object at once: its
+    // copy constructor has run, and no call-in runs before the copy is in the scene.
     CopyContext::Active() = &ctx;
     for (auto& [src, owner] : comps) {
         if (src->IsDestroying()) continue;
         auto c = src->Clone();
         ctx.Map(src, c);
-        clones.emplace_back(std::move(c), owner);
-    }
-    CopyContext::Active() = nullptr;
-    ctx.Fix();
-    for (auto& [c, owner] : clones) {
         c->gameObject_ = owner;
         owner->components_.push_back(std::move(c));
     }
+    CopyContext::Active() = nullptr;
+    ctx.Fix();
     GameObject* raw = copy.get();
     raw->parent_ = parent;
     const bool asPrefab = parent && parent->prefab_;
