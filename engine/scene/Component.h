@@ -22,8 +22,19 @@ class BoxCollider2D;
 // What a component is, for the few kinds that code outside the frame loop looks for among
 // many components every frame (drawing, the picture's change check, the main camera):
 // reading a field is far cheaper than trying a cast on each. A component class declares
-// its kind with `static constexpr ComponentKind kKind`; every other one is Other.
-enum class ComponentKind : unsigned char { Other, Image, SpriteRenderer, Text, ParticleSystem, CanvasGroup, Camera };
+// its kind with `static constexpr ComponentKind kKind`; every other one is Other. A kind
+// belongs to the one class that declares it, so a component of that kind is of that class.
+// The board's cells look up their trigger boxes at every start, hence BoxCollider2D.
+enum class ComponentKind : unsigned char {
+    Other,
+    Image,
+    SpriteRenderer,
+    Text,
+    ParticleSystem,
+    CanvasGroup,
+    Camera,
+    BoxCollider2D
+};
 
 class Component : public Object {
 public:

@@ -86,13 +86,14 @@ public:
             if (auto* t = As<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
         return out;
     }
-    // The component as a T, or null. A type with a declared kind rejects the others by
-    // their kind before any cast.
+    // The component as a T, or null. A type with a declared kind is told by its kind
+    // alone: its kind is its class.
     template <class T>
     static T* As(Component* c) {
         if constexpr (requires { T::kKind; })
-            if (c->kind() != T::kKind) return nullptr;
-        return dynamic_cast<T*>(c);
+            return c->kind() == T::kKind ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
