@@ -146,6 +146,12 @@ inline double FloatToDouble(float value) {
 // such as 7.038531e-26f, that lands on the neighbouring float.
 inline bool DoubleToFloat(double value, float& out) {
     if (!std::isfinite(value)) return false;
+    // A whole number a float holds exactly, as most designer and saved values are: its
+    // shortest text is its digits, which read back as that same float.
+    if (std::fabs(value) < 16777216.0 && std::trunc(value) == value) {
+        out = static_cast<float>(value);
+        return true;
+    }
     char text[40];
     auto written = std::to_chars(text, text + sizeof text, value);
     float result = 0;

@@ -87,6 +87,11 @@ TEST(JsonRecordTest, FloatsAreWrittenShortAndReadBackExactly) {
         {FLT_MIN, nullptr},
         {std::numeric_limits<float>::denorm_min(), nullptr},
         {123456.789f, nullptr},
+        // Whole numbers at the edge of those a float holds exactly.
+        {16777215.0f, "16777215.0"},
+        {-16777215.0f, "-16777215.0"},
+        {16777216.0f, nullptr},
+        {1e10f, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -103,6 +108,8 @@ TEST(JsonRecordTest, FloatsAreWrittenShortAndReadBackExactly) {
     EXPECT_EQ(t.seconds, 5.0f);
     EXPECT_TRUE(FromJsonText(R"({"seconds":2})", t));  // an integer is a fine float
     EXPECT_EQ(t.seconds, 2.0f);
+    EXPECT_TRUE(FromJsonText(R"({"seconds":16777217})", t));  // the float nearest it
+    EXPECT_EQ(t.seconds, 16777216.0f);
 }
 
 TEST(JsonRecordTest, ReadingIsLenientMemberByMember) {
