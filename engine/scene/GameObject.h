@@ -116,6 +116,12 @@ public:
         return nullptr;
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Room for that many components and children in all, for a builder that knows how many
+    // it will add: the lists then take one block each instead of growing a step at a time.
+    void Reserve(std::size_t components, std::size_t children) {
+        components_.reserve(components);
+        children_.reserve(children);
+    }
 
 private:
     friend class Scene;

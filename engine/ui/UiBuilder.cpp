@@ -44,6 +44,7 @@ GameObject* UiBuilder::BuildNode(const UiNode& node, GameObject* parent, std::st
     GameObject* g = asTemplate ? scene_.CreatePrefab(node.name) : scene_.CreateObject(node.name, parent);
     // The table keeps the path; a second node of the same path leaves the first in it.
     const std::string& here = nodes.byPath_.try_emplace(std::move(path), g).first->first;
+    g->Reserve(node.components.size(), node.children.size());
     g->tag = node.tag;
     g->layer = node.layer;
     g->overrideSorting = node.overrideSorting;
