@@ -190,20 +190,21 @@ GameObject* Scene::Find(std::string_view path) const {
 void Scene::EndBuild() {
     if (building_ == 0 || --building_ > 0) return;
     // Wake everything that is shown, parents before children, in sibling order.
-    std::function<void(GameObject*)> wake = [&](GameObject* g) {
-        if (!g->activeInHierarchy_) return;
-        for (std::size_t i = 0; i < g->components_.size(); ++i) {
-            Component* c = g->components_[i].get();
-            Wake(c);
-            if (c->enabled_ && !c->enabledCalled_ && g->activeInHierarchy_) {
-                c->enabledCalled_ = true;
-                c->OnEnable();
-            }
-        }
-        for (std::size_t i = 0; i < g->children_.size(); ++i) wake(g->children_[i].get());
-    };
     auto roots = roots_;
-    for (auto& r : roots) wake(r.get());
+    for (auto& r : roots) WakeTree(r.get());
+}
+
+void Scene::WakeTree(GameObject* g) {
+    if (!g->activeInHierarchy_) return;
+    for (std::size_t i = 0; i < g->components_.size(); ++i) {
+        Component* c = g->components_[i].get();
+        Wake(c);
+        if (c->enabled_ && !c->enabledCalled_ && g->activeInHierarchy_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        }
+    }
+    for (std::size_t i = 0; i < g->children_.size(); ++i) WakeTree(g->children_[i].get());
 }
 
 void Scene::Register(Component* c) {

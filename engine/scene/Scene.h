@@ -98,6 +98,8 @@ private:
     void Activate(GameObject* obj);  // Awake/OnEnable for a subtree that became active
     void Deactivate(GameObject* obj);
     void Wake(Component* c);
+    // The end of a build: wakes a shown subtree, parents before children, in sibling order.
+    void WakeTree(GameObject* g);
     void DisableCallIn(Component* c);
     void DestroyNow(GameObject* obj);
     // Marks a subtree gone, children first, and sends each component its OnDestroy.
