@@ -116,7 +116,6 @@ std::string UiField::Check(const UiValue& value) const {
     bool b = false;
     int i = 0;
     float f = 0;
-    std::string s;
     Vector2 v2;
     Vector3 v3;
     Color c;
@@ -128,9 +127,9 @@ std::string UiField::Check(const UiValue& value) const {
         case UiFieldType::Number:
             return ToFloat(value, f) ? "" : "must be a number from -1e9 to 1e9";
         case UiFieldType::Text:
-            return ToText(value, s) ? "" : "must be a text";
+            return std::holds_alternative<std::string>(value) ? "" : "must be a text";
         case UiFieldType::Picture:
-            return ToText(value, s) ? "" : "must be a picture name";
+            return std::holds_alternative<std::string>(value) ? "" : "must be a picture name";
         case UiFieldType::Vector2:
             return ToVector2(value, v2) ? "" : "must be [x, y]";
         case UiFieldType::Vector3:
@@ -145,8 +144,11 @@ std::string UiField::Check(const UiValue& value) const {
             for (const std::string& n : enumNames) known += (known.empty() ? "" : ", ") + n;
             return "must be one of " + known;
         }
-        case UiFieldType::Node:
-            return ToText(value, s) && !s.empty() ? "" : "must be the path of a node";
+        case UiFieldType::Node: {
+            // Looked at in place: a path is only checked, not kept.
+            const auto* path = std::get_if<std::string>(&value);
+            return path && !path->empty() ? "" : "must be the path of a node";
+        }
         case UiFieldType::NodeList:
             return std::holds_alternative<std::vector<std::string>>(value) ? "" : "must be a list of node paths";
     }
