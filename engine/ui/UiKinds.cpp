@@ -164,7 +164,33 @@ bool SameName(const std::string& known, std::string_view asked) {
 }
 }  // namespace
 
+std::size_t UiKind::Bucket(std::string_view fieldName) {
+    if (fieldName.empty()) return 0;
+    const auto first = static_cast<unsigned char>(fieldName.front());
+    const auto last = static_cast<unsigned char>(fieldName.back());
+    return (fieldName.size() * 7 + first * 3 + last) % kBuckets;
+}
+
+void UiKind::AddField(UiField field) {
+    // Filed only while the table holds every field before it; a list grown by hand past
+    // the table is searched by the walk from then on.
+    const bool file = filed_ == fields.size() && fields.size() < 0xFFFF;
+    field.nextInBucket = 0;
+    fields.push_back(std::move(field));
+    if (!file) return;
+    const std::size_t at = fields.size() - 1;
+    std::uint16_t* link = &firstInBucket_[Bucket(fields[at].name)];
+    while (*link != 0) link = &fields[*link - 1u].nextInBucket;
+    *link = static_cast<std::uint16_t>(at + 1);
+    filed_ = fields.size();
+}
+
 const UiField* UiKind::Field(std::string_view fieldName) const {
+    if (filed_ == fields.size()) {
+        for (std::uint16_t i = firstInBucket_[Bucket(fieldName)]; i != 0; i = fields[i - 1u].nextInBucket)
+            if (SameName(fields[i - 1u].name, fieldName)) return &fields[i - 1u];
+        return nullptr;
+    }
     for (const UiField& f : fields)
         if (SameName(f.name, fieldName)) return &f;
     return nullptr;
