@@ -78,6 +78,7 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
     const float step = content_->board.cellSpacing;
     Rect extent;
     const bool corners = grid && templates_.cellCorner && CellExtent(*grid, extent);
+    set->itemPositionData.reserve(data.itemPositionData.size());
     for (std::size_t i = 0; i < data.itemPositionData.size(); ++i) {
         const auto& pos = data.itemPositionData[i];
         // Board cells alternate between the two tones of a checkerboard.
@@ -117,6 +118,7 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
     set->myitems.merge.resize(data.myitems.merge.size());
     for (std::size_t i = 0; i < data.myitems.merge.size(); ++i)
         FromJsonValue(data.myitems.merge[i], set->myitems.merge[i]);
+    set->myitems.Slot.reserve(data.myitems.Slot.size());
     for (const auto& s : data.myitems.Slot) set->myitems.Slot.push_back({s.Empty});
     return set;
 }
