@@ -18,8 +18,14 @@ namespace hv {
 class Scene;
 
 class GameObject final : public Object {
-    // First, beside the object's header and its shared count: a move reads the liveness,
-    // the transform and the parent link together, and tweens and views move thousands of
+    // The flags first, in the room left after the object's own: an object is smaller by
+    // that much, and a start makes several hundred.
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool prefab_ = false;
+    bool dontDestroyOnLoad_ = false;
+    // Then beside the object's header and its shared count: a move reads the liveness, the
+    // transform and the parent link together, and tweens and views move thousands of
     // objects a frame.
     Transform transform_;
     GameObject* parent_ = nullptr;
@@ -133,10 +139,6 @@ private:
     Scene* scene_;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
-    bool prefab_ = false;
-    bool dontDestroyOnLoad_ = false;
 };
 
 }  // namespace hv

@@ -211,11 +211,11 @@ void Scene::Register(Component* c) {
     if (c->registered_) return;
     c->registered_ = true;
     Changed();
-    c->registryIndex_ = registry_.size();
+    c->registryIndex_ = static_cast<std::uint32_t>(registry_.size());
     registry_.push_back(c);
     for (auto& k : callees_) k.stale = true;
     if (!c->started_) {
-        c->waitingIndex_ = waiting_.size();
+        c->waitingIndex_ = static_cast<std::uint32_t>(waiting_.size());
         waiting_.push_back(c);
     }
 }
@@ -355,7 +355,7 @@ void Scene::RunStartsAndUpdate() {
     if (n > 0) {
         waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [](Component* c) { return !c || c->started_; }),
                        waiting_.end());
-        for (std::size_t i = 0; i < waiting_.size(); ++i) waiting_[i]->waitingIndex_ = i;
+        for (std::size_t i = 0; i < waiting_.size(); ++i) waiting_[i]->waitingIndex_ = static_cast<std::uint32_t>(i);
     }
     ForEachCallee(0, [](Component* c) {
         if (c->started_) c->Update();
@@ -457,7 +457,7 @@ void Scene::FlushDestroyed() {
     }
     if (registryHoles_) {
         registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
-        for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+        for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = static_cast<std::uint32_t>(i);
         registryHoles_ = false;
     }
 }
