@@ -115,6 +115,23 @@ TEST(UiBuilder, PathsInsideATemplatePointIntoEachCopy) {
     EXPECT_EQ(copy->GetComponent<Badge>()->label.get(), copy->GetChild(0)->GetComponent<Text>());
 }
 
+TEST(UiBuilder, NodesAreFoundByTheirWholePathAndTheFirstOfTwoAlikeWins) {
+    TestEngine t;
+    const UiKinds kinds = TestKinds();
+    UiLayout layout;
+    layout.nodes = {Node("Bar", {}, {Node("A"), Node("A"), Node("AB", {}, {Node("")})}), Node("B"), Node("Ba")};
+    const UiBuilder::Nodes nodes = UiBuilder(t.scene(), kinds).Build(layout, nullptr);
+    GameObject* bar = nodes.Get("Bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(nodes.Get("Bar/A"), bar->GetChild(0));
+    EXPECT_EQ(nodes.Get("Bar/AB"), bar->GetChild(2));
+    EXPECT_EQ(nodes.Get("Bar/AB/"), bar->GetChild(2)->GetChild(0));
+    EXPECT_EQ(nodes.Get("Ba"), t.scene().roots()[2].get());
+    EXPECT_EQ(nodes.Get("B"), t.scene().roots()[1].get());
+    for (const char* missing : {"", "Ba/A", "Bar/", "Bar/A/", "Bar/ABC", "bar", "Bars"})
+        EXPECT_EQ(nodes.Get(missing), nullptr) << missing;
+}
+
 TEST(UiBuilder, WhatCannotBeBuiltIsLeftOutWithALogLine) {
     TestEngine t;
     const UiKinds kinds = TestKinds();
