@@ -263,6 +263,11 @@ inline void AppendDouble(TextOut& out, double value) {
 
 template <std::integral I>
 void AppendInteger(TextOut& out, I value) {
+    // One digit, as most of a save's numbers are (indices, flags, zeros), is one character.
+    if (static_cast<std::make_unsigned_t<I>>(value) < 10u) {
+        out += static_cast<char>('0' + static_cast<int>(value));
+        return;
+    }
     char text[24];
     auto written = std::to_chars(text, text + sizeof text, value);
     out.append(text, static_cast<std::size_t>(written.ptr - text));

@@ -70,6 +70,22 @@ TEST(JsonRecordTest, WritesFieldsInOrderCompactly) {
     EXPECT_EQ(ToJsonText(std::vector<Cell>{{1, false, Kind::Seed}}), R"([{"item":1,"locked":false,"kind":0}])");
 }
 
+TEST(JsonRecordTest, WholeNumbersAreWrittenAsTheirDigits) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "0"},
+        {9, "9"},
+        {10, "10"},
+        {-1, "-1"},
+        {-9, "-9"},
+        {2147483647, "2147483647"},
+        {-2147483647 - 1, "-2147483648"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(ToJsonText(Cell{value, false, Kind::Seed}),
+                  std::string(R"({"item":)") + text + R"(,"locked":false,"kind":0})");
+    }
+}
+
 TEST(JsonRecordTest, FloatsAreWrittenShortAndReadBackExactly) {
     struct Case {
         float value;
