@@ -28,14 +28,14 @@ std::string_view UiBuilder::Nodes::Keep(std::string_view a, std::string_view b, 
 }
 
 namespace {
-// How many nodes a list holds, and how long all their paths are, below a parent whose
-// path is `parentLength` long (0: the top).
-void Measure(const std::vector<UiNode>& nodes, std::size_t parentLength, std::size_t& count, std::size_t& text) {
+// How many nodes a list holds, and how long all their paths are, at the top (`parent`
+// null) or below a parent whose path is `*parent` long.
+void Measure(const std::vector<UiNode>& nodes, const std::size_t* parent, std::size_t& count, std::size_t& text) {
     for (const UiNode& node : nodes) {
-        const std::size_t length = parentLength == 0 ? node.name.size() : parentLength + 1 + node.name.size();
+        const std::size_t length = parent ? *parent + 1 + node.name.size() : node.name.size();
         ++count;
         text += length;
-        Measure(node.children, length, count, text);
+        Measure(node.children, &length, count, text);
     }
 }
 
@@ -49,7 +49,7 @@ std::string Where(std::string_view path, const std::string& kind, const std::str
 UiBuilder::Nodes UiBuilder::Build(const UiLayout& layout, GameObject* parent) {
     Nodes nodes;
     std::size_t count = 0, text = 0;
-    Measure(layout.nodes, 0, count, text);
+    Measure(layout.nodes, nullptr, count, text);
     nodes.text_ = std::make_unique_for_overwrite<char[]>(text + 1);
     nodes.byPath_.reserve(count);
     std::vector<Pending> pending;

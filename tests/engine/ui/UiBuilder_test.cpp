@@ -119,7 +119,8 @@ TEST(UiBuilder, NodesAreFoundByTheirWholePathAndTheFirstOfTwoAlikeWins) {
     TestEngine t;
     const UiKinds kinds = TestKinds();
     UiLayout layout;
-    layout.nodes = {Node("Bar", {}, {Node("A"), Node("A"), Node("AB", {}, {Node("")})}), Node("B"), Node("Ba")};
+    layout.nodes = {Node("Bar", {}, {Node("A"), Node("A"), Node("AB", {}, {Node("")})}), Node("B"), Node("Ba"),
+                    Node("", {}, {Node("C")})};
     const UiBuilder::Nodes nodes = UiBuilder(t.scene(), kinds).Build(layout, nullptr);
     GameObject* bar = nodes.Get("Bar");
     ASSERT_NE(bar, nullptr);
@@ -128,7 +129,9 @@ TEST(UiBuilder, NodesAreFoundByTheirWholePathAndTheFirstOfTwoAlikeWins) {
     EXPECT_EQ(nodes.Get("Bar/AB/"), bar->GetChild(2)->GetChild(0));
     EXPECT_EQ(nodes.Get("Ba"), t.scene().roots()[2].get());
     EXPECT_EQ(nodes.Get("B"), t.scene().roots()[1].get());
-    for (const char* missing : {"", "Ba/A", "Bar/", "Bar/A/", "Bar/ABC", "bar", "Bars"})
+    EXPECT_EQ(nodes.Get(""), t.scene().roots()[3].get());
+    EXPECT_EQ(nodes.Get("/C"), t.scene().roots()[3]->GetChild(0));  // below a node without a name
+    for (const char* missing : {"C", "Ba/A", "Bar/", "Bar/A/", "Bar/ABC", "bar", "Bars"})
         EXPECT_EQ(nodes.Get(missing), nullptr) << missing;
 }
 
