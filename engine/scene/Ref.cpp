@@ -79,7 +79,7 @@ void CopyContext::Fix() {
                 }
         }
         if (to) {
-            r->ptr_ = to->toRef;
+            r->ptr_ = to->to->weak_from_this();
             r->raw_ = to->to;
         }
     }

@@ -18,11 +18,10 @@ class CopyContext {
 public:
     static CopyContext*& Active();
     void Track(RefBase* ref) { refs_.push_back(ref); }
-    // The copy of `from` is `to` (given again, the later one counts).
-    template <class T>
-    void Map(const Object* from, const std::shared_ptr<T>& to) {
-        map_.push_back({from, to.get(), to});
-    }
+    // The copy of `from` is `to`, already held by a shared pointer (given again, the later
+    // one counts). A handle re-pointed at it takes its weak reference from `to` itself, so
+    // mapping an object costs no count of its own.
+    void Map(const Object* from, Object* to) { map_.push_back({from, to}); }
     // Re-points the handles copied meanwhile and forgets them.
     void Fix();
     // Forgets the copies too, keeping the lists' room for the next copy.
@@ -35,7 +34,6 @@ private:
     struct Entry {
         const Object* from;
         Object* to;
-        std::weak_ptr<Object> toRef;
     };
     std::vector<RefBase*> refs_;
     // In the order given, sorted once when the handles are fixed: a copy maps each of its

@@ -71,7 +71,7 @@ std::shared_ptr<GameObject> Scene::CopyTree(const GameObject& src, CopyContext& 
     copy->transform().SetLocalRotation(src.transform().localRotation());
     copy->transform().SetLocalScale(src.transform().localScale());
     copy->activeSelf_ = src.activeSelf();  // not yet in the scene tree: no call-ins
-    ctx.Map(&src, copy);
+    ctx.Map(&src, copy.get());
     // Sized once: a copy's lists would otherwise grow a step at a time, each step a new block.
     copy->components_.reserve(src.components().size());
     copy->children_.reserve(src.children().size());
@@ -109,7 +109,7 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
     for (auto& [src, owner] : comps) {
         if (src->IsDestroying()) continue;
         auto c = src->Clone();
-        ctx.Map(src, c);
+        ctx.Map(src, c.get());
         c->gameObject_ = owner;
         owner->components_.push_back(std::move(c));
     }
