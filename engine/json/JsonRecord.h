@@ -87,8 +87,11 @@ public:
         std::memcpy(block_ + used_, text, N - 1);
         used_ += N - 1;
     }
-    TextOut& operator+=(char c) {
-        if (used_ == kBlock) Finish();
+    // Kept in line at every call (a record's commas, a digit): called out of line, the
+    // call costs more than the character.
+    [[gnu::always_inline]] TextOut& operator+=(char c) {
+        if (used_ == kBlock) [[unlikely]]
+            Finish();
         block_[used_++] = c;
         return *this;
     }
