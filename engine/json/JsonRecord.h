@@ -87,8 +87,11 @@ public:
         std::memcpy(block_ + used_, text, N - 1);
         used_ += N - 1;
     }
-    TextOut& operator+=(char c) {
-        if (used_ == kBlock) Finish();
+    // Kept in line at every call (a record's commas, a digit): called out of line, the
+    // call costs more than the character.
+    [[gnu::always_inline]] TextOut& operator+=(char c) {
+        if (used_ == kBlock) [[unlikely]]
+            Finish();
         block_[used_++] = c;
         return *this;
     }
@@ -146,6 +149,12 @@ inline double FloatToDouble(float value) {
 // such as 7.038531e-26f, that lands on the neighbouring float.
 inline bool DoubleToFloat(double value, float& out) {
     if (!std::isfinite(value)) return false;
+    // A whole number a float holds exactly, as most designer and saved values are: its
+    // shortest text is its digits, which read back as that same float.
+    if (std::fabs(value) < 16777216.0 && std::trunc(value) == value) {
+        out = static_cast<float>(value);
+        return true;
+    }
     char text[40];
     auto written = std::to_chars(text, text + sizeof text, value);
     float result = 0;
@@ -257,6 +266,11 @@ inline void AppendDouble(TextOut& out, double value) {
 
 template <std::integral I>
 void AppendInteger(TextOut& out, I value) {
+    // One digit, as most of a save's numbers are (indices, flags, zeros), is one character.
+    if (static_cast<std::make_unsigned_t<I>>(value) < 10u) {
+        out += static_cast<char>('0' + static_cast<int>(value));
+        return;
+    }
     char text[24];
     auto written = std::to_chars(text, text + sizeof text, value);
     out.append(text, static_cast<std::size_t>(written.ptr - text));

@@ -9,6 +9,7 @@ namespace hv {
 
 class BoxCollider2D : public ComponentOf<BoxCollider2D> {
 public:
+    static constexpr ComponentKind kKind = ComponentKind::BoxCollider2D;
     Vector2 size{1, 1};
     Vector2 offset{0, 0};
     bool isTrigger = true;

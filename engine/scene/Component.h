@@ -4,6 +4,7 @@
 // Start before the first Update, FixedUpdate every fixed step, Update and LateUpdate every
 // frame, OnDisable on every hide, OnDestroy at destruction; the application call-ins come
 // from the front end. Components copy themselves for template copies (ComponentOf<T>).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -22,8 +23,19 @@ class BoxCollider2D;
 // What a component is, for the few kinds that code outside the frame loop looks for among
 // many components every frame (drawing, the picture's change check, the main camera):
 // reading a field is far cheaper than trying a cast on each. A component class declares
-// its kind with `static constexpr ComponentKind kKind`; every other one is Other.
-enum class ComponentKind : unsigned char { Other, Image, SpriteRenderer, Text, ParticleSystem, CanvasGroup, Camera };
+// its kind with `static constexpr ComponentKind kKind`; every other one is Other. A kind
+// belongs to the one class that declares it, so a component of that kind is of that class.
+// The board's cells look up their trigger boxes at every start, hence BoxCollider2D.
+enum class ComponentKind : unsigned char {
+    Other,
+    Image,
+    SpriteRenderer,
+    Text,
+    ParticleSystem,
+    CanvasGroup,
+    Camera,
+    BoxCollider2D
+};
 
 class Component : public Object {
 public:
@@ -93,18 +105,20 @@ private:
         if constexpr (std::is_same_v<decltype(&T::FixedUpdate), CallIn>) skips_ |= kSkipsFixedUpdate;
         if constexpr (std::is_same_v<decltype(&T::LateUpdate), CallIn>) skips_ |= kSkipsLateUpdate;
     }
-    GameObject* gameObject_ = nullptr;
+    // The flags first, beside the kind, where they fill the room left after the object's
+    // own: a scene holds a component for nearly every object, copied by the hundred.
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool registered_ = false;
-    // Where it sits in the scene's registry and start list, so leaving them is one write
-    // rather than a search: a scene of a few thousand components tears down in linear time.
-    std::size_t registryIndex_ = 0;
-    std::size_t waitingIndex_ = 0;
     enum : unsigned char { kSkipsUpdate = 1, kSkipsFixedUpdate = 2, kSkipsLateUpdate = 4 };
     unsigned char skips_ = 0;
+    GameObject* gameObject_ = nullptr;
+    // Where it sits in the scene's registry and start list, so leaving them is one write
+    // rather than a search: a scene of a few thousand components tears down in linear time.
+    std::uint32_t registryIndex_ = 0;
+    std::uint32_t waitingIndex_ = 0;
 };
 
 // Derive from ComponentOf<MyComponent> to get template copying by copy construction.

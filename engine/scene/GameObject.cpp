@@ -60,9 +60,15 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parent_ || newParent == this || prefab_ || gone_) return;
     for (GameObject* g = newParent; g; g = g->parent_)
         if (g == this) return;  // would make a cycle
-    Vector3 wp = transform_.position();
-    float wr = transform_.rotation();
-    Vector3 ws = transform_.lossyScale();
+    // The world placement is read only when it is to be kept: the pool moves views between
+    // parents by the hundred at a start, each placed anew.
+    Vector3 wp, ws;
+    float wr = 0;
+    if (worldPositionStays) {
+        wp = transform_.position();
+        wr = transform_.rotation();
+        ws = transform_.lossyScale();
+    }
     auto self = std::static_pointer_cast<GameObject>(shared_from_this());
     DetachFromParent();  // counts as a change of the tree
     parent_ = newParent;

@@ -18,8 +18,14 @@ namespace hv {
 class Scene;
 
 class GameObject final : public Object {
-    // First, beside the object's header and its shared count: a move reads the liveness,
-    // the transform and the parent link together, and tweens and views move thousands of
+    // The flags first, in the room left after the object's own: an object is smaller by
+    // that much, and a start makes several hundred.
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool prefab_ = false;
+    bool dontDestroyOnLoad_ = false;
+    // Then beside the object's header and its shared count: a move reads the liveness, the
+    // transform and the parent link together, and tweens and views move thousands of
     // objects a frame.
     Transform transform_;
     GameObject* parent_ = nullptr;
@@ -86,13 +92,14 @@ public:
             if (auto* t = As<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
         return out;
     }
-    // The component as a T, or null. A type with a declared kind rejects the others by
-    // their kind before any cast.
+    // The component as a T, or null. A type with a declared kind is told by its kind
+    // alone: its kind is its class.
     template <class T>
     static T* As(Component* c) {
         if constexpr (requires { T::kKind; })
-            if (c->kind() != T::kKind) return nullptr;
-        return dynamic_cast<T*>(c);
+            return c->kind() == T::kKind ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -115,6 +122,12 @@ public:
         return nullptr;
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Room for that many components and children in all, for a builder that knows how many
+    // it will add: the lists then take one block each instead of growing a step at a time.
+    void Reserve(std::size_t components, std::size_t children) {
+        components_.reserve(components);
+        children_.reserve(children);
+    }
 
 private:
     friend class Scene;
@@ -126,10 +139,6 @@ private:
     Scene* scene_;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
-    bool prefab_ = false;
-    bool dontDestroyOnLoad_ = false;
 };
 
 }  // namespace hv

@@ -18,15 +18,17 @@ public:
     // True between Destroy() and the end of the frame, when the object is really freed.
     bool IsDestroying() const { return destroying_; }
 
+private:
+    // Before the flags: the room after them then holds a derived class's own first small
+    // fields (a component's flags), and every component is smaller by that much.
+    std::uint64_t id_;
+
 protected:
     friend class Scene;
     friend class GameObject;
     bool destroying_ = false;
     bool destroyRequested_ = false;  // Destroy was called on this itself, not only on a parent
     bool gone_ = false;              // its OnDestroy has run: nothing more happens to it
-
-private:
-    std::uint64_t id_;
 };
 
 }  // namespace hv

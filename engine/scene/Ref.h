@@ -18,16 +18,28 @@ class CopyContext {
 public:
     static CopyContext*& Active();
     void Track(RefBase* ref) { refs_.push_back(ref); }
-    // The copy of `from` is `to` (given again, the later one counts).
-    void Map(const Object* from, std::weak_ptr<Object> to) { map_.emplace_back(from, std::move(to)); }
+    // The copy of `from` is `to`, already held by a shared pointer (given again, the later
+    // one counts). A handle re-pointed at it takes its weak reference from `to` itself, so
+    // mapping an object costs no count of its own.
+    void Map(const Object* from, Object* to) { map_.push_back({from, to}); }
+    // Re-points the handles copied meanwhile and forgets them.
     void Fix();
+    // Forgets the copies too, keeping the lists' room for the next copy.
+    void Clear() {
+        refs_.clear();
+        map_.clear();
+    }
 
 private:
+    struct Entry {
+        const Object* from;
+        Object* to;
+    };
     std::vector<RefBase*> refs_;
     // In the order given, sorted once when the handles are fixed: a copy maps each of its
     // objects and components once and looks them up only at the end, so one list beats a
     // hash table's node per entry.
-    std::vector<std::pair<const Object*, std::weak_ptr<Object>>> map_;
+    std::vector<Entry> map_;
 };
 
 class RefBase {

@@ -71,7 +71,7 @@ std::shared_ptr<GameObject> Scene::CopyTree(const GameObject& src, CopyContext& 
     copy->transform().SetLocalRotation(src.transform().localRotation());
     copy->transform().SetLocalScale(src.transform().localScale());
     copy->activeSelf_ = src.activeSelf();  // not yet in the scene tree: no call-ins
-    ctx.Map(&src, copy);
+    ctx.Map(&src, copy.get());
     // Sized once: a copy's lists would otherwise grow a step at a time, each step a new block.
     copy->components_.reserve(src.components().size());
     copy->children_.reserve(src.children().size());
@@ -86,26 +86,35 @@ std::shared_ptr<GameObject> Scene::CopyTree(const GameObject& src, CopyContext& 
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
-    CopyContext ctx;
-    std::vector<std::pair<const Component*, GameObject*>> comps;
+    // A copy made while another is under way (from within a component's copy) works on
+    // lists of its own.
+    CopyLists own;
+    CopyLists& lists = copyLists_.inUse ? own : copyLists_;
+    struct InUse {
+        CopyLists& lists;
+        explicit InUse(CopyLists& l) : lists(l) { lists.inUse = true; }
+        ~InUse() {
+            lists.ctx.Clear();
+            lists.comps.clear();
+            lists.inUse = false;
+        }
+    } inUse(lists);
+    CopyContext& ctx = lists.ctx;
+    auto& comps = lists.comps;
     std::shared_ptr<GameObject> copy = CopyTree(original, ctx, comps);
     // Clone every component with the copy context active, then re-point handles that
-    // referred into the original at their copies.
-    std::vector<std::pair<std::shared_ptr<Component>, GameObject*>> clones;
-    clones.reserve(comps.size());
+    // referred into the original at their copies. A clone joins its object at once: its
+    // copy constructor has run, and no call-in runs before the copy is in the scene.
     CopyContext::Active() = &ctx;
     for (auto& [src, owner] : comps) {
         if (src->IsDestroying()) continue;
         auto c = src->Clone();
-        ctx.Map(src, c);
-        clones.emplace_back(std::move(c), owner);
-    }
-    CopyContext::Active() = nullptr;
-    ctx.Fix();
-    for (auto& [c, owner] : clones) {
+        ctx.Map(src, c.get());
         c->gameObject_ = owner;
         owner->components_.push_back(std::move(c));
     }
+    CopyContext::Active() = nullptr;
+    ctx.Fix();
     GameObject* raw = copy.get();
     raw->parent_ = parent;
     const bool asPrefab = parent && parent->prefab_;
@@ -181,31 +190,32 @@ GameObject* Scene::Find(std::string_view path) const {
 void Scene::EndBuild() {
     if (building_ == 0 || --building_ > 0) return;
     // Wake everything that is shown, parents before children, in sibling order.
-    std::function<void(GameObject*)> wake = [&](GameObject* g) {
-        if (!g->activeInHierarchy_) return;
-        for (std::size_t i = 0; i < g->components_.size(); ++i) {
-            Component* c = g->components_[i].get();
-            Wake(c);
-            if (c->enabled_ && !c->enabledCalled_ && g->activeInHierarchy_) {
-                c->enabledCalled_ = true;
-                c->OnEnable();
-            }
-        }
-        for (std::size_t i = 0; i < g->children_.size(); ++i) wake(g->children_[i].get());
-    };
     auto roots = roots_;
-    for (auto& r : roots) wake(r.get());
+    for (auto& r : roots) WakeTree(r.get());
+}
+
+void Scene::WakeTree(GameObject* g) {
+    if (!g->activeInHierarchy_) return;
+    for (std::size_t i = 0; i < g->components_.size(); ++i) {
+        Component* c = g->components_[i].get();
+        Wake(c);
+        if (c->enabled_ && !c->enabledCalled_ && g->activeInHierarchy_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        }
+    }
+    for (std::size_t i = 0; i < g->children_.size(); ++i) WakeTree(g->children_[i].get());
 }
 
 void Scene::Register(Component* c) {
     if (c->registered_) return;
     c->registered_ = true;
     Changed();
-    c->registryIndex_ = registry_.size();
+    c->registryIndex_ = static_cast<std::uint32_t>(registry_.size());
     registry_.push_back(c);
     for (auto& k : callees_) k.stale = true;
     if (!c->started_) {
-        c->waitingIndex_ = waiting_.size();
+        c->waitingIndex_ = static_cast<std::uint32_t>(waiting_.size());
         waiting_.push_back(c);
     }
 }
@@ -345,7 +355,7 @@ void Scene::RunStartsAndUpdate() {
     if (n > 0) {
         waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [](Component* c) { return !c || c->started_; }),
                        waiting_.end());
-        for (std::size_t i = 0; i < waiting_.size(); ++i) waiting_[i]->waitingIndex_ = i;
+        for (std::size_t i = 0; i < waiting_.size(); ++i) waiting_[i]->waitingIndex_ = static_cast<std::uint32_t>(i);
     }
     ForEachCallee(0, [](Component* c) {
         if (c->started_) c->Update();
@@ -447,7 +457,7 @@ void Scene::FlushDestroyed() {
     }
     if (registryHoles_) {
         registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
-        for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+        for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = static_cast<std::uint32_t>(i);
         registryHoles_ = false;
     }
 }

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 
 namespace hv {
 
@@ -97,6 +98,8 @@ private:
     void Activate(GameObject* obj);  // Awake/OnEnable for a subtree that became active
     void Deactivate(GameObject* obj);
     void Wake(Component* c);
+    // The end of a build: wakes a shown subtree, parents before children, in sibling order.
+    void WakeTree(GameObject* g);
     void DisableCallIn(Component* c);
     void DestroyNow(GameObject* obj);
     // Marks a subtree gone, children first, and sends each component its OnDestroy.
@@ -116,6 +119,13 @@ private:
     // A fresh copy's subtree becomes part of a template (asPrefab) or of the scene, its
     // components registered.
     void MarkCopy(GameObject* g, bool asPrefab);
+    // The working lists of a template copy: which component is copied onto which new
+    // object, and the copy's handle map.
+    struct CopyLists {
+        CopyContext ctx;
+        std::vector<std::pair<const Component*, GameObject*>> comps;
+        bool inUse = false;
+    };
     std::shared_ptr<GameObject> CopyTree(const GameObject& src, CopyContext& ctx,
                                          std::vector<std::pair<const Component*, GameObject*>>& comps);
 
@@ -147,6 +157,9 @@ private:
     // call-ins may change the lists under the walk.
     std::vector<std::shared_ptr<GameObject>> childStack_;
     std::vector<std::shared_ptr<Component>> componentStack_;
+    // Kept from one copy to the next: a start makes a few hundred copies, and each would
+    // otherwise grow its own lists from nothing, a new block at every step.
+    CopyLists copyLists_;
 };
 
 }  // namespace hv

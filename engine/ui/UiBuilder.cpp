@@ -1,24 +1,66 @@
 #include "engine/ui/UiBuilder.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
 namespace hv {
 
 GameObject* UiBuilder::Nodes::Get(const std::string& path) const {
-    const auto it = byPath_.find(path);
-    return it == byPath_.end() ? nullptr : it->second;
+    const std::string_view key = path;
+    const auto it = std::lower_bound(byPath_.begin(), byPath_.end(), key,
+                                     [](const Entry& e, std::string_view k) { return e.path < k; });
+    return it != byPath_.end() && it->path == key ? it->object : nullptr;
 }
+
+std::string_view UiBuilder::Nodes::Keep(std::string_view a, std::string_view b, std::string_view c) {
+    char* const at = text_.get() + textUsed_;
+    char* end = at;
+    for (const std::string_view part : {a, b, c}) {
+        if (part.empty()) continue;  // an empty view may point nowhere
+        std::memcpy(end, part.data(), part.size());
+        end += part.size();
+    }
+    textUsed_ += static_cast<std::size_t>(end - at);
+    return {at, static_cast<std::size_t>(end - at)};
+}
+
+namespace {
+// How many nodes a list holds, and how long all their paths are, at the top (`parent`
+// null) or below a parent whose path is `*parent` long.
+void Measure(const std::vector<UiNode>& nodes, const std::size_t* parent, std::size_t& count, std::size_t& text) {
+    for (const UiNode& node : nodes) {
+        const std::size_t length = parent ? *parent + 1 + node.name.size() : node.name.size();
+        ++count;
+        text += length;
+        Measure(node.children, &length, count, text);
+    }
+}
+
+std::string Where(std::string_view path, const std::string& kind, const std::string& field) {
+    std::string where(path);
+    where.append(" ").append(kind).append(".").append(field);
+    return where;
+}
+}  // namespace
 
 UiBuilder::Nodes UiBuilder::Build(const UiLayout& layout, GameObject* parent) {
     Nodes nodes;
+    std::size_t count = 0, text = 0;
+    Measure(layout.nodes, nullptr, count, text);
+    nodes.text_ = std::make_unique_for_overwrite<char[]>(text + 1);
+    nodes.byPath_.reserve(count);
     std::vector<Pending> pending;
     for (const UiNode& node : layout.nodes)
-        BuildNode(node, node.isTemplate ? nullptr : parent, node.name, node.isTemplate, nodes, pending);
+        BuildNode(node, node.isTemplate ? nullptr : parent, nodes.Keep(node.name), node.isTemplate, nodes, pending);
+    std::stable_sort(nodes.byPath_.begin(), nodes.byPath_.end(),
+                     [](const Nodes::Entry& a, const Nodes::Entry& b) { return a.path < b.path; });
     const UiNodeResolver resolve = [&nodes](const std::string& path) { return nodes.Get(path); };
     for (const Pending& p : pending) {
         if (const std::string why = p.field->Check(*p.value); !why.empty()) {
-            Log::Write("layout: " + p.where + " " + why + "; left unset");
+            Log::Write("layout: " + Where(p.path, *p.kind, p.field->name) + " " + why + "; left unset");
             continue;
         }
         p.field->bind(*p.component, *p.value, resolve);
@@ -26,10 +68,11 @@ UiBuilder::Nodes UiBuilder::Build(const UiLayout& layout, GameObject* parent) {
     return nodes;
 }
 
-GameObject* UiBuilder::BuildNode(const UiNode& node, GameObject* parent, const std::string& path, bool asTemplate,
+GameObject* UiBuilder::BuildNode(const UiNode& node, GameObject* parent, std::string_view here, bool asTemplate,
                                  Nodes& nodes, std::vector<Pending>& pending) {
     GameObject* g = asTemplate ? scene_.CreatePrefab(node.name) : scene_.CreateObject(node.name, parent);
-    nodes.byPath_.emplace(path, g);
+    nodes.byPath_.push_back({here, g});
+    g->Reserve(node.components.size(), node.children.size());
     g->tag = node.tag;
     g->layer = node.layer;
     g->overrideSorting = node.overrideSorting;
@@ -40,29 +83,29 @@ GameObject* UiBuilder::BuildNode(const UiNode& node, GameObject* parent, const s
     for (const UiComponent& spec : node.components) {
         const UiKind* kind = kinds_.Find(spec.kind);
         if (!kind) {
-            Log::Write("layout: " + path + " names the unknown component " + spec.kind + "; left out");
+            Log::Write("layout: " + std::string(here) + " names the unknown component " + spec.kind + "; left out");
             continue;
         }
         Component* c = kind->add(*g);
         for (const auto& [name, value] : spec.fields) {
             const UiField* field = kind->Field(name);
             if (!field) {
-                Log::Write("layout: " + path + " " + spec.kind + "." + name + " is no field of it; left unset");
+                Log::Write("layout: " + Where(here, spec.kind, name) + " is no field of it; left unset");
                 continue;
             }
-            // Node fields wait until every node of the layout exists.
-            Pending p{c, field, &value, path + " " + spec.kind + "." + name};
+            // Node fields wait until every node of the layout exists. Any other field is
+            // written at once, and only a value that could not be is checked for the message.
             if (field->type == UiFieldType::Node || field->type == UiFieldType::NodeList) {
-                pending.push_back(std::move(p));
-            } else if (const std::string why = field->Check(value); !why.empty()) {
-                Log::Write("layout: " + p.where + " " + why + "; left unset");
-            } else {
-                field->bind(*c, value, UiNodeResolver{});
+                pending.push_back({c, field, &value, here, &spec.kind});
+            } else if (!field->bind(*c, value, UiNodeResolver{})) {
+                if (const std::string why = field->Check(value); !why.empty())
+                    Log::Write("layout: " + Where(here, spec.kind, name) + " " + why + "; left unset");
             }
         }
     }
     g->SetActive(node.shown);
-    for (const UiNode& child : node.children) BuildNode(child, g, path + "/" + child.name, false, nodes, pending);
+    for (const UiNode& child : node.children)
+        BuildNode(child, g, nodes.Keep(here, "/", child.name), false, nodes, pending);
     return g;
 }
 

@@ -8,8 +8,10 @@
 // Layouts are checked when content loads; a layout that was not (hand-made in a test)
 // still builds, and what cannot be built (an unknown kind or field, a value of the wrong
 // shape, a path to no node) is left out with a log line.
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "engine/ui/UiKinds.h"
 #include "engine/ui/UiLayout.h"
@@ -32,7 +34,17 @@ public:
 
     private:
         friend class UiBuilder;
-        std::unordered_map<std::string, GameObject*> byPath_;
+        struct Entry {
+            std::string_view path;
+            GameObject* object;
+        };
+        // Every path written once into one block sized for them all, and the table sorted
+        // by path once the layout is built (of two nodes of one path, the first built comes
+        // first): a layout of a hundred nodes is two blocks, not a node and a text apiece.
+        std::unique_ptr<char[]> text_;
+        std::size_t textUsed_ = 0;
+        std::vector<Entry> byPath_;
+        std::string_view Keep(std::string_view a, std::string_view b = {}, std::string_view c = {});
     };
 
     UiBuilder(Scene& scene, const UiKinds& kinds) : scene_(scene), kinds_(kinds) {}
@@ -42,14 +54,18 @@ public:
     Nodes Build(const UiLayout& layout, GameObject* parent);
 
 private:
+    // A node field waiting for every node to exist. Its place ("Header/Coins Text.font") is
+    // written out only for a message: the path is the nodes' table's own, the kind name the
+    // layout's.
     struct Pending {
         Component* component;
         const UiField* field;
         const UiValue* value;
-        std::string where;
+        std::string_view path;
+        const std::string* kind;
     };
-    GameObject* BuildNode(const UiNode& node, GameObject* parent, const std::string& path, bool asTemplate,
-                          Nodes& nodes, std::vector<Pending>& pending);
+    GameObject* BuildNode(const UiNode& node, GameObject* parent, std::string_view path, bool asTemplate, Nodes& nodes,
+                          std::vector<Pending>& pending);
 
     Scene& scene_;
     const UiKinds& kinds_;

@@ -116,7 +116,6 @@ std::string UiField::Check(const UiValue& value) const {
     bool b = false;
     int i = 0;
     float f = 0;
-    std::string s;
     Vector2 v2;
     Vector3 v3;
     Color c;
@@ -128,9 +127,9 @@ std::string UiField::Check(const UiValue& value) const {
         case UiFieldType::Number:
             return ToFloat(value, f) ? "" : "must be a number from -1e9 to 1e9";
         case UiFieldType::Text:
-            return ToText(value, s) ? "" : "must be a text";
+            return std::holds_alternative<std::string>(value) ? "" : "must be a text";
         case UiFieldType::Picture:
-            return ToText(value, s) ? "" : "must be a picture name";
+            return std::holds_alternative<std::string>(value) ? "" : "must be a picture name";
         case UiFieldType::Vector2:
             return ToVector2(value, v2) ? "" : "must be [x, y]";
         case UiFieldType::Vector3:
@@ -145,23 +144,61 @@ std::string UiField::Check(const UiValue& value) const {
             for (const std::string& n : enumNames) known += (known.empty() ? "" : ", ") + n;
             return "must be one of " + known;
         }
-        case UiFieldType::Node:
-            return ToText(value, s) && !s.empty() ? "" : "must be the path of a node";
+        case UiFieldType::Node: {
+            // Looked at in place: a path is only checked, not kept.
+            const auto* path = std::get_if<std::string>(&value);
+            return path && !path->empty() ? "" : "must be the path of a node";
+        }
         case UiFieldType::NodeList:
             return std::holds_alternative<std::vector<std::string>>(value) ? "" : "must be a list of node paths";
     }
     return "has an unknown field type";
 }
 
+namespace {
+// A layout names a field or kind for every value it sets, and most names of a kind differ
+// from the one asked for in length or first letter: those are passed over without a call
+// to compare the rest.
+bool SameName(const std::string& known, std::string_view asked) {
+    return known.size() == asked.size() && (asked.empty() || (known[0] == asked[0] && known == asked));
+}
+}  // namespace
+
+std::size_t UiKind::Bucket(std::string_view fieldName) {
+    if (fieldName.empty()) return 0;
+    const auto first = static_cast<unsigned char>(fieldName.front());
+    const auto last = static_cast<unsigned char>(fieldName.back());
+    return (fieldName.size() * 7 + first * 3 + last) % kBuckets;
+}
+
+void UiKind::AddField(UiField field) {
+    // Filed only while the table holds every field before it; a list grown by hand past
+    // the table is searched by the walk from then on.
+    const bool file = filed_ == fields.size() && fields.size() < 0xFFFF;
+    field.nextInBucket = 0;
+    fields.push_back(std::move(field));
+    if (!file) return;
+    const std::size_t at = fields.size() - 1;
+    std::uint16_t* link = &firstInBucket_[Bucket(fields[at].name)];
+    while (*link != 0) link = &fields[*link - 1u].nextInBucket;
+    *link = static_cast<std::uint16_t>(at + 1);
+    filed_ = fields.size();
+}
+
 const UiField* UiKind::Field(std::string_view fieldName) const {
+    if (filed_ == fields.size()) {
+        for (std::uint16_t i = firstInBucket_[Bucket(fieldName)]; i != 0; i = fields[i - 1u].nextInBucket)
+            if (SameName(fields[i - 1u].name, fieldName)) return &fields[i - 1u];
+        return nullptr;
+    }
     for (const UiField& f : fields)
-        if (f.name == fieldName) return &f;
+        if (SameName(f.name, fieldName)) return &f;
     return nullptr;
 }
 
 const UiKind* UiKinds::Find(std::string_view name) const {
     for (const UiKind& k : kinds_)
-        if (k.name == name) return &k;
+        if (SameName(k.name, name)) return &k;
     return nullptr;
 }
 

@@ -5,6 +5,8 @@
 // A registry is filled once by whoever builds scenes (the engine's own components, then
 // the game's), is read-only afterwards, and is shared by the content check and the
 // builder, so a layout that passes the check builds exactly what it says.
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -42,7 +44,14 @@ struct UiField {
     // Node fields that point at a component: the target node must carry a component of
     // this type (a GameObject field takes any node).
     std::type_index nodeType = typeid(GameObject);
-    std::function<void(Component&, const UiValue&, const UiNodeResolver&)> bind;
+    // Writes the value into the component; false, leaving the component as it was, when
+    // the value does not have this field's shape (a node field also leaves it when the
+    // path names no node). For every field but a node field, false exactly when Check
+    // finds fault, so a builder can bind first and ask Check only for the message.
+    std::function<bool(Component&, const UiValue&, const UiNodeResolver&)> bind;
+    // Where the next field of the same kind whose name falls in the same bucket of the
+    // kind's look-up table stands, plus one (0: none); kept by UiKind::AddField.
+    std::uint16_t nextInBucket = 0;
 
     // Empty when `value` has this field's shape, else what is wrong with it.
     std::string Check(const UiValue& value) const;
@@ -54,7 +63,19 @@ struct UiKind {
     std::function<Component*(GameObject&)> add;
     std::vector<UiField> fields;
 
+    // Appends a field and files it in the look-up table.
+    void AddField(UiField field);
+    // The field of that name (the first declared, were two alike), or null. A layout looks
+    // up a field for every value it sets, a few thousand at a start, so names are found
+    // through a small table by their length and letters rather than by a walk through the
+    // kind's list. Fields put in the list by hand are found by the walk.
     const UiField* Field(std::string_view fieldName) const;
+
+private:
+    static constexpr std::size_t kBuckets = 64;
+    static std::size_t Bucket(std::string_view fieldName);
+    std::array<std::uint16_t, kBuckets> firstInBucket_{};  // a field's place plus one (0: none)
+    std::size_t filed_ = 0;                                // fields filed in the table
 };
 
 // Value readers shared by the binders; each returns false (and leaves `out`) when the
@@ -128,9 +149,11 @@ public:
         f.enumNames = names;
         f.bind = [m, names = std::move(names)](Component& c, const UiValue& v, const UiNodeResolver&) {
             int i = 0;
-            if (ui_value::ToEnum(v, names, i)) static_cast<T&>(c).*m = static_cast<E>(i);
+            if (!ui_value::ToEnum(v, names, i)) return false;
+            static_cast<T&>(c).*m = static_cast<E>(i);
+            return true;
         };
-        kind_->fields.push_back(std::move(f));
+        kind_->AddField(std::move(f));
         return *this;
     }
     // A reference to another node, or to the component of type R on it.
@@ -141,16 +164,17 @@ public:
         f.type = UiFieldType::Node;
         f.nodeType = typeid(R);
         f.bind = [m](Component& c, const UiValue& v, const UiNodeResolver& resolve) {
-            std::string path;
-            if (!ui_value::ToText(v, path)) return;
-            GameObject* target = resolve(path);
-            if (!target) return;
+            const auto* path = std::get_if<std::string>(&v);
+            if (!path) return false;
+            GameObject* target = resolve(*path);
+            if (!target) return false;
             if constexpr (std::is_same_v<R, GameObject>)
                 static_cast<T&>(c).*m = target;
             else
                 static_cast<T&>(c).*m = target->GetComponent<R>();
+            return true;
         };
-        kind_->fields.push_back(std::move(f));
+        kind_->AddField(std::move(f));
         return *this;
     }
     UiKindFields& NodeList(std::string name, std::vector<Ref<GameObject>> T::*m) {
@@ -159,12 +183,14 @@ public:
         f.type = UiFieldType::NodeList;
         f.bind = [m](Component& c, const UiValue& v, const UiNodeResolver& resolve) {
             const auto* paths = std::get_if<std::vector<std::string>>(&v);
-            if (!paths) return;
+            if (!paths) return false;
             auto& list = static_cast<T&>(c).*m;
             list.clear();
+            list.reserve(paths->size());
             for (const std::string& p : *paths) list.emplace_back(resolve(p));
+            return true;
         };
-        kind_->fields.push_back(std::move(f));
+        kind_->AddField(std::move(f));
         return *this;
     }
 
@@ -176,9 +202,11 @@ private:
         f.type = type;
         f.bind = [m, read](Component& c, const UiValue& v, const UiNodeResolver&) {
             V value{};
-            if (read(v, value)) static_cast<T&>(c).*m = value;
+            if (!read(v, value)) return false;
+            static_cast<T&>(c).*m = std::move(value);
+            return true;
         };
-        kind_->fields.push_back(std::move(f));
+        kind_->AddField(std::move(f));
         return *this;
     }
     UiKind* kind_;

@@ -215,6 +215,8 @@ void SetOfItemManager::BuildCells() {
     for (std::size_t i = 0; i < itemPositionData.size(); ++i) {
         GameObject* pos = itemPositionData[i].ItemsPositions.get();
         if (!pos) continue;
+        // The cell gains its slot and, at the slot's waking, its trigger box; it holds its item.
+        pos->Reserve(pos->components().size() + 2, pos->childCount() + 1);
         auto* cell = pos->AddComponent<ItemSlotInfo>();
         slots.emplace_back(cell);
         cell->slotInfo = SlotInfo{};

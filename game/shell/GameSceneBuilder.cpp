@@ -78,6 +78,7 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
     const float step = content_->board.cellSpacing;
     Rect extent;
     const bool corners = grid && templates_.cellCorner && CellExtent(*grid, extent);
+    set->itemPositionData.reserve(data.itemPositionData.size());
     for (std::size_t i = 0; i < data.itemPositionData.size(); ++i) {
         const auto& pos = data.itemPositionData[i];
         // Board cells alternate between the two tones of a checkerboard.
@@ -114,9 +115,16 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
     // The designer's `myitems` holds one entry per cell, read straight from the content's
     // JSON values; an unreadable entry (already refused by the content check) would start
     // empty.
+    // Most cells hold the same record as the cell before them (an empty cell), and a record
+    // read from the same value is the same record: it is copied rather than read again.
     set->myitems.merge.resize(data.myitems.merge.size());
-    for (std::size_t i = 0; i < data.myitems.merge.size(); ++i)
-        FromJsonValue(data.myitems.merge[i], set->myitems.merge[i]);
+    for (std::size_t i = 0; i < data.myitems.merge.size(); ++i) {
+        if (i > 0 && data.myitems.merge[i] == data.myitems.merge[i - 1])
+            set->myitems.merge[i] = set->myitems.merge[i - 1];
+        else
+            FromJsonValue(data.myitems.merge[i], set->myitems.merge[i]);
+    }
+    set->myitems.Slot.reserve(data.myitems.Slot.size());
     for (const auto& s : data.myitems.Slot) set->myitems.Slot.push_back({s.Empty});
     return set;
 }

@@ -70,6 +70,22 @@ TEST(JsonRecordTest, WritesFieldsInOrderCompactly) {
     EXPECT_EQ(ToJsonText(std::vector<Cell>{{1, false, Kind::Seed}}), R"([{"item":1,"locked":false,"kind":0}])");
 }
 
+TEST(JsonRecordTest, WholeNumbersAreWrittenAsTheirDigits) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "0"},
+        {9, "9"},
+        {10, "10"},
+        {-1, "-1"},
+        {-9, "-9"},
+        {2147483647, "2147483647"},
+        {-2147483647 - 1, "-2147483648"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(ToJsonText(Cell{value, false, Kind::Seed}),
+                  std::string(R"({"item":)") + text + R"(,"locked":false,"kind":0})");
+    }
+}
+
 TEST(JsonRecordTest, FloatsAreWrittenShortAndReadBackExactly) {
     struct Case {
         float value;
@@ -87,6 +103,11 @@ TEST(JsonRecordTest, FloatsAreWrittenShortAndReadBackExactly) {
         {FLT_MIN, nullptr},
         {std::numeric_limits<float>::denorm_min(), nullptr},
         {123456.789f, nullptr},
+        // Whole numbers at the edge of those a float holds exactly.
+        {16777215.0f, "16777215.0"},
+        {-16777215.0f, "-16777215.0"},
+        {16777216.0f, nullptr},
+        {1e10f, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -103,6 +124,8 @@ TEST(JsonRecordTest, FloatsAreWrittenShortAndReadBackExactly) {
     EXPECT_EQ(t.seconds, 5.0f);
     EXPECT_TRUE(FromJsonText(R"({"seconds":2})", t));  // an integer is a fine float
     EXPECT_EQ(t.seconds, 2.0f);
+    EXPECT_TRUE(FromJsonText(R"({"seconds":16777217})", t));  // the float nearest it
+    EXPECT_EQ(t.seconds, 16777216.0f);
 }
 
 TEST(JsonRecordTest, ReadingIsLenientMemberByMember) {

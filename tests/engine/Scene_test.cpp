@@ -258,29 +258,33 @@ TEST(Templates, CopiesPointInsideThemselvesAndKeepOutsideReferences) {
     EXPECT_EQ(h->self.get(), tmpl);  // the template itself is untouched
 }
 
-// A large template (a panel of many rows, each pointing at its neighbour and outside) has
-// its handles re-pointed the same way as a small one.
-TEST(Templates, HandlesInsideALargeCopyPointIntoTheCopy) {
-    TestEngine t;
-    GameObject* shared = t.scene().CreateObject("shared");
-    GameObject* tmpl = t.scene().CreatePrefab("Panel");
-    std::vector<GameObject*> rows;
-    for (int i = 0; i < 80; ++i) rows.push_back(t.scene().CreateObject("Row" + std::to_string(i), tmpl));
-    for (int i = 0; i < 80; ++i) {
-        auto* h = rows[i]->AddComponent<Holder>();
-        h->self = rows[i];
-        h->child = rows[(i + 1) % 80];
-        h->outside = shared;
-    }
-    GameObject* copy = t.scene().Instantiate(*tmpl);
-    for (int i = 0; i < 80; ++i) {
-        SCOPED_TRACE(i);
-        GameObject* row = copy->Find("Row" + std::to_string(i));
-        ASSERT_NE(row, nullptr);
-        auto* h = row->GetComponent<Holder>();
-        EXPECT_EQ(h->self.get(), row);
-        EXPECT_EQ(h->child.get(), copy->Find("Row" + std::to_string((i + 1) % 80)));
-        EXPECT_EQ(h->outside.get(), shared);
+// A template of any size (a panel of a few or of many rows, each pointing at its
+// neighbour and outside) has its handles re-pointed the same way: small, middling and
+// large copies look their handles up in different ways.
+TEST(Templates, HandlesInsideACopyOfAnySizePointIntoTheCopy) {
+    for (const int n : {3, 20, 80, 200}) {
+        SCOPED_TRACE(n);
+        TestEngine t;
+        GameObject* shared = t.scene().CreateObject("shared");
+        GameObject* tmpl = t.scene().CreatePrefab("Panel");
+        std::vector<GameObject*> rows;
+        for (int i = 0; i < n; ++i) rows.push_back(t.scene().CreateObject("Row" + std::to_string(i), tmpl));
+        for (int i = 0; i < n; ++i) {
+            auto* h = rows[i]->AddComponent<Holder>();
+            h->self = rows[i];
+            h->child = rows[(i + 1) % n];
+            h->outside = shared;
+        }
+        GameObject* copy = t.scene().Instantiate(*tmpl);
+        for (int i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            GameObject* row = copy->Find("Row" + std::to_string(i));
+            ASSERT_NE(row, nullptr);
+            auto* h = row->GetComponent<Holder>();
+            EXPECT_EQ(h->self.get(), row);
+            EXPECT_EQ(h->child.get(), copy->Find("Row" + std::to_string((i + 1) % n)));
+            EXPECT_EQ(h->outside.get(), shared);
+        }
     }
 }
 

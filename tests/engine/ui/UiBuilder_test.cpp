@@ -115,14 +115,35 @@ TEST(UiBuilder, PathsInsideATemplatePointIntoEachCopy) {
     EXPECT_EQ(copy->GetComponent<Badge>()->label.get(), copy->GetChild(0)->GetComponent<Text>());
 }
 
+TEST(UiBuilder, NodesAreFoundByTheirWholePathAndTheFirstOfTwoAlikeWins) {
+    TestEngine t;
+    const UiKinds kinds = TestKinds();
+    UiLayout layout;
+    layout.nodes = {Node("Bar", {}, {Node("A"), Node("A"), Node("AB", {}, {Node("")})}), Node("B"), Node("Ba"),
+                    Node("", {}, {Node("C")})};
+    const UiBuilder::Nodes nodes = UiBuilder(t.scene(), kinds).Build(layout, nullptr);
+    GameObject* bar = nodes.Get("Bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(nodes.Get("Bar/A"), bar->GetChild(0));
+    EXPECT_EQ(nodes.Get("Bar/AB"), bar->GetChild(2));
+    EXPECT_EQ(nodes.Get("Bar/AB/"), bar->GetChild(2)->GetChild(0));
+    EXPECT_EQ(nodes.Get("Ba"), t.scene().roots()[2].get());
+    EXPECT_EQ(nodes.Get("B"), t.scene().roots()[1].get());
+    EXPECT_EQ(nodes.Get(""), t.scene().roots()[3].get());
+    EXPECT_EQ(nodes.Get("/C"), t.scene().roots()[3]->GetChild(0));  // below a node without a name
+    for (const char* missing : {"C", "Ba/A", "Bar/", "Bar/A/", "Bar/ABC", "bar", "Bars"})
+        EXPECT_EQ(nodes.Get(missing), nullptr) << missing;
+}
+
 TEST(UiBuilder, WhatCannotBeBuiltIsLeftOutWithALogLine) {
     TestEngine t;
     const UiKinds kinds = TestKinds();
     UiLayout layout;
-    layout.nodes = {
-        Node("Panel", {{"Gadget", {}},
-                       {"Image", {{"size", std::vector<double>{1}}, {"sizzle", 3.0}}},
-                       {"Badge", {{"label", std::string("Panel/Nowhere")}, {"glow", std::string("Panel")}}}})};
+    layout.nodes = {Node("Panel",
+                         {{"Gadget", {}},
+                          {"Image", {{"size", std::vector<double>{1}}, {"sizzle", 3.0}}},
+                          {"Badge", {{"label", std::string("Panel/Nowhere")}, {"glow", std::string("Panel")}}}},
+                         {Node("Deep", {{"Badge", {{"glow", 3.0}}}})})};
     Log::Clear();
     const UiBuilder::Nodes nodes = UiBuilder(t.scene(), kinds).Build(layout, nullptr);
     GameObject* p = nodes.Get("Panel");
@@ -134,6 +155,8 @@ TEST(UiBuilder, WhatCannotBeBuiltIsLeftOutWithALogLine) {
     EXPECT_TRUE(Log::Contains("unknown component Gadget"));
     EXPECT_TRUE(Log::Contains("Image.size must be [x, y]"));
     EXPECT_TRUE(Log::Contains("Image.sizzle is no field"));
+    // A node field is checked once every node exists, and still named by its full place.
+    EXPECT_TRUE(Log::Contains("layout: Panel/Deep Badge.glow must be the path of a node; left unset"));
     EXPECT_EQ(nodes.Get("Panel/Nowhere"), nullptr);
 }
 
