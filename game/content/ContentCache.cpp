@@ -244,9 +244,9 @@ public:
             Put(v.second);
         } else if constexpr (IsVariant<T>::value) {
             out_.push_back(static_cast<char>(v.index()));
-            std::visit([this](const auto& alt) { Put(alt); }, v);
+            std::visit([this](const auto& alt) { this->Put(alt); }, v);
         } else {
-            ForEachField(v, [this](const auto& field) { Put(field); });
+            ForEachField(v, [this](const auto& field) { this->Put(field); });
         }
     }
 
@@ -391,7 +391,7 @@ public:
             if (!Raw(&index, 1)) return;
             GetAlternative<T>(v, index, std::make_index_sequence<std::variant_size_v<T>>{});
         } else {
-            ForEachField(v, [this](auto& field) { Get(field); });
+            ForEachField(v, [this](auto& field) { this->Get(field); });
         }
     }
 
