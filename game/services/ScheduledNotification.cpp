@@ -244,39 +244,41 @@ void List(std::string& out, const char* key, const std::vector<T>& items, WriteM
 
 }  // namespace
 
+std::string NotificationSchedule::LibraryText() const {
+    ordered_json doc;
+    doc["nextId"] = nextId;
+    doc["channels"] = ordered_json::array();
+    for (const auto& c : channels)
+        doc["channels"].push_back({{"id", c.id},
+                                   {"name", c.name},
+                                   {"description", c.description},
+                                   {"importance", c.importance},
+                                   {"enableVibration", c.enableVibration},
+                                   {"canShowBadge", c.canShowBadge},
+                                   {"enableLights", c.enableLights},
+                                   {"canBypassDnd", c.canBypassDnd}});
+    doc["scheduled"] = ordered_json::array();
+    for (const auto& n : scheduled)
+        doc["scheduled"].push_back({{"id", n.id},
+                                    {"source", n.source},
+                                    {"channel", n.channel},
+                                    {"title", n.title},
+                                    {"body", n.body},
+                                    {"fireUtcMillis", n.fireUtcMillis},
+                                    {"offsetSeconds", n.offsetSeconds},
+                                    {"repeatSeconds", n.repeatSeconds},
+                                    {"smallIcon", n.smallIcon},
+                                    {"largeIcon", n.largeIcon},
+                                    {"badgeNumber", n.badgeNumber},
+                                    {"Reschedule", n.Reschedule}});
+    return doc.dump(2, ' ', false, ordered_json::error_handler_t::replace);
+}
+
 std::string NotificationSchedule::ToText() const {
     // A text that is not UTF-8 is written the library's way (each bad sequence replaced),
     // which only the library knows exactly; every other schedule is written directly, byte
     // for byte what the library would write, without building the document first.
-    if (!AllUtf8(*this)) {
-        ordered_json doc;
-        doc["nextId"] = nextId;
-        doc["channels"] = ordered_json::array();
-        for (const auto& c : channels)
-            doc["channels"].push_back({{"id", c.id},
-                                       {"name", c.name},
-                                       {"description", c.description},
-                                       {"importance", c.importance},
-                                       {"enableVibration", c.enableVibration},
-                                       {"canShowBadge", c.canShowBadge},
-                                       {"enableLights", c.enableLights},
-                                       {"canBypassDnd", c.canBypassDnd}});
-        doc["scheduled"] = ordered_json::array();
-        for (const auto& n : scheduled)
-            doc["scheduled"].push_back({{"id", n.id},
-                                        {"source", n.source},
-                                        {"channel", n.channel},
-                                        {"title", n.title},
-                                        {"body", n.body},
-                                        {"fireUtcMillis", n.fireUtcMillis},
-                                        {"offsetSeconds", n.offsetSeconds},
-                                        {"repeatSeconds", n.repeatSeconds},
-                                        {"smallIcon", n.smallIcon},
-                                        {"largeIcon", n.largeIcon},
-                                        {"badgeNumber", n.badgeNumber},
-                                        {"Reschedule", n.Reschedule}});
-        return doc.dump(2, ' ', false, ordered_json::error_handler_t::replace);
-    }
+    if (!AllUtf8(*this)) return LibraryText();
     std::string out;
     out.reserve(64 + 320 * channels.size() + 480 * scheduled.size());
     out += "{\n  \"nextId\": ";

@@ -49,6 +49,10 @@ struct NotificationSchedule {
     // The file's text (without its closing newline): the JSON document indented by two,
     // members in field order.
     std::string ToText() const;
+    // The same text as the JSON library writes the document (every earlier build wrote it
+    // so): what ToText falls back to for a text that is not UTF-8, and what it must match
+    // byte for byte for every other schedule.
+    std::string LibraryText() const;
 };
 
 }  // namespace hv

@@ -14,38 +14,6 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// The file as the JSON library writes the document: what every earlier build wrote and
-// what the schedule's own writer must match byte for byte.
-std::string LibraryText(const NotificationSchedule& s) {
-    ordered_json doc;
-    doc["nextId"] = s.nextId;
-    doc["channels"] = ordered_json::array();
-    for (const auto& c : s.channels)
-        doc["channels"].push_back({{"id", c.id},
-                                   {"name", c.name},
-                                   {"description", c.description},
-                                   {"importance", c.importance},
-                                   {"enableVibration", c.enableVibration},
-                                   {"canShowBadge", c.canShowBadge},
-                                   {"enableLights", c.enableLights},
-                                   {"canBypassDnd", c.canBypassDnd}});
-    doc["scheduled"] = ordered_json::array();
-    for (const auto& n : s.scheduled)
-        doc["scheduled"].push_back({{"id", n.id},
-                                    {"source", n.source},
-                                    {"channel", n.channel},
-                                    {"title", n.title},
-                                    {"body", n.body},
-                                    {"fireUtcMillis", n.fireUtcMillis},
-                                    {"offsetSeconds", n.offsetSeconds},
-                                    {"repeatSeconds", n.repeatSeconds},
-                                    {"smallIcon", n.smallIcon},
-                                    {"largeIcon", n.largeIcon},
-                                    {"badgeNumber", n.badgeNumber},
-                                    {"Reschedule", n.Reschedule}});
-    return doc.dump(2, ' ', false, ordered_json::error_handler_t::replace);
-}
-
 NotificationSchedule WithTexts(const std::string& a, const std::string& b) {
     NotificationSchedule s;
     s.nextId = 7;
@@ -80,10 +48,10 @@ TEST(NotificationScheduleTest, WritesWhatTheJsonLibraryWrites) {
         {"\xf4\x90\x80\x80", "\xf5"},
         {"ok \xe2\x9c", "\xc3"},
     };
-    EXPECT_EQ(NotificationSchedule{}.ToText(), LibraryText(NotificationSchedule{}));
+    EXPECT_EQ(NotificationSchedule{}.ToText(), NotificationSchedule{}.LibraryText());
     for (const auto& [a, b] : texts) {
         const NotificationSchedule s = WithTexts(a, b);
-        EXPECT_EQ(s.ToText(), LibraryText(s)) << ::testing::PrintToString(a) << " " << ::testing::PrintToString(b);
+        EXPECT_EQ(s.ToText(), s.LibraryText()) << ::testing::PrintToString(a) << " " << ::testing::PrintToString(b);
     }
 }
 
