@@ -25,8 +25,11 @@ constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
 // as far as the largest file reaches.
 constexpr std::size_t kFirstBufferBytes = 256u * 1024u;
 
+// `read` collects every file asked for: a copy of the content in the cache depends on all of
+// them, and is checked against each.
 bool ReadJsonFile(const FolderFiles::Folder& dir, const std::string& rel, std::vector<ContentError>& errors,
-                  ContentDocument& out) {
+                  ContentDocument& out, std::vector<std::string>& read) {
+    read.push_back(rel);
     const FileErrors e(rel, errors);
     std::string text = out.ReleaseText();  // the last file's buffer
     if (text.capacity() < kFirstBufferBytes) text.reserve(kFirstBufferBytes);
@@ -93,21 +96,21 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
     // Order matters: later files are checked against what earlier ones defined.
     // Every file's tree points into its own document, and each is dropped once read.
     ContentDocument doc;
-    if (ReadJsonFile(contentFiles, kSettingsFile, errors, doc))
+    if (ReadJsonFile(contentFiles, kSettingsFile, errors, doc, read))
         content_parse::ParseSettings(ctx, FileErrors(kSettingsFile, errors), doc.root());
-    if (ReadJsonFile(contentFiles, kEconomyFile, errors, doc))
+    if (ReadJsonFile(contentFiles, kEconomyFile, errors, doc, read))
         content_parse::ParseEconomy(ctx, FileErrors(kEconomyFile, errors), doc.root());
-    if (ReadJsonFile(contentFiles, kCharactersFile, errors, doc))
+    if (ReadJsonFile(contentFiles, kCharactersFile, errors, doc, read))
         content_parse::ParseCharacters(ctx, FileErrors(kCharactersFile, errors), doc.root());
-    if (ReadJsonFile(contentFiles, kCatalogueFile, errors, doc)) {
+    if (ReadJsonFile(contentFiles, kCatalogueFile, errors, doc, read)) {
         content_parse::ParseCatalogue(ctx, FileErrors(kCatalogueFile, errors), doc.root());
         ctx.catalogueLoaded = true;
     }
-    if (ReadJsonFile(contentFiles, kBoardsFile, errors, doc))
+    if (ReadJsonFile(contentFiles, kBoardsFile, errors, doc, read))
         content_parse::ParseBoards(ctx, FileErrors(kBoardsFile, errors), doc.root());
-    if (ReadJsonFile(contentFiles, kSideTasksFile, errors, doc))
+    if (ReadJsonFile(contentFiles, kSideTasksFile, errors, doc, read))
         content_parse::ParseSideTasks(ctx, FileErrors(kSideTasksFile, errors), doc.root());
-    if (ReadJsonFile(contentFiles, kLevelRewardsFile, errors, doc)) {
+    if (ReadJsonFile(contentFiles, kLevelRewardsFile, errors, doc, read)) {
         content_parse::ParseLevelRewards(ctx, FileErrors(kLevelRewardsFile, errors), doc.root());
     }
 
@@ -117,7 +120,7 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
         errors.push_back(ContentError{std::string(kAreasFolder) + "/", "/", "no area files (areas/*.json) found"});
     std::vector<std::pair<AreaTaskData, std::string>> loaded;
     for (const std::string& file : files) {
-        if (!ReadJsonFile(contentFiles, file, errors, doc)) continue;
+        if (!ReadJsonFile(contentFiles, file, errors, doc, read)) continue;
         AreaTaskData area;
         content_parse::ParseArea(ctx, FileErrors(file, errors), doc.root(), area);
         loaded.emplace_back(std::move(area), file);
@@ -139,10 +142,10 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
         areaFiles.push_back(loaded[i].second);
     }
 
-    if (ReadJsonFile(contentFiles, kMapFile, errors, doc))
+    if (ReadJsonFile(contentFiles, kMapFile, errors, doc, read))
         content_parse::ParseMap(ctx, FileErrors(kMapFile, errors), doc.root());
 
-    if (ReadJsonFile(contentFiles, kThemeFile, errors, doc))
+    if (ReadJsonFile(contentFiles, kThemeFile, errors, doc, read))
         ParseTheme(FileErrors(kThemeFile, errors), doc.root(), out.theme);
 
     // Layouts: one file each, named by its stem.
@@ -151,17 +154,13 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
         errors.push_back(ContentError{std::string(kUiFolder) + "/", "/", "no layout files (ui/*.json) found"});
     for (const std::string& file : uiFiles) {
         if (file == kThemeFile) continue;  // the style the layouts are drawn in, not a layout
-        if (!ReadJsonFile(contentFiles, file, errors, doc)) continue;
+        if (!ReadJsonFile(contentFiles, file, errors, doc, read)) continue;
         const std::string name = std::filesystem::path(file).stem().string();
         content_ui::ParseUiLayout(ctx, FileErrors(file, errors), doc.root(), out.ui[name]);
     }
     content_ui::CheckUiLayouts(ctx, options.uiKinds, options.uiNeeds);
 
     content_rules::CheckCrossFileRules(ctx, areaFiles);
-    read = {kSettingsFile, kEconomyFile,   kCharactersFile,   kCatalogueFile,
-            kBoardsFile,   kSideTasksFile, kLevelRewardsFile, kMapFile};
-    read.insert(read.end(), files.begin(), files.end());
-    read.insert(read.end(), uiFiles.begin(), uiFiles.end());  // the theme among them
     return errors.size() == before;
 }
 
