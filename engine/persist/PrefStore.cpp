@@ -400,17 +400,23 @@ void AppendEnd(std::string& out, std::size_t entries, std::uint32_t crc) {
     out += '\n';
 }
 
+// The file's text started: reserved for all of `values` and holding the header, whose
+// checksum is returned. The size is known but for escapes (rare: a slot set's record holds
+// none) and numbers, so the text is reserved once instead of being copied at each doubling.
+std::uint32_t StartText(const std::map<std::string, PrefStore::Value>& values, std::string& out) {
+    std::size_t size = kHeader.size() + 32;
+    for (const auto& [key, value] : values) size += LineSizeEstimate(key, value);
+    out.clear();
+    out.reserve(size + size / 64);
+    out += kHeader;
+    return Crc32(kHeader);
+}
+
 }  // namespace
 
 std::string PrefStore::Serialize(const std::map<std::string, Value>& values) {
-    // The size is known but for escapes (rare: a slot set's record holds none) and numbers,
-    // so the text is reserved once instead of being copied at each doubling.
-    std::size_t size = kHeader.size() + 32;
-    for (const auto& [key, value] : values) size += LineSizeEstimate(key, value);
     std::string out;
-    out.reserve(size + size / 64);
-    out += kHeader;
-    std::uint32_t fileCrc = Crc32(kHeader);
+    std::uint32_t fileCrc = StartText(values, out);
     for (const auto& [key, value] : values) {
         const std::size_t lineStart = out.size();
         const std::uint32_t lineCrc = AppendLine(out, key, value);
@@ -426,12 +432,8 @@ std::string PrefStore::Serialize(const std::map<std::string, Value>& values) {
 constexpr std::size_t kKeptLineBytes = 256;
 
 void PrefStore::SerializeKeepingLines() {
-    std::size_t size = kHeader.size() + 32;
-    for (const auto& [key, value] : values_) size += LineSizeEstimate(key, value);
     std::string out;
-    out.reserve(size + size / 64);
-    out += kHeader;
-    std::uint32_t fileCrc = Crc32(kHeader);
+    std::uint32_t fileCrc = StartText(values_, out);
     // Both maps are in key order, and every kept line is of a key still held: one walk
     // pairs them.
     auto kept = lines_.begin();
