@@ -67,15 +67,6 @@ bool ParseArgs(const std::vector<std::string>& args, DriveArgs* a, std::ostream&
     return true;
 }
 
-std::filesystem::path FreshTempFolder() {
-    std::error_code ec;
-    auto base = std::filesystem::temp_directory_path(ec);
-    if (ec) base = ".";
-    std::string templ = (base / "hearthvale-drive-XXXXXX").string();
-    if (char* made = mkdtemp(templ.data())) return made;
-    return {};
-}
-
 // Sanitizer builds always tear the session down, so that a leak anywhere in it shows.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -97,7 +88,7 @@ int RunScript(const DriveArgs& a, const std::string& script, std::ostream& out, 
     so.seed = a.seed;
     so.contentCacheDir = UserCacheFolder();
     if (tempSave) {
-        so.saveDir = FreshTempFolder();
+        so.saveDir = MakeRunFolder("hearthvale-drive-", RunFolderUse::kRemovedAtEnd);
         so.durableSave = false;  // removed below, once the script has run
         if (so.saveDir.empty()) {
             err << "hearthvale: could not make a temporary save folder\n";
@@ -156,7 +147,7 @@ int RunDriveCommand(const std::vector<std::string>& args, std::istream& in, std:
     // it is removed afterwards unless pictures were asked to go there.
     bool temp = a.save.empty();
     if (temp && a.out.empty() && script.find("screenshot") != std::string::npos) {
-        a.save = FreshTempFolder().string();
+        a.save = MakeRunFolder("hearthvale-drive-", RunFolderUse::kMayBeKept).string();
         temp = false;
         err << "hearthvale: save folder " << a.save << '\n';
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/tools/SoakPlayer.h"
+#include "engine/persist/SaveFolder.h"
 
 namespace hv {
 
@@ -13,15 +14,6 @@ namespace {
 bool ParseCount(const std::string& s, long long lo, long long* v) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), *v);
     return ec == std::errc() && p == s.data() + s.size() && *v >= lo;
-}
-
-std::filesystem::path FreshFolder() {
-    std::error_code ec;
-    auto base = std::filesystem::temp_directory_path(ec);
-    if (ec) base = ".";
-    std::string templ = (base / "hearthvale-soak-XXXXXX").string();
-    if (char* made = mkdtemp(templ.data())) return made;
-    return {};
 }
 
 void Usage(std::ostream& err) {
@@ -60,7 +52,7 @@ int RunSoakCommand(const std::vector<std::string>& args, std::ostream& out, std:
         }
     }
     const bool temp = save.empty();
-    o.saveDir = temp ? FreshFolder() : std::filesystem::path(save);
+    o.saveDir = temp ? MakeRunFolder("hearthvale-soak-", RunFolderUse::kMayBeKept) : std::filesystem::path(save);
     if (o.saveDir.empty()) {
         err << "hearthvale soak: could not make a save folder\n";
         return 1;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -56,6 +57,26 @@ std::filesystem::path UserCacheFolder() {
     if (std::filesystem::path cacheHome = Env("XDG_CACHE_HOME"); cacheHome.is_absolute())
         return cacheHome / "hearthvale";
     if (std::filesystem::path home = HomeFolder(); !home.empty()) return home / ".cache" / "hearthvale";
+    return {};
+}
+
+std::filesystem::path MakeRunFolder(const std::string& prefix, RunFolderUse use) {
+    std::vector<std::filesystem::path> bases;
+    if (std::string tmp = Env("TMPDIR"); !tmp.empty()) {
+        bases.emplace_back(tmp);
+    } else {
+        if (use == RunFolderUse::kRemovedAtEnd) {
+            if (std::filesystem::path runtime = Env("XDG_RUNTIME_DIR"); runtime.is_absolute()) bases.push_back(runtime);
+            bases.emplace_back("/dev/shm");
+        }
+        std::error_code ec;
+        if (auto tmpDir = std::filesystem::temp_directory_path(ec); !ec) bases.push_back(tmpDir);
+    }
+    bases.emplace_back(".");
+    for (const auto& base : bases) {
+        std::string templ = (base / (prefix + "XXXXXX")).string();
+        if (char* made = ::mkdtemp(templ.data())) return made;
+    }
     return {};
 }
 

@@ -17,4 +17,16 @@ std::filesystem::path ResolveSaveFolder(const std::string& option);
 // it creates it.
 std::filesystem::path UserCacheFolder();
 
+// A fresh private folder (mode 0700, a name no one can guess) for a run of its own, named
+// `prefix` and six random characters: under $TMPDIR when it is set, else the system's
+// temporary folder, else the current one, taking the first where a folder can be made.
+// Empty when none can.
+//
+// A folder the run removes when it ends is made in memory where the system offers that,
+// unless $TMPDIR names a place: the user's runtime folder ($XDG_RUNTIME_DIR), else
+// /dev/shm. Such a run makes, writes and removes every file in it, which a disk journals
+// for nothing kept. A folder that may be kept for someone to look at stays on disk.
+enum class RunFolderUse { kRemovedAtEnd, kMayBeKept };
+std::filesystem::path MakeRunFolder(const std::string& prefix, RunFolderUse use);
+
 }  // namespace hv
