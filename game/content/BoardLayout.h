@@ -4,9 +4,8 @@
 // the board manager's own numbers. The board builds its scene objects from this; the
 // live cells, item views and saved records belong to the board, not to this data.
 #include <optional>
+#include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "game/content/ContentPoint.h"
 #include "game/content/ItemsCategory.h"
@@ -34,12 +33,13 @@ struct SlotInfoData {
     bool Empty = true;
 };
 
-// The designer's `myitems`: one entry per cell position. The item records stay in their
-// saved JSON form (the board reads them with its own record type), members in key order;
-// the loader has already checked that each is an object whose known members have the
-// right types.
+// The designer's `myitems`: one entry per cell position. The item records stay JSON text,
+// compact, members in the file's order, as the board's saves hold them: the board reads
+// them with its own record type, and a copy of the content holds one string per record
+// instead of a tree of values. The loader has already checked that each is an object
+// whose known members have the right types.
 struct SetItemsData {
-    std::vector<nlohmann::ordered_json> merge;
+    std::vector<std::string> merge;
     std::vector<SlotInfoData> Slot;
 };
 

@@ -31,11 +31,9 @@ namespace {
 // by a build of another shape is never taken for one of this shape. (A copy also names
 // the program that wrote it, so this matters only for a program file rebuilt in place
 // with the same identity, which the file system does not allow, or for tests.)
-constexpr std::uint32_t kFormat = 1;
+constexpr std::uint32_t kFormat = 2;
 constexpr std::string_view kMagic = "hearthvale content cache\n";
 constexpr std::size_t kMaxCacheBytes = 64u * 1024u * 1024u;
-// Nesting allowed in a saved item record; content is checked to far less than this.
-constexpr int kMaxJsonDepth = 100;
 
 // ---- The fields of each content type ------------------------------------------------
 // Each type is written field by field, in declaration order. The count is checked by the
@@ -198,10 +196,6 @@ struct IsVariant : std::false_type {};
 template <class... T>
 struct IsVariant<std::variant<T...>> : std::true_type {};
 
-using Json = nlohmann::ordered_json;
-
-enum JsonTag : std::uint8_t { kNull, kFalse, kTrue, kInt, kUnsigned, kFloat, kString, kArray, kObject };
-
 // ---- Writing --------------------------------------------------------------------------
 
 class Writer {
@@ -223,8 +217,6 @@ public:
         } else if constexpr (std::is_same_v<T, std::string>) {
             Count(v.size());
             out_.append(v);
-        } else if constexpr (std::is_same_v<T, Json>) {
-            PutJson(v);
         } else if constexpr (IsVector<T>::value) {
             Count(v.size());
             for (const auto& e : v) Put(e);
@@ -251,46 +243,6 @@ public:
     }
 
 private:
-    void PutJson(const Json& j) {
-        switch (j.type()) {
-            case Json::value_t::boolean:
-                out_.push_back(static_cast<char>(j.get<bool>() ? kTrue : kFalse));
-                return;
-            case Json::value_t::number_integer:
-                out_.push_back(static_cast<char>(kInt));
-                Put(j.get<std::int64_t>());
-                return;
-            case Json::value_t::number_unsigned:
-                out_.push_back(static_cast<char>(kUnsigned));
-                Put(j.get<std::uint64_t>());
-                return;
-            case Json::value_t::number_float:
-                out_.push_back(static_cast<char>(kFloat));
-                Put(j.get<double>());
-                return;
-            case Json::value_t::string:
-                out_.push_back(static_cast<char>(kString));
-                Put(j.get_ref<const std::string&>());
-                return;
-            case Json::value_t::array:
-                out_.push_back(static_cast<char>(kArray));
-                Count(j.size());
-                for (const Json& e : j) PutJson(e);
-                return;
-            case Json::value_t::object:
-                out_.push_back(static_cast<char>(kObject));
-                Count(j.size());
-                for (auto it = j.begin(); it != j.end(); ++it) {
-                    Put(it.key());
-                    PutJson(it.value());
-                }
-                return;
-            default:  // null, and the kinds content never holds (binary, discarded)
-                out_.push_back(static_cast<char>(kNull));
-                return;
-        }
-    }
-
     std::string& out_;
 };
 
@@ -343,8 +295,6 @@ public:
             if (!Count(n)) return;
             v = std::string(p_, n);
             p_ += n;
-        } else if constexpr (std::is_same_v<T, Json>) {
-            v = GetJson(0);
         } else if constexpr (IsVector<T>::value) {
             std::size_t n = 0;
             if (!Count(n)) return;
@@ -408,69 +358,6 @@ private:
             return;
         }
         (void)((index == I ? (Get(v.template emplace<I>()), true) : false) || ...);
-    }
-
-    // Each value is built where it ends up (an array's or object's element made in place),
-    // not assigned: an assignment of a JSON value swaps and destroys a temporary.
-    Json GetJson(int depth) {
-        std::uint8_t tag = 0;
-        if (depth > kMaxJsonDepth || !Raw(&tag, 1)) {
-            Fail();
-            return nullptr;
-        }
-        switch (tag) {
-            case kNull:
-                return nullptr;
-            case kFalse:
-            case kTrue:
-                return Json(tag == kTrue);
-            case kInt: {
-                std::int64_t v = 0;
-                Get(v);
-                return Json(v);
-            }
-            case kUnsigned: {
-                std::uint64_t v = 0;
-                Get(v);
-                return Json(v);
-            }
-            case kFloat: {
-                double v = 0;
-                Get(v);
-                return Json(v);
-            }
-            case kString: {
-                std::string s;
-                Get(s);
-                return Json(std::move(s));
-            }
-            case kArray: {
-                std::size_t n = 0;
-                if (!Count(n)) return nullptr;
-                Json::array_t list;
-                list.reserve(n);
-                for (std::size_t i = 0; i < n && ok_; ++i) list.push_back(GetJson(depth + 1));
-                return Json(std::move(list));
-            }
-            case kObject: {
-                std::size_t n = 0;
-                if (!Count(n)) return nullptr;
-                // Appended in the order written, without the search for an equal key that
-                // an insert makes: the writer wrote an object's members, each key once (and
-                // a copy damaged into a repeated key is stopped by its checksum).
-                Json::object_t members;
-                members.reserve(n);
-                for (std::size_t i = 0; i < n && ok_; ++i) {
-                    std::string key;
-                    Get(key);
-                    members.emplace_back(std::move(key), GetJson(depth + 1));
-                }
-                return Json(std::move(members));
-            }
-            default:
-                Fail();
-                return nullptr;
-        }
     }
 
     const char* p_;

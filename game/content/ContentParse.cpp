@@ -857,7 +857,7 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, ObjectReader& o, int g
             out.myitems.merge.reserve(out.myitems.merge.size() + merge->size());
             for (std::size_t i = 0; i < merge->size(); ++i) {
                 CheckMergeRecord(e, (*merge)[i], mo, i);
-                out.myitems.merge.push_back((*merge)[i].ToOrderedJson());
+                out.myitems.merge.push_back((*merge)[i].ToOrderedJson().dump());
             }
         }
         if (const json* slots = mo.Array("Slot", Need::Required)) {

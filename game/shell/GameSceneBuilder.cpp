@@ -66,6 +66,14 @@ void ShapeCorner(GameObject& corner, const GameObject& tone, bool right, bool bo
 
 }  // namespace
 
+const Merge& GameSceneBuilder::ReadRecord(const std::string& text) {
+    for (const auto& [seen, record] : records_)
+        if (seen == text) return record;
+    Merge record;
+    FromJsonText(text, record);
+    return records_.emplace_back(text, std::move(record)).second;
+}
+
 SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* parent, const SlotSetData& data,
                                                  const GridSlotData* grid) {
     GameObject* setObject = scene.CreateObject("SlotSet" + std::to_string(data.id), parent);
@@ -112,18 +120,11 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
         }
         if (!set->buyInventoryBox.empty()) set->buyBoxScript = set->buyInventoryBox.front();
     }
-    // The designer's `myitems` holds one entry per cell, read straight from the content's
-    // JSON values; an unreadable entry (already refused by the content check) would start
-    // empty.
-    // Most cells hold the same record as the cell before them (an empty cell), and a record
-    // read from the same value is the same record: it is copied rather than read again.
-    set->myitems.merge.resize(data.myitems.merge.size());
-    for (std::size_t i = 0; i < data.myitems.merge.size(); ++i) {
-        if (i > 0 && data.myitems.merge[i] == data.myitems.merge[i - 1])
-            set->myitems.merge[i] = set->myitems.merge[i - 1];
-        else
-            FromJsonValue(data.myitems.merge[i], set->myitems.merge[i]);
-    }
+    // The designer's `myitems` holds one entry per cell, read from the content's JSON text
+    // as a saved record is; an unreadable entry (already refused by the content check)
+    // would start empty.
+    set->myitems.merge.reserve(data.myitems.merge.size());
+    for (const std::string& text : data.myitems.merge) set->myitems.merge.push_back(ReadRecord(text));
     set->myitems.Slot.reserve(data.myitems.Slot.size());
     for (const auto& s : data.myitems.Slot) set->myitems.Slot.push_back({s.Empty});
     return set;

@@ -5,8 +5,13 @@
 // sit comes from the layouts (content/ui/*.json); this only wires components together
 // and places the cells the boards list.
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "game/board/Merge.h"
 
 namespace hv {
 
@@ -37,8 +42,13 @@ private:
     // cells take the rounded corner template.
     SetOfItemManager* BuildSlotSet(Scene& scene, GameObject* parent, const SlotSetData& data,
                                    const GridSlotData* grid = nullptr);
+    // A designer record read from its text, each text read once: the boards hold a hundred
+    // cells and a few kinds of record. Kept by the content's own strings, which outlive
+    // the build.
+    const Merge& ReadRecord(const std::string& text);
     std::shared_ptr<const GameContent> content_;
     CellTemplates templates_;
+    std::vector<std::pair<std::string_view, Merge>> records_;
 };
 
 }  // namespace hv

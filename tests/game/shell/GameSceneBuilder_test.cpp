@@ -23,7 +23,7 @@ TEST(GameSceneBuilder, EveryDesignerRecordOfASlotSetReachesTheSet) {
         SlotSetData& set = c.board.gridSlot[0].SetOfItemManagers[0];
         cells = set.myitems.merge.size();
         for (const OrderedJson& r : {record(2, 5.5), record(2, 5.5), record(3, 0), record(2, 5.5)})
-            set.myitems.merge.push_back(r);
+            set.myitems.merge.push_back(r.dump());
     });
     game.Start();
     ASSERT_NE(MergeManager::Instance, nullptr);
