@@ -110,7 +110,8 @@ void BM_ProcessStart(benchmark::State& state) {
     state.counters["drive_start_quit_frame_share"] = cpu[2] / n / kFrameBudgetSeconds;
     state.counters["drive_without_cache_frame_share"] = cpu[3] / n / kFrameBudgetSeconds;
 }
-// Each iteration starts four processes; a hundred rounds smooth out a busy machine.
-BENCHMARK(BM_ProcessStart)->Iterations(100)->Unit(benchmark::kMillisecond);
+// Each iteration starts four processes. A single start varies by a third on a shared
+// machine; three hundred rounds (about ten seconds) keep the ratios within a few hundredths.
+BENCHMARK(BM_ProcessStart)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
