@@ -277,7 +277,7 @@ public:
     }
 
     template <class T>
-    void Get(T& v) {
+    [[gnu::always_inline]] void Get(T& v) {
         if (!ok_) return;
         if constexpr (std::is_same_v<T, bool>) {
             std::uint8_t b = 0;
@@ -291,19 +291,9 @@ public:
             // Every content enum has a fixed underlying type, so any value read is one of it.
             Raw(&v, sizeof v);
         } else if constexpr (std::is_same_v<T, std::string>) {
-            std::size_t n = 0;
-            if (!Count(n)) return;
-            v = std::string(p_, n);
-            p_ += n;
+            GetText(v);
         } else if constexpr (IsVector<T>::value) {
-            std::size_t n = 0;
-            if (!Count(n)) return;
-            v.clear();
-            v.resize(n);
-            for (auto& e : v) {
-                Get(e);
-                if (!ok_) return;
-            }
+            GetList(v);
         } else if constexpr (IsArray<T>::value) {
             for (auto& e : v) Get(e);
         } else if constexpr (IsOptional<T>::value) {
@@ -349,6 +339,39 @@ private:
     bool Fail() {
         ok_ = false;
         return false;
+    }
+
+    // Texts and lists are out of line: they are the bulk of a copy, and inlining them into
+    // every type that holds one would only make the reader bigger.
+    [[gnu::noinline]] void GetText(std::string& v) {
+        std::size_t n = 0;
+        if (!Count(n)) return;
+        v.assign(p_, n);
+        p_ += n;
+    }
+
+    template <class V>
+    [[gnu::noinline]] void GetList(V& v) {
+        using E = typename V::value_type;
+        std::size_t n = 0;
+        if (!Count(n)) return;
+        if constexpr (std::is_arithmetic_v<E> && !std::is_same_v<E, bool>) {
+            // Numbers are written as their bytes, one after the other: copied in one go.
+            if (n > static_cast<std::size_t>(end_ - p_) / sizeof(E)) {
+                Fail();
+                return;
+            }
+            v.resize(n);
+            if (n != 0) std::memcpy(v.data(), p_, n * sizeof(E));
+            p_ += n * sizeof(E);
+        } else {
+            v.clear();
+            v.resize(n);
+            for (auto& e : v) {
+                Get(e);
+                if (!ok_) return;
+            }
+        }
     }
 
     template <class T, std::size_t... I>
