@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/persist/Crc32.h"
 #include "engine/ui/UiKinds.h"
 #include "game/content/ContentLoader.h"
 #include "game/content/GameContent.h"
@@ -31,7 +32,7 @@ namespace {
 // by a build of another shape is never taken for one of this shape. (A copy also names
 // the program that wrote it, so this matters only for a program file rebuilt in place
 // with the same identity, which the file system does not allow, or for tests.)
-constexpr std::uint32_t kFormat = 2;
+constexpr std::uint32_t kFormat = 3;
 constexpr std::string_view kMagic = "hearthvale content cache\n";
 constexpr std::size_t kMaxCacheBytes = 64u * 1024u * 1024u;
 
@@ -427,8 +428,8 @@ std::uint64_t Word(const char* p) {
 
 std::uint64_t Mix(std::uint64_t acc, std::uint64_t w) { return Rotl(acc + w * kP2, 31) * kP1; }
 
-// A 64-bit checksum over four independent lanes of eight bytes, so that a copy of a few
-// hundred kilobytes is checked in a few tens of microseconds.
+// A 64-bit checksum over four independent lanes of eight bytes: the key a copy's file is
+// named by.
 std::uint64_t Checksum(std::string_view s) {
     const char* p = s.data();
     const char* end = p + s.size();
@@ -449,6 +450,12 @@ std::uint64_t Checksum(std::string_view s) {
     h ^= h >> 32;
     return h;
 }
+
+// The payload's checksum: the save store's CRC-32, which takes sixty-four bytes a step where
+// the processor multiplies without carries, a few times fewer instructions than the keys'
+// checksum over the hundred-odd kilobytes read at every start. It catches every burst of
+// damage up to 32 bits long, and anything else but one copy in four billion.
+std::uint64_t PayloadSum(std::string_view payload) { return Crc32(payload); }
 
 // What the options make the loader check, as text: the component kinds with their fields
 // and the nodes the game needs. A copy checked against other kinds or needs is not this one.
@@ -653,7 +660,7 @@ bool ReadCopy(const std::filesystem::path& contentDir, const std::filesystem::pa
     r.Get(sum);
     // The payload is all that follows, to the last byte.
     const std::string_view payload = r.Rest();
-    if (!r.ok() || payload.size() != length || Checksum(payload) != sum) return false;
+    if (!r.ok() || payload.size() != length || PayloadSum(payload) != sum) return false;
     GameContent decoded;
     if (!Decode(payload, decoded)) return false;
     out = std::move(decoded);
@@ -703,7 +710,7 @@ void WriteCopy(const std::filesystem::path& contentDir, const std::filesystem::p
     }
     const std::string payload = Encode(content);
     w.Put(static_cast<std::uint64_t>(payload.size()));
-    w.Put(Checksum(payload));
+    w.Put(PayloadSum(payload));
     bytes += payload;
 
     std::error_code ec;
