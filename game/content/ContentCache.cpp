@@ -347,7 +347,15 @@ private:
     [[gnu::noinline]] void GetText(std::string& v) {
         std::size_t n = 0;
         if (!Count(n)) return;
-        v.assign(p_, n);
+        if (n <= v.capacity()) {
+            // Most texts are short enough to sit inside the string itself.
+            v.clear();
+            v.append(p_, n);
+        } else {
+            // Made at its exact length: growing the string in place would give it twice
+            // the room it had, and every decoded text is kept for the whole run.
+            v = std::string(p_, n);
+        }
         p_ += n;
     }
 
