@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/persist/Crc32.h"
 #include "engine/ui/UiKinds.h"
 #include "game/content/ContentLoader.h"
 #include "game/content/GameContent.h"
@@ -31,7 +32,7 @@ namespace {
 // by a build of another shape is never taken for one of this shape. (A copy also names
 // the program that wrote it, so this matters only for a program file rebuilt in place
 // with the same identity, which the file system does not allow, or for tests.)
-constexpr std::uint32_t kFormat = 2;
+constexpr std::uint32_t kFormat = 3;
 constexpr std::string_view kMagic = "hearthvale content cache\n";
 constexpr std::size_t kMaxCacheBytes = 64u * 1024u * 1024u;
 
@@ -277,7 +278,7 @@ public:
     }
 
     template <class T>
-    void Get(T& v) {
+    [[gnu::always_inline]] void Get(T& v) {
         if (!ok_) return;
         if constexpr (std::is_same_v<T, bool>) {
             std::uint8_t b = 0;
@@ -291,19 +292,9 @@ public:
             // Every content enum has a fixed underlying type, so any value read is one of it.
             Raw(&v, sizeof v);
         } else if constexpr (std::is_same_v<T, std::string>) {
-            std::size_t n = 0;
-            if (!Count(n)) return;
-            v = std::string(p_, n);
-            p_ += n;
+            GetText(v);
         } else if constexpr (IsVector<T>::value) {
-            std::size_t n = 0;
-            if (!Count(n)) return;
-            v.clear();
-            v.resize(n);
-            for (auto& e : v) {
-                Get(e);
-                if (!ok_) return;
-            }
+            GetList(v);
         } else if constexpr (IsArray<T>::value) {
             for (auto& e : v) Get(e);
         } else if constexpr (IsOptional<T>::value) {
@@ -349,6 +340,47 @@ private:
     bool Fail() {
         ok_ = false;
         return false;
+    }
+
+    // Texts and lists are out of line: they are the bulk of a copy, and inlining them into
+    // every type that holds one would only make the reader bigger.
+    [[gnu::noinline]] void GetText(std::string& v) {
+        std::size_t n = 0;
+        if (!Count(n)) return;
+        if (n <= v.capacity()) {
+            // Most texts are short enough to sit inside the string itself.
+            v.clear();
+            v.append(p_, n);
+        } else {
+            // Made at its exact length: growing the string in place would give it twice
+            // the room it had, and every decoded text is kept for the whole run.
+            v = std::string(p_, n);
+        }
+        p_ += n;
+    }
+
+    template <class V>
+    [[gnu::noinline]] void GetList(V& v) {
+        using E = typename V::value_type;
+        std::size_t n = 0;
+        if (!Count(n)) return;
+        if constexpr (std::is_arithmetic_v<E> && !std::is_same_v<E, bool>) {
+            // Numbers are written as their bytes, one after the other: copied in one go.
+            if (n > static_cast<std::size_t>(end_ - p_) / sizeof(E)) {
+                Fail();
+                return;
+            }
+            v.resize(n);
+            if (n != 0) std::memcpy(v.data(), p_, n * sizeof(E));
+            p_ += n * sizeof(E);
+        } else {
+            v.clear();
+            v.resize(n);
+            for (auto& e : v) {
+                Get(e);
+                if (!ok_) return;
+            }
+        }
     }
 
     template <class T, std::size_t... I>
@@ -404,8 +436,8 @@ std::uint64_t Word(const char* p) {
 
 std::uint64_t Mix(std::uint64_t acc, std::uint64_t w) { return Rotl(acc + w * kP2, 31) * kP1; }
 
-// A 64-bit checksum over four independent lanes of eight bytes, so that a copy of a few
-// hundred kilobytes is checked in a few tens of microseconds.
+// A 64-bit checksum over four independent lanes of eight bytes: the key a copy's file is
+// named by.
 std::uint64_t Checksum(std::string_view s) {
     const char* p = s.data();
     const char* end = p + s.size();
@@ -426,6 +458,12 @@ std::uint64_t Checksum(std::string_view s) {
     h ^= h >> 32;
     return h;
 }
+
+// The payload's checksum: the save store's CRC-32, which takes sixty-four bytes a step where
+// the processor multiplies without carries, a few times fewer instructions than the keys'
+// checksum over the hundred-odd kilobytes read at every start. It catches every burst of
+// damage up to 32 bits long, and anything else but one copy in four billion.
+std::uint64_t PayloadSum(std::string_view payload) { return Crc32(payload); }
 
 // What the options make the loader check, as text: the component kinds with their fields
 // and the nodes the game needs. A copy checked against other kinds or needs is not this one.
@@ -630,7 +668,7 @@ bool ReadCopy(const std::filesystem::path& contentDir, const std::filesystem::pa
     r.Get(sum);
     // The payload is all that follows, to the last byte.
     const std::string_view payload = r.Rest();
-    if (!r.ok() || payload.size() != length || Checksum(payload) != sum) return false;
+    if (!r.ok() || payload.size() != length || PayloadSum(payload) != sum) return false;
     GameContent decoded;
     if (!Decode(payload, decoded)) return false;
     out = std::move(decoded);
@@ -680,7 +718,7 @@ void WriteCopy(const std::filesystem::path& contentDir, const std::filesystem::p
     }
     const std::string payload = Encode(content);
     w.Put(static_cast<std::uint64_t>(payload.size()));
-    w.Put(Checksum(payload));
+    w.Put(PayloadSum(payload));
     bytes += payload;
 
     std::error_code ec;

@@ -5,6 +5,7 @@
 // missing files) the loader returns normally; it never throws.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/content/GameContent.h"
@@ -23,12 +24,14 @@ struct ContentError {
 };
 
 // A node the game's scene wiring reaches by path: the layout must hold it (with the
-// component, when one is named), or the scene would be built without it.
+// component, when one is named), or the scene would be built without it. The texts are
+// views: the game's needs are a fixed table of literals, handed to every load without a
+// text copied.
 struct UiNeed {
-    std::string layout;  // "header" for ui/header.json
-    std::string path;    // "Header/CoinsText"
-    std::string kind;    // empty: any node
-    std::string why;
+    std::string_view layout;  // "header" for ui/header.json
+    std::string_view path;    // "Header/CoinsText"
+    std::string_view kind;    // empty: any node
+    std::string_view why;
 };
 
 struct ContentLoadOptions {

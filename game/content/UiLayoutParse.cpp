@@ -310,21 +310,22 @@ void CheckUiLayouts(ParseContext& ctx, const UiKinds* kinds, const std::vector<U
         }
     }
     for (const UiNeed& need : needs) {
-        const FileErrors e(UiFileOf(need.layout), ctx.errors);
-        const auto it = layouts.find(need.layout);
+        const std::string layout(need.layout), path(need.path), kind(need.kind), why(need.why);
+        const FileErrors e(UiFileOf(layout), ctx.errors);
+        const auto it = layouts.find(layout);
         if (it == layouts.end()) {
             e.Add("/", "file is missing: the game builds part of its scene from it");
             continue;
         }
-        const UiNode* node = it->second.Find(need.path);
+        const UiNode* node = it->second.Find(path);
         if (!node) {
-            e.Add("/nodes", "needs a node \"" + need.path + "\": " + need.why);
+            e.Add("/nodes", "needs a node \"" + path + "\": " + why);
             continue;
         }
-        if (need.kind.empty()) continue;
+        if (kind.empty()) continue;
         bool carries = false;
-        for (const UiComponent& c : node->components) carries = carries || c.kind == need.kind;
-        if (!carries) e.Add("/nodes", "node \"" + need.path + "\" needs a " + need.kind + " component: " + need.why);
+        for (const UiComponent& c : node->components) carries = carries || c.kind == kind;
+        if (!carries) e.Add("/nodes", "node \"" + path + "\" needs a " + kind + " component: " + why);
     }
 }
 

@@ -154,7 +154,7 @@ UiKinds MakeKinds() {
 }
 
 std::vector<UiNeed> MakeNeeds() {
-    const std::string wiring = "the scene builder wires it";
+    constexpr std::string_view wiring = "the scene builder wires it";
     return {
         {"scene", "Main Camera", "Camera", "the game manager keeps the camera"},
         {"scene", "Canvas/ItemStore", "", "items are pooled under it"},
