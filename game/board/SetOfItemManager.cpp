@@ -445,7 +445,7 @@ void SetOfItemManager::CommitMySetOfItems() {
 
 void SetOfItemManager::WriteRecord() {
     MergeManager* mm = MergeManager::Instance;
-    writtenText_ = ToJsonText(myitems);
+    writtenText_ = SetItemsText(myitems);
     GameKeys::instance->SetMySetItemsText(mm ? mm->Id : 1, id, writtenText_);
     written_ = myitems;
 }
