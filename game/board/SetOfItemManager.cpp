@@ -42,7 +42,8 @@ GameObject* SetOfItemManager::SpawnCell() {
     GameObject* tmpl = spawnCellGO.get();
     GameObject* first = itemPositionData.empty() ? nullptr : itemPositionData.front().ItemsPositions.get();
     if (!tmpl || !first) return nullptr;
-    GameObject* copy = scene()->Instantiate(*tmpl, first->parent());
+    // Room for the slot, trigger box and item view a cell gains.
+    GameObject* copy = scene()->Instantiate(*tmpl, first->parent(), {2, 1});
     copy->name = "Cell" + std::to_string(itemPositionData.size());
     copy->SetActive(true);
     itemPositionData.push_back({false, Ref<GameObject>(copy)});

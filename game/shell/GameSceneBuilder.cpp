@@ -99,7 +99,9 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
         const bool bottom = near(pos.ItemsPositions.y, extent.yMin), top = near(pos.ItemsPositions.y, extent.yMax);
         const GameObject* tone = tile;
         if (corners && !data.isStorage && (left || right) && (top || bottom)) tile = templates_.cellCorner;
-        GameObject* cell = scene.Instantiate(*(data.isStorage ? templates_.storageCell : tile), setObject);
+        // Room for what the cell gains when its set wakes: its slot and trigger box, and
+        // the item view it holds.
+        GameObject* cell = scene.Instantiate(*(data.isStorage ? templates_.storageCell : tile), setObject, {2, 1});
         if (tile == templates_.cellCorner) ShapeCorner(*cell, *tone, right, bottom);
         cell->name = "Cell" + std::to_string(i);
         cell->transform().SetLocalPosition({pos.ItemsPositions.x, pos.ItemsPositions.y, 0});
