@@ -77,6 +77,8 @@ const Merge& GameSceneBuilder::ReadRecord(const std::string& text) {
 SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* parent, const SlotSetData& data,
                                                  const GridSlotData* grid) {
     GameObject* setObject = scene.CreateObject("SlotSet" + std::to_string(data.id), parent);
+    // Its cells and buy buttons, in one block rather than one more at each doubling.
+    setObject->Reserve(1, data.itemPositionData.size() + (data.isStorage ? data.buyInventoryBox.size() : 0));
     auto* set = setObject->AddComponent<SetOfItemManager>();
     set->id = data.id;
     set->EmptySlot = data.EmptySlot;
