@@ -208,6 +208,7 @@ void SetOfItemManager::BuildCells() {
     }
     // Storage-only start-up steps come with the storage row itself.
     slots.clear();
+    slots.reserve(itemPositionData.size());  // one slot a cell
     if (auto* tmpl = mm->ItemPrefab.get()) tmpl->SetActive(false);
     const bool load = GameKeys::instance && GameKeys::instance->GetMySetItems(mm->Id, id, &myitems);
     if (load) SanitiseLoaded();
