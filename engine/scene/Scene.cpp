@@ -61,7 +61,8 @@ GameObject* Scene::CreatePrefab(std::string name) {
 }
 
 std::shared_ptr<GameObject> Scene::CopyTree(const GameObject& src, CopyContext& ctx,
-                                            std::vector<std::pair<const Component*, GameObject*>>& comps) {
+                                            std::vector<std::pair<const Component*, GameObject*>>& comps,
+                                            CopyRoom room) {
     auto copy = std::make_shared<GameObject>(this, src.name);
     copy->tag = src.tag;
     copy->layer = src.layer;
@@ -73,8 +74,8 @@ std::shared_ptr<GameObject> Scene::CopyTree(const GameObject& src, CopyContext& 
     copy->activeSelf_ = src.activeSelf();  // not yet in the scene tree: no call-ins
     ctx.Map(&src, copy.get());
     // Sized once: a copy's lists would otherwise grow a step at a time, each step a new block.
-    copy->components_.reserve(src.components().size());
-    copy->children_.reserve(src.children().size());
+    copy->components_.reserve(src.components().size() + room.components);
+    copy->children_.reserve(src.children().size() + room.children);
     for (auto& c : src.components()) comps.emplace_back(c.get(), copy.get());
     for (auto& ch : src.children()) {
         if (ch->destroying_) continue;
@@ -85,7 +86,7 @@ std::shared_ptr<GameObject> Scene::CopyTree(const GameObject& src, CopyContext& 
     return copy;
 }
 
-GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
+GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, CopyRoom room) {
     // A copy made while another is under way (from within a component's copy) works on
     // lists of its own.
     CopyLists own;
@@ -101,7 +102,7 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
     } inUse(lists);
     CopyContext& ctx = lists.ctx;
     auto& comps = lists.comps;
-    std::shared_ptr<GameObject> copy = CopyTree(original, ctx, comps);
+    std::shared_ptr<GameObject> copy = CopyTree(original, ctx, comps, room);
     // Clone every component with the copy context active, then re-point handles that
     // referred into the original at their copies. A clone joins its object at once: its
     // copy constructor has run, and no call-in runs before the copy is in the scene.

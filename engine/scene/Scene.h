@@ -3,6 +3,7 @@
 // component registry that the frame loop walks, the deferred-destroy list, the timed
 // routines and the 2D physics world. While a scene is being built, call-ins are held back
 // and run in tree order when the build ends, the way a designer's scene wakes on load.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,14 @@
 namespace hv {
 
 class Engine;
+
+// Room on a copy's root for components and children beyond the original's, for a caller
+// that adds them right after copying: the root's lists then take one block each instead
+// of one for the copy and another once they grow.
+struct CopyRoom {
+    std::size_t components = 0;
+    std::size_t children = 0;
+};
 
 class Scene {
 public:
@@ -37,7 +46,7 @@ public:
     GameObject* CreatePrefab(std::string name);
     // Copies a template (or any object) with its subtree and components. The copy keeps the
     // template's shown/hidden state; references inside the template point into the copy.
-    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr, CopyRoom room = {});
     // Deferred to the end of the frame.
     void Destroy(GameObject* obj);
     void Destroy(Component* c);
@@ -127,7 +136,8 @@ private:
         bool inUse = false;
     };
     std::shared_ptr<GameObject> CopyTree(const GameObject& src, CopyContext& ctx,
-                                         std::vector<std::pair<const Component*, GameObject*>>& comps);
+                                         std::vector<std::pair<const Component*, GameObject*>>& comps,
+                                         CopyRoom room = {});
 
     Engine* engine_;
     std::string name_;

@@ -66,4 +66,9 @@ struct SetItems {
 };
 HV_JSON_FIELDS(SetItems, merge, Slot)
 
+// The same text as ToJsonText(items). A set's cells mostly hold one and the same record
+// (empty, or an empty cell's), and every set writes its text at each start, so the text
+// of a record met again is copied rather than written anew.
+std::string SetItemsText(const SetItems& items);
+
 }  // namespace hv

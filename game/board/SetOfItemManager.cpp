@@ -42,7 +42,8 @@ GameObject* SetOfItemManager::SpawnCell() {
     GameObject* tmpl = spawnCellGO.get();
     GameObject* first = itemPositionData.empty() ? nullptr : itemPositionData.front().ItemsPositions.get();
     if (!tmpl || !first) return nullptr;
-    GameObject* copy = scene()->Instantiate(*tmpl, first->parent());
+    // Room for the slot, trigger box and item view a cell gains.
+    GameObject* copy = scene()->Instantiate(*tmpl, first->parent(), {2, 1});
     copy->name = "Cell" + std::to_string(itemPositionData.size());
     copy->SetActive(true);
     itemPositionData.push_back({false, Ref<GameObject>(copy)});
@@ -207,6 +208,7 @@ void SetOfItemManager::BuildCells() {
     }
     // Storage-only start-up steps come with the storage row itself.
     slots.clear();
+    slots.reserve(itemPositionData.size());  // one slot a cell
     if (auto* tmpl = mm->ItemPrefab.get()) tmpl->SetActive(false);
     const bool load = GameKeys::instance && GameKeys::instance->GetMySetItems(mm->Id, id, &myitems);
     if (load) SanitiseLoaded();
@@ -445,7 +447,7 @@ void SetOfItemManager::CommitMySetOfItems() {
 
 void SetOfItemManager::WriteRecord() {
     MergeManager* mm = MergeManager::Instance;
-    writtenText_ = ToJsonText(myitems);
+    writtenText_ = SetItemsText(myitems);
     GameKeys::instance->SetMySetItemsText(mm ? mm->Id : 1, id, writtenText_);
     written_ = myitems;
 }

@@ -77,6 +77,8 @@ const Merge& GameSceneBuilder::ReadRecord(const std::string& text) {
 SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* parent, const SlotSetData& data,
                                                  const GridSlotData* grid) {
     GameObject* setObject = scene.CreateObject("SlotSet" + std::to_string(data.id), parent);
+    // Its cells and buy buttons, in one block rather than one more at each doubling.
+    setObject->Reserve(1, data.itemPositionData.size() + (data.isStorage ? data.buyInventoryBox.size() : 0));
     auto* set = setObject->AddComponent<SetOfItemManager>();
     set->id = data.id;
     set->EmptySlot = data.EmptySlot;
@@ -99,7 +101,9 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
         const bool bottom = near(pos.ItemsPositions.y, extent.yMin), top = near(pos.ItemsPositions.y, extent.yMax);
         const GameObject* tone = tile;
         if (corners && !data.isStorage && (left || right) && (top || bottom)) tile = templates_.cellCorner;
-        GameObject* cell = scene.Instantiate(*(data.isStorage ? templates_.storageCell : tile), setObject);
+        // Room for what the cell gains when its set wakes: its slot and trigger box, and
+        // the item view it holds.
+        GameObject* cell = scene.Instantiate(*(data.isStorage ? templates_.storageCell : tile), setObject, {2, 1});
         if (tile == templates_.cellCorner) ShapeCorner(*cell, *tone, right, bottom);
         cell->name = "Cell" + std::to_string(i);
         cell->transform().SetLocalPosition({pos.ItemsPositions.x, pos.ItemsPositions.y, 0});
