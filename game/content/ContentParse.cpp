@@ -765,6 +765,44 @@ void CheckMergeRecord(const FileErrors& e, const json& v, const ObjectReader& li
     o.Int("itemcategory", i, 0, 6);
 }
 
+// The members of a cell's record in the order the board writes them. A record kept as text
+// in this order (and in the board's number shapes) is read back by the board's fast
+// reader; any other text is still read, by the parser, to the same record.
+constexpr std::string_view kMergeRecordOrder[] = {"StartThrowItem",
+                                                  "ThrowerDestroyCheck",
+                                                  "MainItemIndex",
+                                                  "ThrowerIndex",
+                                                  "ItemTypeIndex",
+                                                  "MergeLevelIndex",
+                                                  "GridID",
+                                                  "ThrowerCurrentLife",
+                                                  "ThrowerTotalLife",
+                                                  "ThrowerEnergyRegainSpeed",
+                                                  "ThrowerEnergyFillTime",
+                                                  "Empty",
+                                                  "IAmLock",
+                                                  "IAmStore",
+                                                  "IAMCoverd",
+                                                  "counter",
+                                                  "TimeLeft",
+                                                  "FirstTimeDataSet",
+                                                  "TimerSaveCheck",
+                                                  "itemcategory"};
+
+// A record's compact text: the board's members in its order, then any others as they come.
+std::string MergeRecordText(const json& v) {
+    nlohmann::ordered_json all = v.ToOrderedJson();
+    if (!all.is_object()) return all.dump();
+    nlohmann::ordered_json ordered = nlohmann::ordered_json::object();
+    for (const std::string_view key : kMergeRecordOrder) {
+        if (auto it = all.find(std::string(key)); it != all.end()) ordered[it.key()] = std::move(it.value());
+    }
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        if (!ordered.contains(it.key())) ordered[it.key()] = std::move(it.value());
+    }
+    return ordered.dump();
+}
+
 // `o` reads the slot set (a grid's element or the storage row); its path is written out
 // only for a message.
 void ParseSlotSet(ParseContext& ctx, const FileErrors& e, ObjectReader& o, int gridId, SlotSetData& out) {
@@ -857,7 +895,7 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, ObjectReader& o, int g
             out.myitems.merge.reserve(out.myitems.merge.size() + merge->size());
             for (std::size_t i = 0; i < merge->size(); ++i) {
                 CheckMergeRecord(e, (*merge)[i], mo, i);
-                out.myitems.merge.push_back((*merge)[i].ToOrderedJson().dump());
+                out.myitems.merge.push_back(MergeRecordText((*merge)[i]));
             }
         }
         if (const json* slots = mo.Array("Slot", Need::Required)) {

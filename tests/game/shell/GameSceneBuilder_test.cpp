@@ -40,5 +40,26 @@ TEST(GameSceneBuilder, EveryDesignerRecordOfASlotSetReachesTheSet) {
     }
 }
 
+TEST(GameSceneBuilder, DesignerRecordsAreKeptInTheShapeTheBoardWrites) {
+    // Text in that shape is read by the board's fast reader rather than the parser; a
+    // member order out of step with the board's record would only show as a slower start.
+    const GameContent content = LoadFixtureContent();
+    std::vector<const SlotSetData*> sets{&content.board.SetOfItemManagerStore};
+    for (const GridSlotData& grid : content.board.gridSlot)
+        for (const SlotSetData& set : grid.SetOfItemManagers) sets.push_back(&set);
+    std::size_t records = 0;
+    for (const SlotSetData* set : sets) {
+        for (const std::string& text : set->myitems.merge) {
+            SCOPED_TRACE(text);
+            Merge scanned;
+            json_detail::TextScanner in{text.data(), text.data() + text.size()};
+            EXPECT_TRUE(json_detail::ScanJson(in, scanned) && in.at == in.end);
+            EXPECT_EQ(ToJsonText(scanned), text);
+            ++records;
+        }
+    }
+    EXPECT_GT(records, 0u);
+}
+
 }  // namespace
 }  // namespace hv::test
