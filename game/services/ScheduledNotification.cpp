@@ -1,5 +1,6 @@
 #include "game/services/ScheduledNotification.h"
 
+#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,9 @@
 #include <system_error>
 #include <type_traits>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -313,16 +317,31 @@ std::string NotificationSchedule::ToText() const {
 }
 
 bool NotificationSchedule::Write(const std::filesystem::path& folder) const {
-    std::filesystem::path tmp = folder / (std::string(kFileName) + ".tmp");
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << ToText() << "\n";
-        out.flush();
-        if (!out) return false;
+    // Written with the system's own calls: the schedule is written at the end of the first
+    // frame and again at quit, and a file stream's set-up (its buffer, its locale) cost
+    // more than the few hundred bytes it carries. The file, its mode and the replace by
+    // rename are as a stream made them; as before, a failed close is not looked at.
+    const std::filesystem::path file = folder / kFileName;
+    std::string tmp = file.native();
+    tmp += ".tmp";
+    std::string text = ToText();
+    text += '\n';
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const char* at = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        at += n;
+        left -= static_cast<std::size_t>(n);
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, folder / kFileName, ec);
-    return !ec;
+    ::close(fd);
+    return ::rename(tmp.c_str(), file.c_str()) == 0;
 }
 
 }  // namespace hv
