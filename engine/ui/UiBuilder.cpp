@@ -1,6 +1,5 @@
 #include "engine/ui/UiBuilder.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -8,11 +7,39 @@
 
 namespace hv {
 
+namespace {
+// FNV-1a, which reads a text front to back: the hash of "Parent/Child" goes on from the
+// hash of "Parent".
+constexpr std::uint32_t kHashStart = 2166136261u;
+std::uint32_t HashOn(std::uint32_t h, std::string_view text) {
+    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+}  // namespace
+
 GameObject* UiBuilder::Nodes::Get(const std::string& path) const {
+    if (slots_.empty()) return nullptr;
     const std::string_view key = path;
-    const auto it = std::lower_bound(byPath_.begin(), byPath_.end(), key,
-                                     [](const Entry& e, std::string_view k) { return e.path < k; });
-    return it != byPath_.end() && it->path == key ? it->object : nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = HashOn(kHashStart, key) & mask;; i = (i + 1) & mask) {
+        const std::uint32_t at = slots_[i];
+        if (at == 0) return nullptr;
+        const Entry& e = built_[at - 1];
+        if (e.path == key) return e.object;
+    }
+}
+
+void UiBuilder::Nodes::File(std::string_view path, std::uint32_t hash, GameObject* object) {
+    built_.push_back({path, object});
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        std::uint32_t& at = slots_[i];
+        if (at == 0) {
+            at = static_cast<std::uint32_t>(built_.size());
+            return;
+        }
+        if (built_[at - 1].path == path) return;  // the first built of this path keeps it
+    }
 }
 
 std::string_view UiBuilder::Nodes::Keep(std::string_view a, std::string_view b, std::string_view c) {
@@ -51,27 +78,31 @@ UiBuilder::Nodes UiBuilder::Build(const UiLayout& layout, GameObject* parent) {
     std::size_t count = 0, text = 0;
     Measure(layout.nodes, nullptr, count, text);
     nodes.text_ = std::make_unique_for_overwrite<char[]>(text + 1);
-    nodes.byPath_.reserve(count);
+    nodes.built_.reserve(count);
+    // At most half full, so a look-up finds a free place within a few steps.
+    std::size_t slots = 4;
+    while (slots < 2 * count) slots *= 2;
+    nodes.slots_.assign(slots, 0);
     std::vector<Pending> pending;
     for (const UiNode& node : layout.nodes)
-        BuildNode(node, node.isTemplate ? nullptr : parent, nodes.Keep(node.name), node.isTemplate, nodes, pending);
-    std::stable_sort(nodes.byPath_.begin(), nodes.byPath_.end(),
-                     [](const Nodes::Entry& a, const Nodes::Entry& b) { return a.path < b.path; });
-    const UiNodeResolver resolve = [&nodes](const std::string& path) { return nodes.Get(path); };
+        BuildNode(node, node.isTemplate ? nullptr : parent, nodes.Keep(node.name), HashOn(kHashStart, node.name),
+                  node.isTemplate, nodes, pending);
+    const auto find = [&nodes](const std::string& path) { return nodes.Get(path); };
+    const UiNodeResolver resolve(find);
     for (const Pending& p : pending) {
         if (const std::string why = p.field->Check(*p.value); !why.empty()) {
             Log::Write("layout: " + Where(p.path, *p.kind, p.field->name) + " " + why + "; left unset");
             continue;
         }
-        p.field->bind(*p.component, *p.value, resolve);
+        p.field->Bind(*p.component, *p.value, resolve);
     }
     return nodes;
 }
 
-GameObject* UiBuilder::BuildNode(const UiNode& node, GameObject* parent, std::string_view here, bool asTemplate,
-                                 Nodes& nodes, std::vector<Pending>& pending) {
+GameObject* UiBuilder::BuildNode(const UiNode& node, GameObject* parent, std::string_view here, std::uint32_t hereHash,
+                                 bool asTemplate, Nodes& nodes, std::vector<Pending>& pending) {
     GameObject* g = asTemplate ? scene_.CreatePrefab(node.name) : scene_.CreateObject(node.name, parent);
-    nodes.byPath_.push_back({here, g});
+    nodes.File(here, hereHash, g);
     g->Reserve(node.components.size(), node.children.size());
     g->tag = node.tag;
     g->layer = node.layer;
@@ -97,7 +128,7 @@ GameObject* UiBuilder::BuildNode(const UiNode& node, GameObject* parent, std::st
             // written at once, and only a value that could not be is checked for the message.
             if (field->type == UiFieldType::Node || field->type == UiFieldType::NodeList) {
                 pending.push_back({c, field, &value, here, &spec.kind});
-            } else if (!field->bind(*c, value, UiNodeResolver{})) {
+            } else if (!field->Bind(*c, value, UiNodeResolver{})) {
                 if (const std::string why = field->Check(value); !why.empty())
                     Log::Write("layout: " + Where(here, spec.kind, name) + " " + why + "; left unset");
             }
@@ -105,7 +136,8 @@ GameObject* UiBuilder::BuildNode(const UiNode& node, GameObject* parent, std::st
     }
     g->SetActive(node.shown);
     for (const UiNode& child : node.children)
-        BuildNode(child, g, nodes.Keep(here, "/", child.name), false, nodes, pending);
+        BuildNode(child, g, nodes.Keep(here, "/", child.name), HashOn(HashOn(hereHash, "/"), child.name), false, nodes,
+                  pending);
     return g;
 }
 
