@@ -8,12 +8,59 @@
 namespace hv {
 
 namespace {
-// FNV-1a, which reads a text front to back: the hash of "Parent/Child" goes on from the
-// hash of "Parent".
-constexpr std::uint32_t kHashStart = 2166136261u;
-std::uint32_t HashOn(std::uint32_t h, std::string_view text) {
-    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
+std::uint64_t Load8(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+std::uint32_t Load4(const char* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+std::uint64_t Mix(std::uint64_t h, std::uint64_t word) {
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 32);
+}
+
+// A path's hash, read eight bytes a step (the last step overlapping the one before):
+// paths share their first parts, so every byte counts, and a layout's table looks up a
+// path for every node field it binds.
+std::uint32_t PathHash(std::string_view path) {
+    const char* p = path.data();
+    const std::size_t n = path.size();
+    std::uint64_t h = Mix(0, n);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) h = Mix(h, Load8(p + i));
+    if (i < n) {
+        std::uint64_t last;
+        if (n >= 8)
+            last = Load8(p + n - 8);
+        else if (n >= 4)
+            last = Load4(p) | std::uint64_t{Load4(p + n - 4)} << 32;
+        else
+            last = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+                   static_cast<unsigned char>(p[n - 1]) << 16;
+        h = Mix(h, last);
+    }
+    return static_cast<std::uint32_t>(h);
+}
+
+// How many nodes a list holds, and how long all their paths are, at the top (`parent`
+// null) or below a parent whose path is `*parent` long.
+void Measure(const std::vector<UiNode>& nodes, const std::size_t* parent, std::size_t& count, std::size_t& text) {
+    for (const UiNode& node : nodes) {
+        const std::size_t length = parent ? *parent + 1 + node.name.size() : node.name.size();
+        ++count;
+        text += length;
+        Measure(node.children, &length, count, text);
+    }
+}
+
+std::string Where(std::string_view path, const std::string& kind, const std::string& field) {
+    std::string where(path);
+    where.append(" ").append(kind).append(".").append(field);
+    return where;
 }
 }  // namespace
 
@@ -21,7 +68,7 @@ GameObject* UiBuilder::Nodes::Get(const std::string& path) const {
     if (slots_.empty()) return nullptr;
     const std::string_view key = path;
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = HashOn(kHashStart, key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = PathHash(key) & mask;; i = (i + 1) & mask) {
         const std::uint32_t at = slots_[i];
         if (at == 0) return nullptr;
         const Entry& e = built_[at - 1];
@@ -29,10 +76,10 @@ GameObject* UiBuilder::Nodes::Get(const std::string& path) const {
     }
 }
 
-void UiBuilder::Nodes::File(std::string_view path, std::uint32_t hash, GameObject* object) {
+void UiBuilder::Nodes::File(std::string_view path, GameObject* object) {
     built_.push_back({path, object});
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = PathHash(path) & mask;; i = (i + 1) & mask) {
         std::uint32_t& at = slots_[i];
         if (at == 0) {
             at = static_cast<std::uint32_t>(built_.size());
@@ -54,25 +101,6 @@ std::string_view UiBuilder::Nodes::Keep(std::string_view a, std::string_view b, 
     return {at, static_cast<std::size_t>(end - at)};
 }
 
-namespace {
-// How many nodes a list holds, and how long all their paths are, at the top (`parent`
-// null) or below a parent whose path is `*parent` long.
-void Measure(const std::vector<UiNode>& nodes, const std::size_t* parent, std::size_t& count, std::size_t& text) {
-    for (const UiNode& node : nodes) {
-        const std::size_t length = parent ? *parent + 1 + node.name.size() : node.name.size();
-        ++count;
-        text += length;
-        Measure(node.children, &length, count, text);
-    }
-}
-
-std::string Where(std::string_view path, const std::string& kind, const std::string& field) {
-    std::string where(path);
-    where.append(" ").append(kind).append(".").append(field);
-    return where;
-}
-}  // namespace
-
 UiBuilder::Nodes UiBuilder::Build(const UiLayout& layout, GameObject* parent) {
     Nodes nodes;
     std::size_t count = 0, text = 0;
@@ -83,10 +111,12 @@ UiBuilder::Nodes UiBuilder::Build(const UiLayout& layout, GameObject* parent) {
     std::size_t slots = 4;
     while (slots < 2 * count) slots *= 2;
     nodes.slots_.assign(slots, 0);
+    // A layout has about as many node fields as nodes: room for them made once rather
+    // than at every doubling.
     std::vector<Pending> pending;
+    pending.reserve(count);
     for (const UiNode& node : layout.nodes)
-        BuildNode(node, node.isTemplate ? nullptr : parent, nodes.Keep(node.name), HashOn(kHashStart, node.name),
-                  node.isTemplate, nodes, pending);
+        BuildNode(node, node.isTemplate ? nullptr : parent, nodes.Keep(node.name), node.isTemplate, nodes, pending);
     const auto find = [&nodes](const std::string& path) { return nodes.Get(path); };
     const UiNodeResolver resolve(find);
     for (const Pending& p : pending) {
@@ -99,10 +129,10 @@ UiBuilder::Nodes UiBuilder::Build(const UiLayout& layout, GameObject* parent) {
     return nodes;
 }
 
-GameObject* UiBuilder::BuildNode(const UiNode& node, GameObject* parent, std::string_view here, std::uint32_t hereHash,
-                                 bool asTemplate, Nodes& nodes, std::vector<Pending>& pending) {
+GameObject* UiBuilder::BuildNode(const UiNode& node, GameObject* parent, std::string_view here, bool asTemplate,
+                                 Nodes& nodes, std::vector<Pending>& pending) {
     GameObject* g = asTemplate ? scene_.CreatePrefab(node.name) : scene_.CreateObject(node.name, parent);
-    nodes.File(here, hereHash, g);
+    nodes.File(here, g);
     g->Reserve(node.components.size(), node.children.size());
     g->tag = node.tag;
     g->layer = node.layer;
@@ -136,8 +166,7 @@ GameObject* UiBuilder::BuildNode(const UiNode& node, GameObject* parent, std::st
     }
     g->SetActive(node.shown);
     for (const UiNode& child : node.children)
-        BuildNode(child, g, nodes.Keep(here, "/", child.name), HashOn(HashOn(hereHash, "/"), child.name), false, nodes,
-                  pending);
+        BuildNode(child, g, nodes.Keep(here, "/", child.name), false, nodes, pending);
     return g;
 }
 

@@ -42,14 +42,13 @@ public:
         // Every path written once into one block sized for them all, and filed as it is
         // written in a table hashed by path (of two nodes of one path, the first built
         // keeps the place): a layout of a hundred nodes is three blocks, not a node and a
-        // text apiece, and nothing is sorted. A path's hash is carried on from its
-        // parent's, so filing a node reads only its own name.
+        // text apiece, and nothing is sorted.
         std::unique_ptr<char[]> text_;
         std::size_t textUsed_ = 0;
         std::vector<Entry> built_;         // in the order built
         std::vector<std::uint32_t> slots_;  // a place in built_ plus one (0: free); a power of two long
         std::string_view Keep(std::string_view a, std::string_view b = {}, std::string_view c = {});
-        void File(std::string_view path, std::uint32_t hash, GameObject* object);
+        void File(std::string_view path, GameObject* object);
     };
 
     UiBuilder(Scene& scene, const UiKinds& kinds) : scene_(scene), kinds_(kinds) {}
@@ -69,8 +68,8 @@ private:
         std::string_view path;
         const std::string* kind;
     };
-    GameObject* BuildNode(const UiNode& node, GameObject* parent, std::string_view path, std::uint32_t pathHash,
-                          bool asTemplate, Nodes& nodes, std::vector<Pending>& pending);
+    GameObject* BuildNode(const UiNode& node, GameObject* parent, std::string_view path, bool asTemplate, Nodes& nodes,
+                          std::vector<Pending>& pending);
 
     Scene& scene_;
     const UiKinds& kinds_;
