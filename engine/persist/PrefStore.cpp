@@ -459,24 +459,24 @@ void PrefStore::SerializeKeepingLines() {
 }
 
 PrefStore::PrefStore(std::filesystem::path folder) : folder_(std::move(folder)) {
-    if (!folder_.empty()) Load();
+    if (folder_.empty()) return;
+    filePath_ = folder_ / kFileName;
+    backupPath_ = folder_ / kBackupName;
+    tempPath_ = folder_ / kTempName;
+    Load();
 }
 
-std::filesystem::path PrefStore::filePath() const {
-    return folder_.empty() ? std::filesystem::path{} : folder_ / kFileName;
-}
+std::filesystem::path PrefStore::filePath() const { return filePath_; }
 
-std::filesystem::path PrefStore::backupPath() const {
-    return folder_.empty() ? std::filesystem::path{} : folder_ / kBackupName;
-}
+std::filesystem::path PrefStore::backupPath() const { return backupPath_; }
 
 void PrefStore::Load() {
     std::string mainBytes, backupBytes, mainError, backupError;
-    ReadOutcome mainRead = ReadWholeFile(filePath(), mainBytes, mainError);
+    ReadOutcome mainRead = ReadWholeFile(filePath_, mainBytes, mainError);
     // The previous copy is read even when the main file is good: a flush turns the main
     // file into the backup, and whatever stands under that name must not be replaced
     // unless it is one of our files.
-    ReadOutcome backupRead = ReadWholeFile(backupPath(), backupBytes, backupError);
+    ReadOutcome backupRead = ReadWholeFile(backupPath_, backupBytes, backupError);
     Parsed main = mainRead == ReadOutcome::Read ? Parse(mainBytes) : Parsed{};
     Parsed backup = backupRead == ReadOutcome::Read ? Parse(backupBytes) : Parsed{};
 
@@ -551,7 +551,7 @@ std::string PrefStore::saveNotice() const {
 std::optional<PrefStore::Value> PrefStore::BackupValue(const std::string& key) const {
     if (folder_.empty()) return std::nullopt;
     std::string bytes, error;
-    if (ReadWholeFile(backupPath(), bytes, error) != ReadOutcome::Read) return std::nullopt;
+    if (ReadWholeFile(backupPath_, bytes, error) != ReadOutcome::Read) return std::nullopt;
     Parsed parsed = Parse(bytes);
     auto it = parsed.values.find(key);
     if (it == parsed.values.end()) return std::nullopt;
@@ -696,7 +696,7 @@ bool PrefStore::WriteFile(const std::string& bytes, std::string* error) {
     // The new contents go to a temporary file in the same folder (a rename only replaces
     // a file atomically within one file system) and reach the disk before they replace
     // anything, so at every moment the folder holds a complete copy.
-    const std::filesystem::path temp = folder_ / kTempName;
+    const std::filesystem::path& temp = tempPath_;
     // A fresh file, never one that something else put under the temporary name: a symlink
     // there would otherwise carry the save's bytes to wherever it points.
     if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
@@ -730,14 +730,14 @@ bool PrefStore::WriteFile(const std::string& bytes, std::string* error) {
     // one is simply replaced, so the good backup it was loaded from survives. If we die
     // between the two renames, the backup is the last committed state and Load uses it.
     if (mainGood_) {
-        if (::rename(filePath().c_str(), backupPath().c_str()) != 0 && errno != ENOENT) {
+        if (::rename(filePath_.c_str(), backupPath_.c_str()) != 0 && errno != ENOENT) {
             int err = errno;
             ::unlink(temp.c_str());
             return fail("keeping the previous copy", err);
         }
         mainGood_ = false;
     }
-    if (::rename(temp.c_str(), filePath().c_str()) != 0) {
+    if (::rename(temp.c_str(), filePath_.c_str()) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
         return fail("replacing " + std::string(kFileName), err);
