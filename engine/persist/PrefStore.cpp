@@ -356,10 +356,16 @@ std::size_t LineSizeEstimate(const std::string& key, const PrefStore::Value& val
 // The checksum field and newline that close every entry line.
 constexpr std::size_t kLineEnd = 1 + 8 + 1;
 
+// Lines shorter than this are read a second time for the file's checksum rather than
+// combined with their own: combining two checksums costs about what reading this many
+// bytes does, and most lines of a store are a key and a number.
+constexpr std::size_t kCombinedLineBytes = 192;
+
 // The checksum of the file so far, carried past one more line whose own checksum is known:
-// combined with it, so the bytes are read only once, for the line's checksum; the ten bytes
-// closing the line are taken as they are.
+// for a long line combined with it, so the bytes are read only once, for the line's
+// checksum (the ten bytes closing the line are taken as they are); a short line is read.
 std::uint32_t CarryPastLine(std::uint32_t fileCrc, std::string_view line, std::uint32_t lineCrc) {
+    if (line.size() < kCombinedLineBytes) return Crc32(line, fileCrc);
     const std::string_view end = line.substr(line.size() - kLineEnd);
     return Crc32(end, Crc32Combine(fileCrc, lineCrc, line.size() - kLineEnd));
 }
