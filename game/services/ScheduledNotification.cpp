@@ -170,8 +170,14 @@ public:
         Key(key);
         out_ += '"';
         // Escaped as the library escapes: the two-character forms it has, \u00xx for the
-        // other control bytes, everything else (UTF-8 included) as it is.
-        for (char c : value) {
+        // other control bytes, everything else (UTF-8 included) as it is. Runs of bytes
+        // written as they are go in whole.
+        std::size_t plain = 0;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const char c = value[i];
+            if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) continue;
+            out_.append(value.data() + plain, i - plain);
+            plain = i + 1;
             switch (c) {
                 case '"':
                     out_ += "\\\"";
@@ -194,16 +200,14 @@ public:
                 case '\t':
                     out_ += "\\t";
                     break;
-                default:
-                    if (static_cast<unsigned char>(c) < 0x20) {
-                        static constexpr char kDigits[] = "0123456789abcdef";
-                        const char escaped[] = {'\\', 'u', '0', '0', kDigits[(c >> 4) & 0xF], kDigits[c & 0xF]};
-                        out_.append(escaped, sizeof escaped);
-                    } else {
-                        out_ += c;
-                    }
+                default: {  // the other control bytes
+                    static constexpr char kDigits[] = "0123456789abcdef";
+                    const char escaped[] = {'\\', 'u', '0', '0', kDigits[(c >> 4) & 0xF], kDigits[c & 0xF]};
+                    out_.append(escaped, sizeof escaped);
+                }
             }
         }
+        out_.append(value.data() + plain, value.size() - plain);
         out_ += '"';
     }
     void Number(const char* key, std::int64_t value) {
