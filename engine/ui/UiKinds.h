@@ -43,7 +43,7 @@ public:
     UiNodeResolver() = default;
     template <class F>
         requires(!std::is_same_v<std::remove_cvref_t<F>, UiNodeResolver>)
-    UiNodeResolver(const F& find)  // NOLINT(google-explicit-constructor): a view, passed as the callable
+    UiNodeResolver(const F& find)  // implicit: passed where the callable itself would be
         : target_(&find), call_([](const void* target, const std::string& path) -> GameObject* {
               return (*static_cast<const F*>(target))(path);
           }) {}
@@ -70,8 +70,8 @@ struct UiField {
         return write ? write(*this, component, value, resolve) : false;
     }
     // What Bind calls: a plain function made for the component type and the field's shape,
-    // reading the member it sets from `member` (a layout sets thousands of fields at a
-    // start, and a function pointer with the member beside it costs no allocation and no
+    // reading the member it sets from `member` (a start sets some hundreds of fields,
+    // and a function pointer with the member beside it costs no allocation and no
     // indirect manager as a stored closure did).
     using Writer = bool (*)(const UiField&, Component&, const UiValue&, const UiNodeResolver&);
     Writer write = nullptr;
