@@ -1,5 +1,6 @@
 #include "engine/core/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -116,10 +117,44 @@ void FormatIsoDateTime(std::int64_t utcMillis, int offsetSeconds, char out[32]) 
     int y;
     unsigned m, d;
     CivilFromDays(days, &y, &m, &d);
-    int off = offsetSeconds < 0 ? -offsetSeconds : offsetSeconds;
-    std::snprintf(out, 32, "%04d-%02u-%02uT%02d:%02d:%02d%c%02d:%02d", y, m, d, static_cast<int>(secs / 3600),
-                  static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60), offsetSeconds < 0 ? '-' : '+',
-                  off / 3600, off / 60 % 60);
+    const int off = offsetSeconds < 0 ? -offsetSeconds : offsetSeconds;
+    const char sign = offsetSeconds < 0 ? '-' : '+';
+    const int hour = static_cast<int>(secs / 3600), minute = static_cast<int>(secs / 60 % 60);
+    const int second = static_cast<int>(secs % 60);
+    if (y < 0 || y > 9999 || off >= 100 * 3600) {
+        // Widths beyond the usual: the general formatter, which pads and signs them, into
+        // room for the widest it can write and then cut to the 31 characters `out` holds.
+        char wide[80];
+        std::snprintf(wide, sizeof wide, "%04d-%02u-%02uT%02d:%02d:%02d%c%02d:%02d", y, m, d, hour, minute, second,
+                      sign, off / 3600, off / 60 % 60);
+        const std::size_t n = std::min<std::size_t>(std::strlen(wide), 31);
+        std::memcpy(out, wide, n);
+        out[n] = '\0';
+        return;
+    }
+    // Every field its fixed width, written digit by digit: a line of the event log carries
+    // one, and the general formatter cost more than the rest of the line.
+    const auto two = [](char* at, int v) {
+        at[0] = static_cast<char>('0' + v / 10);
+        at[1] = static_cast<char>('0' + v % 10);
+    };
+    two(out, y / 100);
+    two(out + 2, y % 100);
+    out[4] = '-';
+    two(out + 5, static_cast<int>(m));
+    out[7] = '-';
+    two(out + 8, static_cast<int>(d));
+    out[10] = 'T';
+    two(out + 11, hour);
+    out[13] = ':';
+    two(out + 14, minute);
+    out[16] = ':';
+    two(out + 17, second);
+    out[19] = sign;
+    two(out + 20, off / 3600);
+    out[22] = ':';
+    two(out + 23, off / 60 % 60);
+    out[25] = '\0';
 }
 
 }  // namespace hv

@@ -356,10 +356,16 @@ std::size_t LineSizeEstimate(const std::string& key, const PrefStore::Value& val
 // The checksum field and newline that close every entry line.
 constexpr std::size_t kLineEnd = 1 + 8 + 1;
 
+// Lines shorter than this are read a second time for the file's checksum rather than
+// combined with their own: combining two checksums costs about what reading this many
+// bytes does, and most lines of a store are a key and a number.
+constexpr std::size_t kCombinedLineBytes = 192;
+
 // The checksum of the file so far, carried past one more line whose own checksum is known:
-// combined with it, so the bytes are read only once, for the line's checksum; the ten bytes
-// closing the line are taken as they are.
+// for a long line combined with it, so the bytes are read only once, for the line's
+// checksum (the ten bytes closing the line are taken as they are); a short line is read.
 std::uint32_t CarryPastLine(std::uint32_t fileCrc, std::string_view line, std::uint32_t lineCrc) {
+    if (line.size() < kCombinedLineBytes) return Crc32(line, fileCrc);
     const std::string_view end = line.substr(line.size() - kLineEnd);
     return Crc32(end, Crc32Combine(fileCrc, lineCrc, line.size() - kLineEnd));
 }
@@ -459,24 +465,24 @@ void PrefStore::SerializeKeepingLines() {
 }
 
 PrefStore::PrefStore(std::filesystem::path folder) : folder_(std::move(folder)) {
-    if (!folder_.empty()) Load();
+    if (folder_.empty()) return;
+    filePath_ = folder_ / kFileName;
+    backupPath_ = folder_ / kBackupName;
+    tempPath_ = folder_ / kTempName;
+    Load();
 }
 
-std::filesystem::path PrefStore::filePath() const {
-    return folder_.empty() ? std::filesystem::path{} : folder_ / kFileName;
-}
+std::filesystem::path PrefStore::filePath() const { return filePath_; }
 
-std::filesystem::path PrefStore::backupPath() const {
-    return folder_.empty() ? std::filesystem::path{} : folder_ / kBackupName;
-}
+std::filesystem::path PrefStore::backupPath() const { return backupPath_; }
 
 void PrefStore::Load() {
     std::string mainBytes, backupBytes, mainError, backupError;
-    ReadOutcome mainRead = ReadWholeFile(filePath(), mainBytes, mainError);
+    ReadOutcome mainRead = ReadWholeFile(filePath_, mainBytes, mainError);
     // The previous copy is read even when the main file is good: a flush turns the main
     // file into the backup, and whatever stands under that name must not be replaced
     // unless it is one of our files.
-    ReadOutcome backupRead = ReadWholeFile(backupPath(), backupBytes, backupError);
+    ReadOutcome backupRead = ReadWholeFile(backupPath_, backupBytes, backupError);
     Parsed main = mainRead == ReadOutcome::Read ? Parse(mainBytes) : Parsed{};
     Parsed backup = backupRead == ReadOutcome::Read ? Parse(backupBytes) : Parsed{};
 
@@ -551,7 +557,7 @@ std::string PrefStore::saveNotice() const {
 std::optional<PrefStore::Value> PrefStore::BackupValue(const std::string& key) const {
     if (folder_.empty()) return std::nullopt;
     std::string bytes, error;
-    if (ReadWholeFile(backupPath(), bytes, error) != ReadOutcome::Read) return std::nullopt;
+    if (ReadWholeFile(backupPath_, bytes, error) != ReadOutcome::Read) return std::nullopt;
     Parsed parsed = Parse(bytes);
     auto it = parsed.values.find(key);
     if (it == parsed.values.end()) return std::nullopt;
@@ -696,7 +702,7 @@ bool PrefStore::WriteFile(const std::string& bytes, std::string* error) {
     // The new contents go to a temporary file in the same folder (a rename only replaces
     // a file atomically within one file system) and reach the disk before they replace
     // anything, so at every moment the folder holds a complete copy.
-    const std::filesystem::path temp = folder_ / kTempName;
+    const std::filesystem::path& temp = tempPath_;
     // A fresh file, never one that something else put under the temporary name: a symlink
     // there would otherwise carry the save's bytes to wherever it points.
     if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
@@ -730,14 +736,14 @@ bool PrefStore::WriteFile(const std::string& bytes, std::string* error) {
     // one is simply replaced, so the good backup it was loaded from survives. If we die
     // between the two renames, the backup is the last committed state and Load uses it.
     if (mainGood_) {
-        if (::rename(filePath().c_str(), backupPath().c_str()) != 0 && errno != ENOENT) {
+        if (::rename(filePath_.c_str(), backupPath_.c_str()) != 0 && errno != ENOENT) {
             int err = errno;
             ::unlink(temp.c_str());
             return fail("keeping the previous copy", err);
         }
         mainGood_ = false;
     }
-    if (::rename(temp.c_str(), filePath().c_str()) != 0) {
+    if (::rename(temp.c_str(), filePath_.c_str()) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
         return fail("replacing " + std::string(kFileName), err);

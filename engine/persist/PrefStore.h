@@ -122,6 +122,9 @@ private:
     void MarkChanged() { ++changes_; }
 
     std::filesystem::path folder_;
+    // The three files in the folder (empty with it), made once: a flush names them all,
+    // and each name made anew was a path built and split into its parts.
+    std::filesystem::path filePath_, backupPath_, tempPath_;
     std::map<std::string, Value> values_;
     // The text of the last file made (guarded by flushMutex_), and where in it the line of
     // each long entry stands (guarded by mutex_): a change of the entry drops its place.

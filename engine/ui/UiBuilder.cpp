@@ -1,6 +1,5 @@
 #include "engine/ui/UiBuilder.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -8,26 +7,45 @@
 
 namespace hv {
 
-GameObject* UiBuilder::Nodes::Get(const std::string& path) const {
-    const std::string_view key = path;
-    const auto it = std::lower_bound(byPath_.begin(), byPath_.end(), key,
-                                     [](const Entry& e, std::string_view k) { return e.path < k; });
-    return it != byPath_.end() && it->path == key ? it->object : nullptr;
-}
-
-std::string_view UiBuilder::Nodes::Keep(std::string_view a, std::string_view b, std::string_view c) {
-    char* const at = text_.get() + textUsed_;
-    char* end = at;
-    for (const std::string_view part : {a, b, c}) {
-        if (part.empty()) continue;  // an empty view may point nowhere
-        std::memcpy(end, part.data(), part.size());
-        end += part.size();
-    }
-    textUsed_ += static_cast<std::size_t>(end - at);
-    return {at, static_cast<std::size_t>(end - at)};
-}
-
 namespace {
+std::uint64_t Load8(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+std::uint32_t Load4(const char* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+std::uint64_t Mix(std::uint64_t h, std::uint64_t word) {
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 32);
+}
+
+// A path's hash, read eight bytes a step (the last step overlapping the one before):
+// paths share their first parts, so every byte counts, and a layout's table looks up a
+// path for every node field it binds.
+std::uint32_t PathHash(std::string_view path) {
+    const char* p = path.data();
+    const std::size_t n = path.size();
+    std::uint64_t h = Mix(0, n);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) h = Mix(h, Load8(p + i));
+    if (i < n) {
+        std::uint64_t last;
+        if (n >= 8)
+            last = Load8(p + n - 8);
+        else if (n >= 4)
+            last = Load4(p) | std::uint64_t{Load4(p + n - 4)} << 32;
+        else
+            last = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+                   static_cast<unsigned char>(p[n - 1]) << 16;
+        h = Mix(h, last);
+    }
+    return static_cast<std::uint32_t>(h);
+}
+
 // How many nodes a list holds, and how long all their paths are, at the top (`parent`
 // null) or below a parent whose path is `*parent` long.
 void Measure(const std::vector<UiNode>& nodes, const std::size_t* parent, std::size_t& count, std::size_t& text) {
@@ -46,24 +64,67 @@ std::string Where(std::string_view path, const std::string& kind, const std::str
 }
 }  // namespace
 
+GameObject* UiBuilder::Nodes::Get(const std::string& path) const {
+    if (slots_.empty()) return nullptr;
+    const std::string_view key = path;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = PathHash(key) & mask;; i = (i + 1) & mask) {
+        const std::uint32_t at = slots_[i];
+        if (at == 0) return nullptr;
+        const Entry& e = built_[at - 1];
+        if (e.path == key) return e.object;
+    }
+}
+
+void UiBuilder::Nodes::File(std::string_view path, GameObject* object) {
+    built_.push_back({path, object});
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = PathHash(path) & mask;; i = (i + 1) & mask) {
+        std::uint32_t& at = slots_[i];
+        if (at == 0) {
+            at = static_cast<std::uint32_t>(built_.size());
+            return;
+        }
+        if (built_[at - 1].path == path) return;  // the first built of this path keeps it
+    }
+}
+
+std::string_view UiBuilder::Nodes::Keep(std::string_view a, std::string_view b, std::string_view c) {
+    char* const at = text_.get() + textUsed_;
+    char* end = at;
+    for (const std::string_view part : {a, b, c}) {
+        if (part.empty()) continue;  // an empty view may point nowhere
+        std::memcpy(end, part.data(), part.size());
+        end += part.size();
+    }
+    textUsed_ += static_cast<std::size_t>(end - at);
+    return {at, static_cast<std::size_t>(end - at)};
+}
+
 UiBuilder::Nodes UiBuilder::Build(const UiLayout& layout, GameObject* parent) {
     Nodes nodes;
     std::size_t count = 0, text = 0;
     Measure(layout.nodes, nullptr, count, text);
     nodes.text_ = std::make_unique_for_overwrite<char[]>(text + 1);
-    nodes.byPath_.reserve(count);
+    nodes.built_.reserve(count);
+    // At most half full, so a look-up finds a free place within a few steps.
+    std::size_t slots = 4;
+    while (slots < 2 * count) slots *= 2;
+    nodes.slots_.assign(slots, 0);
+    // A layout has about as many node fields as nodes: room for them made once rather
+    // than at every doubling.
     std::vector<Pending> pending;
+    pending.reserve(count);
     for (const UiNode& node : layout.nodes)
         BuildNode(node, node.isTemplate ? nullptr : parent, nodes.Keep(node.name), node.isTemplate, nodes, pending);
-    std::stable_sort(nodes.byPath_.begin(), nodes.byPath_.end(),
-                     [](const Nodes::Entry& a, const Nodes::Entry& b) { return a.path < b.path; });
-    const UiNodeResolver resolve = [&nodes](const std::string& path) { return nodes.Get(path); };
+    const auto find = [&nodes](const std::string& path) { return nodes.Get(path); };
+    const UiNodeResolver resolve(find);
     for (const Pending& p : pending) {
         if (const std::string why = p.field->Check(*p.value); !why.empty()) {
             Log::Write("layout: " + Where(p.path, *p.kind, p.field->name) + " " + why + "; left unset");
             continue;
         }
-        p.field->bind(*p.component, *p.value, resolve);
+        p.field->Bind(*p.component, *p.value, resolve);
     }
     return nodes;
 }
@@ -71,7 +132,7 @@ UiBuilder::Nodes UiBuilder::Build(const UiLayout& layout, GameObject* parent) {
 GameObject* UiBuilder::BuildNode(const UiNode& node, GameObject* parent, std::string_view here, bool asTemplate,
                                  Nodes& nodes, std::vector<Pending>& pending) {
     GameObject* g = asTemplate ? scene_.CreatePrefab(node.name) : scene_.CreateObject(node.name, parent);
-    nodes.byPath_.push_back({here, g});
+    nodes.File(here, g);
     g->Reserve(node.components.size(), node.children.size());
     g->tag = node.tag;
     g->layer = node.layer;
@@ -97,7 +158,7 @@ GameObject* UiBuilder::BuildNode(const UiNode& node, GameObject* parent, std::st
             // written at once, and only a value that could not be is checked for the message.
             if (field->type == UiFieldType::Node || field->type == UiFieldType::NodeList) {
                 pending.push_back({c, field, &value, here, &spec.kind});
-            } else if (!field->bind(*c, value, UiNodeResolver{})) {
+            } else if (!field->Bind(*c, value, UiNodeResolver{})) {
                 if (const std::string why = field->Check(value); !why.empty())
                     Log::Write("layout: " + Where(here, spec.kind, name) + " " + why + "; left unset");
             }

@@ -8,6 +8,7 @@
 // Layouts are checked when content loads; a layout that was not (hand-made in a test)
 // still builds, and what cannot be built (an unknown kind or field, a value of the wrong
 // shape, a path to no node) is left out with a log line.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,13 +39,16 @@ public:
             std::string_view path;
             GameObject* object;
         };
-        // Every path written once into one block sized for them all, and the table sorted
-        // by path once the layout is built (of two nodes of one path, the first built comes
-        // first): a layout of a hundred nodes is two blocks, not a node and a text apiece.
+        // Every path written once into one block sized for them all, and filed as it is
+        // written in a table hashed by path (of two nodes of one path, the first built
+        // keeps the place): a layout of a hundred nodes is three blocks, not a node and a
+        // text apiece, and nothing is sorted.
         std::unique_ptr<char[]> text_;
         std::size_t textUsed_ = 0;
-        std::vector<Entry> byPath_;
+        std::vector<Entry> built_;         // in the order built
+        std::vector<std::uint32_t> slots_;  // a place in built_ plus one (0: free); a power of two long
         std::string_view Keep(std::string_view a, std::string_view b = {}, std::string_view c = {});
+        void File(std::string_view path, GameObject* object);
     };
 
     UiBuilder(Scene& scene, const UiKinds& kinds) : scene_(scene), kinds_(kinds) {}

@@ -7,10 +7,11 @@
 // builder, so a layout that passes the check builds exactly what it says.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
-#include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -34,8 +35,24 @@ enum class UiFieldType {
     NodeList,  // a list of such paths
 };
 
-// Finds a node of the layout being built by its path; null when there is none.
-using UiNodeResolver = std::function<GameObject*(const std::string& path)>;
+// Finds a node of the layout being built by its path; null when there is none (and always
+// null when made empty). A view of a callable the caller keeps alive for as long as the
+// resolver is used: a layout binds a few hundred fields, and none needs a copy of it.
+class UiNodeResolver {
+public:
+    UiNodeResolver() = default;
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, UiNodeResolver>)
+    UiNodeResolver(const F& find)  // implicit: passed where the callable itself would be
+        : target_(&find), call_([](const void* target, const std::string& path) -> GameObject* {
+              return (*static_cast<const F*>(target))(path);
+          }) {}
+    GameObject* operator()(const std::string& path) const { return call_ ? call_(target_, path) : nullptr; }
+
+private:
+    const void* target_ = nullptr;
+    GameObject* (*call_)(const void*, const std::string&) = nullptr;
+};
 
 struct UiField {
     std::string name;
@@ -47,8 +64,18 @@ struct UiField {
     // Writes the value into the component; false, leaving the component as it was, when
     // the value does not have this field's shape (a node field also leaves it when the
     // path names no node). For every field but a node field, false exactly when Check
-    // finds fault, so a builder can bind first and ask Check only for the message.
-    std::function<bool(Component&, const UiValue&, const UiNodeResolver&)> bind;
+    // finds fault, so a builder can bind first and ask Check only for the message. A field
+    // made without a writer (by hand) writes nothing and says false.
+    bool Bind(Component& component, const UiValue& value, const UiNodeResolver& resolve) const {
+        return write ? write(*this, component, value, resolve) : false;
+    }
+    // What Bind calls: a plain function made for the component type and the field's shape,
+    // reading the member it sets from `member` (a start sets some hundreds of fields,
+    // and a function pointer with the member beside it costs no allocation and no
+    // indirect manager as a stored closure did).
+    using Writer = bool (*)(const UiField&, Component&, const UiValue&, const UiNodeResolver&);
+    Writer write = nullptr;
+    alignas(void*) unsigned char member[2 * sizeof(void*)] = {};
     // Where the next field of the same kind whose name falls in the same bucket of the
     // kind's look-up table stands, plus one (0: none); kept by UiKind::AddField.
     std::uint16_t nextInBucket = 0;
@@ -60,7 +87,7 @@ struct UiField {
 struct UiKind {
     std::string name;
     std::type_index type = typeid(Component);
-    std::function<Component*(GameObject&)> add;
+    Component* (*add)(GameObject&) = nullptr;
     std::vector<UiField> fields;
 
     // Appends a field and files it in the look-up table.
@@ -118,39 +145,37 @@ public:
     explicit UiKindFields(UiKind& kind) : kind_(&kind) {}
 
     UiKindFields& Bool(std::string name, bool T::*m) {
-        return Simple(std::move(name), UiFieldType::Bool, m, ui_value::ToBool);
+        return Simple<bool, ui_value::ToBool>(std::move(name), UiFieldType::Bool, m);
     }
     UiKindFields& Int(std::string name, int T::*m) {
-        return Simple(std::move(name), UiFieldType::Int, m, ui_value::ToInt);
+        return Simple<int, ui_value::ToInt>(std::move(name), UiFieldType::Int, m);
     }
     UiKindFields& Number(std::string name, float T::*m) {
-        return Simple(std::move(name), UiFieldType::Number, m, ui_value::ToFloat);
+        return Simple<float, ui_value::ToFloat>(std::move(name), UiFieldType::Number, m);
     }
     UiKindFields& Text(std::string name, std::string T::*m) {
-        return Simple(std::move(name), UiFieldType::Text, m, ui_value::ToText);
+        return Simple<std::string, ui_value::ToText>(std::move(name), UiFieldType::Text, m);
     }
     UiKindFields& Picture(std::string name, std::string T::*m) {
-        return Simple(std::move(name), UiFieldType::Picture, m, ui_value::ToText);
+        return Simple<std::string, ui_value::ToText>(std::move(name), UiFieldType::Picture, m);
     }
     UiKindFields& Vec2(std::string name, Vector2 T::*m) {
-        return Simple(std::move(name), UiFieldType::Vector2, m, ui_value::ToVector2);
+        return Simple<Vector2, ui_value::ToVector2>(std::move(name), UiFieldType::Vector2, m);
     }
     UiKindFields& Vec3(std::string name, Vector3 T::*m) {
-        return Simple(std::move(name), UiFieldType::Vector3, m, ui_value::ToVector3);
+        return Simple<Vector3, ui_value::ToVector3>(std::move(name), UiFieldType::Vector3, m);
     }
     UiKindFields& Colour(std::string name, Color T::*m) {
-        return Simple(std::move(name), UiFieldType::Color, m, ui_value::ToColor);
+        return Simple<Color, ui_value::ToColor>(std::move(name), UiFieldType::Color, m);
     }
     template <class E>
     UiKindFields& Enum(std::string name, E T::*m, std::vector<std::string> names) {
-        UiField f;
-        f.name = std::move(name);
-        f.type = UiFieldType::Enum;
-        f.enumNames = names;
-        f.bind = [m, names = std::move(names)](Component& c, const UiValue& v, const UiNodeResolver&) {
+        UiField f = Declared(std::move(name), UiFieldType::Enum, m);
+        f.enumNames = std::move(names);
+        f.write = [](const UiField& field, Component& c, const UiValue& v, const UiNodeResolver&) {
             int i = 0;
-            if (!ui_value::ToEnum(v, names, i)) return false;
-            static_cast<T&>(c).*m = static_cast<E>(i);
+            if (!ui_value::ToEnum(v, field.enumNames, i)) return false;
+            static_cast<T&>(c).*Member<E>(field) = static_cast<E>(i);
             return true;
         };
         kind_->AddField(std::move(f));
@@ -159,32 +184,28 @@ public:
     // A reference to another node, or to the component of type R on it.
     template <class R>
     UiKindFields& Node(std::string name, Ref<R> T::*m) {
-        UiField f;
-        f.name = std::move(name);
-        f.type = UiFieldType::Node;
+        UiField f = Declared(std::move(name), UiFieldType::Node, m);
         f.nodeType = typeid(R);
-        f.bind = [m](Component& c, const UiValue& v, const UiNodeResolver& resolve) {
+        f.write = [](const UiField& field, Component& c, const UiValue& v, const UiNodeResolver& resolve) {
             const auto* path = std::get_if<std::string>(&v);
             if (!path) return false;
             GameObject* target = resolve(*path);
             if (!target) return false;
             if constexpr (std::is_same_v<R, GameObject>)
-                static_cast<T&>(c).*m = target;
+                static_cast<T&>(c).*Member<Ref<R>>(field) = target;
             else
-                static_cast<T&>(c).*m = target->GetComponent<R>();
+                static_cast<T&>(c).*Member<Ref<R>>(field) = target->GetComponent<R>();
             return true;
         };
         kind_->AddField(std::move(f));
         return *this;
     }
     UiKindFields& NodeList(std::string name, std::vector<Ref<GameObject>> T::*m) {
-        UiField f;
-        f.name = std::move(name);
-        f.type = UiFieldType::NodeList;
-        f.bind = [m](Component& c, const UiValue& v, const UiNodeResolver& resolve) {
+        UiField f = Declared(std::move(name), UiFieldType::NodeList, m);
+        f.write = [](const UiField& field, Component& c, const UiValue& v, const UiNodeResolver& resolve) {
             const auto* paths = std::get_if<std::vector<std::string>>(&v);
             if (!paths) return false;
-            auto& list = static_cast<T&>(c).*m;
+            auto& list = static_cast<T&>(c).*Member<std::vector<Ref<GameObject>>>(field);
             list.clear();
             list.reserve(paths->size());
             for (const std::string& p : *paths) list.emplace_back(resolve(p));
@@ -195,15 +216,29 @@ public:
     }
 
 private:
-    template <class V, class Read>
-    UiKindFields& Simple(std::string name, UiFieldType type, V T::*m, Read read) {
+    // A field of this name and shape that writes to `m`, the member kept in its bytes.
+    template <class V>
+    static UiField Declared(std::string name, UiFieldType type, V T::*m) {
+        static_assert(sizeof m <= sizeof(UiField::member) && std::is_trivially_copyable_v<V T::*>);
         UiField f;
         f.name = std::move(name);
         f.type = type;
-        f.bind = [m, read](Component& c, const UiValue& v, const UiNodeResolver&) {
+        std::memcpy(f.member, &m, sizeof m);
+        return f;
+    }
+    template <class V>
+    static V T::*Member(const UiField& field) {
+        V T::*m;
+        std::memcpy(&m, field.member, sizeof m);
+        return m;
+    }
+    template <class V, bool (*Read)(const UiValue&, V&)>
+    UiKindFields& Simple(std::string name, UiFieldType type, V T::*m) {
+        UiField f = Declared(std::move(name), type, m);
+        f.write = [](const UiField& field, Component& c, const UiValue& v, const UiNodeResolver&) {
             V value{};
-            if (!read(v, value)) return false;
-            static_cast<T&>(c).*m = std::move(value);
+            if (!Read(v, value)) return false;
+            static_cast<T&>(c).*Member<V>(field) = std::move(value);
             return true;
         };
         kind_->AddField(std::move(f));

@@ -13,6 +13,42 @@
 
 namespace hv {
 
+namespace {
+// Printable ASCII but the quote and the backslash: a text the JSON library writes as it is.
+bool WrittenAsIs(std::string_view text) {
+    for (const char c : text)
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+    return true;
+}
+
+// The event's line with its newline, as the JSON library writes the document {"time",
+// "service", "name", "parameters"} compact. The usual event (a plain service and name and
+// no parameters) is written directly, the same bytes without building the document; any
+// other goes through the library, which alone knows how it escapes and replaces.
+std::string LineText(const char* when, const std::string& service, const std::string& name,
+                     const nlohmann::ordered_json& parameters) {
+    const auto handler = nlohmann::ordered_json::error_handler_t::replace;
+    if (WrittenAsIs(when) && WrittenAsIs(service) && WrittenAsIs(name)) {
+        std::string text = "{\"time\":\"";
+        text.append(when).append("\",\"service\":\"").append(service).append("\",\"name\":\"").append(name);
+        text += "\",\"parameters\":";
+        // Written alone, a member's value is the text it has inside the document.
+        if (parameters.is_null() || (parameters.is_object() && parameters.empty()))
+            text += "{}";
+        else
+            text += parameters.dump(-1, ' ', false, handler);
+        text += "}\n";
+        return text;
+    }
+    nlohmann::ordered_json line;
+    line["time"] = when;
+    line["service"] = service;
+    line["name"] = name;
+    line["parameters"] = parameters.is_null() ? nlohmann::ordered_json::object() : parameters;
+    return line.dump(-1, ' ', false, handler) + "\n";
+}
+}  // namespace
+
 EventLogFile::EventLogFile(std::filesystem::path path, std::int64_t maxBytes, int keepFiles)
     : path_(std::move(path)), maxBytes_(maxBytes), keepFiles_(keepFiles) {}
 
@@ -22,12 +58,7 @@ void EventLogFile::Append(const std::string& service, const std::string& name,
     // The game's own clock, so a driven run with a fake clock writes reproducible files.
     char when[32] = "";
     if (Engine* e = Engine::Current()) FormatIsoDateTime(e->clock().UtcMillis(), e->clock().OffsetSeconds(), when);
-    nlohmann::ordered_json line;
-    line["time"] = when;
-    line["service"] = service;
-    line["name"] = name;
-    line["parameters"] = parameters.is_null() ? nlohmann::ordered_json::object() : parameters;
-    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    std::string text = LineText(when, service, name, parameters);
 
     std::lock_guard<std::mutex> lock(mutex_);
     // The file's size is read from the file once it is open, and the line goes in with one

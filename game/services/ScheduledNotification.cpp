@@ -1,5 +1,6 @@
 #include "game/services/ScheduledNotification.h"
 
+#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,9 @@
 #include <system_error>
 #include <type_traits>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -166,8 +170,14 @@ public:
         Key(key);
         out_ += '"';
         // Escaped as the library escapes: the two-character forms it has, \u00xx for the
-        // other control bytes, everything else (UTF-8 included) as it is.
-        for (char c : value) {
+        // other control bytes, everything else (UTF-8 included) as it is. Runs of bytes
+        // written as they are go in whole.
+        std::size_t plain = 0;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const char c = value[i];
+            if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) continue;
+            out_.append(value.data() + plain, i - plain);
+            plain = i + 1;
             switch (c) {
                 case '"':
                     out_ += "\\\"";
@@ -190,16 +200,14 @@ public:
                 case '\t':
                     out_ += "\\t";
                     break;
-                default:
-                    if (static_cast<unsigned char>(c) < 0x20) {
-                        static constexpr char kDigits[] = "0123456789abcdef";
-                        const char escaped[] = {'\\', 'u', '0', '0', kDigits[(c >> 4) & 0xF], kDigits[c & 0xF]};
-                        out_.append(escaped, sizeof escaped);
-                    } else {
-                        out_ += c;
-                    }
+                default: {  // the other control bytes
+                    static constexpr char kDigits[] = "0123456789abcdef";
+                    const char escaped[] = {'\\', 'u', '0', '0', kDigits[(c >> 4) & 0xF], kDigits[c & 0xF]};
+                    out_.append(escaped, sizeof escaped);
+                }
             }
         }
+        out_.append(value.data() + plain, value.size() - plain);
         out_ += '"';
     }
     void Number(const char* key, std::int64_t value) {
@@ -313,16 +321,31 @@ std::string NotificationSchedule::ToText() const {
 }
 
 bool NotificationSchedule::Write(const std::filesystem::path& folder) const {
-    std::filesystem::path tmp = folder / (std::string(kFileName) + ".tmp");
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << ToText() << "\n";
-        out.flush();
-        if (!out) return false;
+    // Written with the system's own calls: the schedule is written at the end of the first
+    // frame and again at quit, and a file stream's set-up (its buffer, its locale) cost
+    // more than the few hundred bytes it carries. The file, its mode and the replace by
+    // rename are as a stream made them; as before, a failed close is not looked at.
+    const std::filesystem::path file = folder / kFileName;
+    std::string tmp = file.native();
+    tmp += ".tmp";
+    std::string text = ToText();
+    text += '\n';
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const char* at = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        at += n;
+        left -= static_cast<std::size_t>(n);
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, folder / kFileName, ec);
-    return !ec;
+    ::close(fd);
+    return ::rename(tmp.c_str(), file.c_str()) == 0;
 }
 
 }  // namespace hv

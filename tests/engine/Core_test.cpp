@@ -79,6 +79,30 @@ TEST(ClockTest, OnlyDaysTheMonthHasAreDates) {
     }
 }
 
+// Every field at its fixed width, and years or offsets too wide for it written out whole.
+TEST(ClockTest, DatesAreWrittenAtTheirWidths) {
+    struct Case {
+        std::int64_t utcMillis;
+        int offsetSeconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, "1970-01-01T00:00:00+00:00"},
+        {-62003735694000LL, 0, "0005-03-07T04:05:06+00:00"},
+        {253402660739000LL, -(99 * 3600 + 59 * 60), "9999-12-31T23:59:59-99:59"},
+        {1813082445000LL, -(5 * 3600 + 30 * 60), "2027-06-15T12:30:45-05:30"},
+        {946634399000LL, 14 * 3600, "1999-12-31T23:59:59+14:00"},
+        {253402300800000LL, 0, "10000-01-01T00:00:00+00:00"},
+        {1798401600000LL, 100 * 3600, "2027-01-01T00:00:00+100:00"},
+        {-62182854000000LL, 0, "-001-07-04T01:00:00+00:00"},
+    };
+    for (const Case& c : cases) {
+        char buf[32];
+        FormatIsoDateTime(c.utcMillis, c.offsetSeconds, buf);
+        EXPECT_STREQ(buf, c.text) << c.utcMillis << " " << c.offsetSeconds;
+    }
+}
+
 TEST(TimeTest, FrameTimeScaleAndFixedSteps) {
     std::vector<std::string> j;  // outlives the engine, whose teardown still reports
     TestEngine t;

@@ -41,6 +41,27 @@ TEST(UiKinds, EveryDeclaredFieldIsFoundByItsNameAndNoOther) {
     EXPECT_EQ(gauge->Field("a3z"), &gauge->fields[2]);
 }
 
+// Names are compared a word at a time, the last word overlapping the one before: a name
+// of any length that differs in a single letter anywhere is another name.
+TEST(UiKinds, ANameDifferingInOneLetterAnywhereIsNotFound) {
+    UiKinds kinds;
+    auto gauge = kinds.Add<Gauge>("Gauge");
+    constexpr std::size_t kLongest = 20;
+    for (std::size_t n = 1; n <= kLongest; ++n) gauge.Int(std::string(n, 'a'), &Gauge::a);
+    const UiKind& kind = *kinds.Find("Gauge");
+    for (std::size_t n = 1; n <= kLongest; ++n) {
+        const std::string name(n, 'a');
+        ASSERT_EQ(kind.Field(name), &kind.fields[n - 1]) << n;
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string other = name;
+            other[at] = 'b';
+            EXPECT_EQ(kind.Field(other), nullptr) << n << " letters, changed at " << at;
+        }
+    }
+    EXPECT_EQ(kinds.Find("Gaugf"), nullptr);
+    EXPECT_EQ(kinds.Find("Gbuge"), nullptr);
+}
+
 TEST(UiKinds, AFieldPutInTheListByHandIsFoundToo) {
     UiKinds kinds;
     kinds.Add<Gauge>("Gauge").Int("count", &Gauge::a);

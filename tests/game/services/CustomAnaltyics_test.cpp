@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -168,6 +169,50 @@ TEST(EventLogFile, WritesJsonLinesAndRotatesAtItsCap) {
     std::ifstream again(path);
     while (std::getline(again, l)) last = l;
     EXPECT_EQ(nlohmann::json::parse(last)["parameters"]["eventId"], "e19");
+    std::filesystem::remove_all(dir);
+}
+
+// A line is the library's compact text of {"time", "service", "name", "parameters"} byte
+// for byte, whatever the texts hold: quotes, controls, UTF-8 and bytes that are not.
+TEST(EventLogFile, EachLineIsTheLibrarysTextOfTheEvent) {
+    Engine engine{std::make_unique<FakeClock>(1'800'000'000'000, 3600), nullptr};
+    auto dir = std::filesystem::temp_directory_path() / "hv-eventlog-text-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "analytics-game.jsonl";
+    using nlohmann::ordered_json;
+    struct Case {
+        std::string service, name;
+        ordered_json parameters;
+    };
+    const std::vector<Case> cases = {
+        {"social", "activate_app", ordered_json::object()},
+        {"game", "design", {{"eventId", "e1"}, {"value", 2.5}, {"nested", {{"list", {1, 2}}}}}},
+        {"game", "no parameters", nullptr},
+        {"game", "a list", ordered_json::array()},
+        {"game", "odd parameters", {{"text", "caf\xc3\xa9 \x01 \xff \"q\""}}},
+        {"game", "say \"hi\"", {{"text", "caf\xc3\xa9 \x01"}}},
+        {"back\\slash", "tab\there", ordered_json::object()},
+        {"game", "caf\xc3\xa9", ordered_json::object()},
+        {"game", "bad \xff byte", ordered_json::object()},
+        {"", "", ordered_json::object()},
+    };
+    std::string expected;
+    {
+        EventLogFile file(path, 1 << 20, 1);
+        for (const Case& c : cases) {
+            file.Append(c.service, c.name, c.parameters);
+            ordered_json line;
+            line["time"] = "2027-01-15T09:00:00+01:00";
+            line["service"] = c.service;
+            line["name"] = c.name;
+            line["parameters"] = c.parameters.is_null() ? ordered_json::object() : c.parameters;
+            expected += line.dump(-1, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+        }
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, expected);
     std::filesystem::remove_all(dir);
 }
 
