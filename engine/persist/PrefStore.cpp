@@ -593,6 +593,14 @@ std::string PrefStore::GetString(const std::string& key, const std::string& miss
     return v ? *v : missing;
 }
 
+bool PrefStore::HoldsString(const std::string& key, std::string_view text) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v && *v == text;
+}
+
 void PrefStore::SetInt(const std::string& key, int value) {
     Value v{value};
     std::lock_guard lock(mutex_);

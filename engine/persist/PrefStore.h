@@ -45,6 +45,9 @@ public:
     int GetInt(const std::string& key, int missing = 0) const;
     float GetFloat(const std::string& key, float missing = 0) const;
     std::string GetString(const std::string& key, const std::string& missing = "") const;
+    // Whether `key` holds the text `text` (not a value of another kind), without a copy of
+    // the stored text: a board's slot sets compare theirs, a few KB each, at every commit.
+    bool HoldsString(const std::string& key, std::string_view text) const;
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);

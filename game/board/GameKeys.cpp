@@ -87,8 +87,7 @@ void GameKeys::SetMySetItemsText(int managerid, int id, const std::string& text)
 }
 
 bool GameKeys::HoldsMySetItemsText(int managerid, int id, const std::string& text) const {
-    // A record's text is never empty, so a missing key (read as "") never matches.
-    return !text.empty() && Store().GetString(SetItemsKey(managerid, id)) == text;
+    return Store().HoldsString(SetItemsKey(managerid, id), text);
 }
 
 bool GameKeys::GetMySetItems(int managerid, int id, SetItems* out) const {

@@ -232,6 +232,10 @@ TEST_F(PrefStoreTest, AValueOfAnotherKindReadsAsMissing) {
     EXPECT_EQ(store.GetInt("x", -1), -1);
     EXPECT_EQ(store.GetInt("s", -1), -1);
     EXPECT_EQ(store.GetInt("absent", -1), -1);
+    EXPECT_TRUE(store.HoldsString("s", "7"));
+    EXPECT_FALSE(store.HoldsString("s", "70"));
+    EXPECT_FALSE(store.HoldsString("n", "7"));  // an int, not a text
+    EXPECT_FALSE(store.HoldsString("absent", ""));
     // Setting a key again replaces its kind along with its value.
     store.SetString("n", "seven");
     EXPECT_EQ(store.GetInt("n", -1), -1);
