@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string_view>
@@ -791,16 +792,47 @@ constexpr std::string_view kMergeRecordOrder[] = {"StartThrowItem",
 
 // A record's compact text: the board's members in its order, then any others as they come.
 std::string MergeRecordText(const json& v) {
-    nlohmann::ordered_json all = v.ToOrderedJson();
-    if (!all.is_object()) return all.dump();
+    if (!v.is_object()) return v.ToOrderedJson().dump();
     nlohmann::ordered_json ordered = nlohmann::ordered_json::object();
     for (const std::string_view key : kMergeRecordOrder) {
-        if (auto it = all.find(std::string(key)); it != all.end()) ordered[it.key()] = std::move(it.value());
+        if (const json* member = v.Find(key)) ordered[std::string(key)] = member->ToOrderedJson();
     }
-    for (auto it = all.begin(); it != all.end(); ++it) {
-        if (!ordered.contains(it.key())) ordered[it.key()] = std::move(it.value());
+    for (const content_json::Member& m : v) {
+        if (std::find(std::begin(kMergeRecordOrder), std::end(kMergeRecordOrder), m.key) == std::end(kMergeRecordOrder))
+            ordered[std::string(m.key)] = m.value->ToOrderedJson();
     }
     return ordered.dump();
+}
+
+// Whether two values would be written as the same text (a float's sign of zero included).
+bool SameText(const json& a, const json& b) {
+    using Kind = json::Kind;
+    if (a.kind() != b.kind() || a.size() != b.size()) return false;
+    switch (a.kind()) {
+        case Kind::Null:
+            return true;
+        case Kind::Bool:
+            return a.boolean() == b.boolean();
+        case Kind::Unsigned:
+            return a.unsigned_value() == b.unsigned_value();
+        case Kind::Integer:
+            return a.integer_value() == b.integer_value();
+        case Kind::Float: {
+            const double x = a.number(), y = b.number();
+            return std::memcmp(&x, &y, sizeof x) == 0;
+        }
+        case Kind::String:
+            return a.text() == b.text();
+        case Kind::Array:
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (!SameText(a[i], b[i])) return false;
+            return true;
+        case Kind::Object:
+            for (const content_json::Member *p = a.begin(), *q = b.begin(); p != a.end(); ++p, ++q)
+                if (p->key != q->key || !SameText(*p->value, *q->value)) return false;
+            return true;
+    }
+    return false;
 }
 
 // `o` reads the slot set (a grid's element or the storage row); its path is written out
@@ -895,7 +927,11 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, ObjectReader& o, int g
             out.myitems.merge.reserve(out.myitems.merge.size() + merge->size());
             for (std::size_t i = 0; i < merge->size(); ++i) {
                 CheckMergeRecord(e, (*merge)[i], mo, i);
-                out.myitems.merge.push_back(MergeRecordText((*merge)[i]));
+                // Most cells hold the record of the cell before them (an empty cell).
+                if (i > 0 && SameText((*merge)[i], (*merge)[i - 1]) && !out.myitems.merge.empty())
+                    out.myitems.merge.push_back(out.myitems.merge.back());
+                else
+                    out.myitems.merge.push_back(MergeRecordText((*merge)[i]));
             }
         }
         if (const json* slots = mo.Array("Slot", Need::Required)) {
