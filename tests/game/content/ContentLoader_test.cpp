@@ -461,6 +461,25 @@ INSTANTIATE_TEST_SUITE_P(EveryFile, GarbageFile,
                                                               "areas/area0.json", "ui/header.json"),
                                             ::testing::ValuesIn(Garbage())));
 
+TEST(ContentLoader, EachDesignerRecordKeepsItsOwnTextBesideLikeOnes) {
+    // Like neighbours share one text; a neighbour unlike by one member, or only by the sign
+    // of a zero, keeps its own.
+    ContentCopy copy;
+    copy.Patch("boards.json",
+               json::array({Op("replace", "/gridSlot/0/SetOfItemManagers/0/myitems/merge/1/counter", 5),
+                            Op("replace", "/gridSlot/0/SetOfItemManagers/0/myitems/merge/2/TimeLeft", -0.0)}));
+    GameContent content;
+    std::vector<ContentError> errors;
+    ASSERT_TRUE(LoadContent(copy.dir(), FixtureOptions(), content, errors)) << Dump(errors);
+    const std::vector<std::string>& texts = content.board.gridSlot.at(0).SetOfItemManagers.at(0).myitems.merge;
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_NE(texts[1], texts[0]);
+    EXPECT_NE(texts[1].find("\"counter\":5"), std::string::npos) << texts[1];
+    EXPECT_NE(texts[2], texts[0]);
+    EXPECT_NE(texts[2].find("\"TimeLeft\":-0.0"), std::string::npos) << texts[2];
+    EXPECT_EQ(texts[3], texts[0]);
+}
+
 TEST(ContentLoader, MissingFolderIsAnError) {
     GameContent content;
     std::vector<ContentError> errors;
