@@ -3,21 +3,12 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/Unaligned.h"
 #include "engine/scene/Scene.h"
 
 namespace hv {
 
 namespace {
-std::uint64_t Load8(const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-std::uint32_t Load4(const char* p) {
-    std::uint32_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
 std::uint64_t Mix(std::uint64_t h, std::uint64_t word) {
     h = (h ^ word) * 0x9E3779B97F4A7C15ull;
     return h ^ (h >> 32);
@@ -31,13 +22,13 @@ std::uint32_t PathHash(std::string_view path) {
     const std::size_t n = path.size();
     std::uint64_t h = Mix(0, n);
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) h = Mix(h, Load8(p + i));
+    for (; i + 8 <= n; i += 8) h = Mix(h, LoadUnaligned64(p + i));
     if (i < n) {
         std::uint64_t last;
         if (n >= 8)
-            last = Load8(p + n - 8);
+            last = LoadUnaligned64(p + n - 8);
         else if (n >= 4)
-            last = Load4(p) | std::uint64_t{Load4(p + n - 4)} << 32;
+            last = LoadUnaligned32(p) | std::uint64_t{LoadUnaligned32(p + n - 4)} << 32;
         else
             last = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
                    static_cast<unsigned char>(p[n - 1]) << 16;

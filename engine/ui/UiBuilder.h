@@ -45,7 +45,7 @@ public:
         // text apiece, and nothing is sorted.
         std::unique_ptr<char[]> text_;
         std::size_t textUsed_ = 0;
-        std::vector<Entry> built_;         // in the order built
+        std::vector<Entry> built_;          // in the order built
         std::vector<std::uint32_t> slots_;  // a place in built_ plus one (0: free); a power of two long
         std::string_view Keep(std::string_view a, std::string_view b = {}, std::string_view c = {});
         void File(std::string_view path, GameObject* object);

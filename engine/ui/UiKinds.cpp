@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Unaligned.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
@@ -160,17 +161,6 @@ namespace {
 // A layout names a field or kind for every value it sets, and most names of a kind differ
 // from the one asked for in length or first letter: those are passed over without a call
 // to compare the rest.
-std::uint64_t Load8(const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-std::uint32_t Load4(const char* p) {
-    std::uint32_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
 // The rest compared in place, in words that may overlap, rather than by a call: names are
 // a few letters to a couple of dozen, and the call cost more than the comparing.
 bool SameName(const std::string& known, std::string_view asked) {
@@ -182,10 +172,11 @@ bool SameName(const std::string& known, std::string_view asked) {
     if (a[0] != b[0]) return false;
     if (n >= 8) {
         for (std::size_t i = 0; i + 8 < n; i += 8)
-            if (Load8(a + i) != Load8(b + i)) return false;
-        return Load8(a + n - 8) == Load8(b + n - 8);
+            if (LoadUnaligned64(a + i) != LoadUnaligned64(b + i)) return false;
+        return LoadUnaligned64(a + n - 8) == LoadUnaligned64(b + n - 8);
     }
-    if (n >= 4) return Load4(a) == Load4(b) && Load4(a + n - 4) == Load4(b + n - 4);
+    if (n >= 4)
+        return LoadUnaligned32(a) == LoadUnaligned32(b) && LoadUnaligned32(a + n - 4) == LoadUnaligned32(b + n - 4);
     for (std::size_t i = 1; i < n; ++i)
         if (a[i] != b[i]) return false;
     return true;

@@ -42,8 +42,8 @@ class UiNodeResolver {
 public:
     UiNodeResolver() = default;
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, UiNodeResolver>)
-    UiNodeResolver(const F& find)  // implicit: passed where the callable itself would be
+    requires(!std::is_same_v<std::remove_cvref_t<F>, UiNodeResolver>)
+        UiNodeResolver(const F& find)  // implicit: passed where the callable itself would be
         : target_(&find), call_([](const void* target, const std::string& path) -> GameObject* {
               return (*static_cast<const F*>(target))(path);
           }) {}
