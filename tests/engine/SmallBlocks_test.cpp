@@ -137,9 +137,23 @@ TEST(SmallBlocks, ThreadsShareTheHeapWithoutHandingOutALiveBlockTwice) {
     EXPECT_EQ(faults.load(), 0);
 }
 
-// The program's own operator new (or, in sanitizer builds, the library's) keeps the
-// language's promises on failure.
+// Sanitizer builds keep the library's operator new, which stops the program on a request
+// this large instead of failing it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnOperatorNew = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kOwnOperatorNew = false;
+#else
+constexpr bool kOwnOperatorNew = true;
+#endif
+#else
+constexpr bool kOwnOperatorNew = true;
+#endif
+
+// The program's own operator new keeps the language's promises on failure.
 TEST(GlobalNew, AFailedRequestThrowsOrAnswersNull) {
+    if (!kOwnOperatorNew) GTEST_SKIP() << "sanitizer builds keep the library's operator new";
     const std::size_t huge = std::size_t{1} << 62;
     EXPECT_THROW(static_cast<void>(::operator new(huge)), std::bad_alloc);
     EXPECT_EQ(::operator new(huge, std::nothrow), nullptr);
