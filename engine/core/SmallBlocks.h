@@ -13,10 +13,16 @@
 //
 // Allocate returns nullptr for a size above kLargest or once the range is used up; the
 // caller then takes the block from the general allocator, and Owns tells the two apart
-// when the block is freed. One lock serves every thread.
+// when the block is freed. One lock serves every thread, and none is taken while the
+// process has only one: a start builds its scene before any other thread exists.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define HV_KNOWS_SINGLE_THREADED 1
+#endif
 
 namespace hv {
 
@@ -38,7 +44,8 @@ public:
     void* Allocate(std::size_t n) {
         if (n > kLargest) return nullptr;
         const int c = ClassOf(n);
-        Lock();
+        const bool shared = Shared();
+        if (shared) Lock();
         void* p = free_[c];
         if (p != nullptr) {
             free_[c] = *static_cast<void**>(p);
@@ -46,7 +53,7 @@ public:
             p = cursor_[c];
             cursor_[c] += kSizes[c];
         }
-        Unlock();
+        if (shared) Unlock();
         return p;
     }
     bool Owns(const void* p) const {
@@ -57,10 +64,11 @@ public:
     // p must come from this heap's Allocate.
     void Free(void* p) {
         const int c = classOf_[SlabOf(p)] - 1;
-        Lock();
+        const bool shared = Shared();
+        if (shared) Lock();
         *static_cast<void**>(p) = free_[c];
         free_[c] = p;
-        Unlock();
+        if (shared) Unlock();
     }
     // The usable size of a block of this heap.
     std::size_t BlockSize(const void* p) const;
@@ -84,7 +92,17 @@ private:
         return static_cast<std::size_t>(static_cast<const char*>(p) - base_.load(std::memory_order_relaxed)) /
                kSlabBytes;
     }
-    bool NewSlab(int c);  // with the lock held
+    // Whether another thread may run: the C library clears its flag before it starts a
+    // second thread and never sets it again, so a thread that reads it set is alone and
+    // stays alone for as long as it does not start one itself.
+    static bool Shared() {
+#ifdef HV_KNOWS_SINGLE_THREADED
+        return !__libc_single_threaded;
+#else
+        return true;
+#endif
+    }
+    bool NewSlab(int c);  // with the lock held (or alone)
     void Lock() {
         if (lock_.test_and_set(std::memory_order_acquire)) WaitForLock();
     }
