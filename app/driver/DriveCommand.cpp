@@ -10,6 +10,7 @@
 #include "app/driver/ScriptFile.h"
 #include "app/driver/ScriptRunner.h"
 #include "app/driver/Session.h"
+#include "engine/core/Sanitizers.h"
 #include "engine/persist/SaveFolder.h"
 
 namespace hv {
@@ -67,19 +68,6 @@ bool ParseArgs(const std::vector<std::string>& args, DriveArgs* a, std::ostream&
     return true;
 }
 
-// Sanitizer builds always tear the session down, so that a leak anywhere in it shows.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 int RunScript(const DriveArgs& a, const std::string& script, std::ostream& out, std::ostream& err, bool tempSave,
               bool processEnds) {
     SessionOptions so;
@@ -109,7 +97,8 @@ int RunScript(const DriveArgs& a, const std::string& script, std::ostream& out, 
     // keeps nothing more by tearing down, which flushes nothing). Tearing the session down
     // frees the scene and the content and makes the scene's last writes, all into a folder
     // removed next, in a process about to end: the system takes the memory back at once.
-    if (tempSave && processEnds && !kSanitized)
+    // Sanitizer builds always tear the session down, so that a leak anywhere in it shows.
+    if (tempSave && processEnds && !kSanitizedBuild)
         static_cast<void>(session.release());
     else
         session.reset();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Sanitizers.h"
+
 namespace hv {
 namespace {
 
@@ -137,23 +139,10 @@ TEST(SmallBlocks, ThreadsShareTheHeapWithoutHandingOutALiveBlockTwice) {
     EXPECT_EQ(faults.load(), 0);
 }
 
-// Sanitizer builds keep the library's operator new, which stops the program on a request
-// this large instead of failing it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kOwnOperatorNew = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kOwnOperatorNew = false;
-#else
-constexpr bool kOwnOperatorNew = true;
-#endif
-#else
-constexpr bool kOwnOperatorNew = true;
-#endif
-
-// The program's own operator new keeps the language's promises on failure.
+// The program's own operator new keeps the language's promises on failure. (Sanitizer
+// builds keep the library's, which stops the program on a request this large.)
 TEST(GlobalNew, AFailedRequestThrowsOrAnswersNull) {
-    if (!kOwnOperatorNew) GTEST_SKIP() << "sanitizer builds keep the library's operator new";
+    if (kSanitizedBuild) GTEST_SKIP() << "sanitizer builds keep the library's operator new";
     const std::size_t huge = std::size_t{1} << 62;
     EXPECT_THROW(static_cast<void>(::operator new(huge)), std::bad_alloc);
     EXPECT_EQ(::operator new(huge, std::nothrow), nullptr);
