@@ -17,9 +17,8 @@ printf 'start\nquit\n' >"$work/start-quit.txt"
 export XDG_CACHE_HOME="$work/cache"
 profile() { valgrind -q --tool=callgrind --demangle=no --callgrind-out-file="$work/$1.out" "$binary" "${@:2}" >/dev/null; }
 profile help help
-# The first start makes the content cache (the program under valgrind is another program
-# to the cache) and the second reads it: the cached start first, then what a start from
-# the files adds.
+# The first start only makes the content cache (the program under valgrind is another
+# program to the cache); the second reads it, as every start but the first does.
 profile files drive "$work/start-quit.txt"
 profile cached drive "$work/start-quit.txt"
 python3 - "$work/help.out" "$work/cached.out" "$binary" >"$out" <<'PY'

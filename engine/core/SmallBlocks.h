@@ -1,8 +1,8 @@
 #pragma once
 // A heap for the game's small blocks: scene objects, components, their lists and the
 // short texts of the content. A start makes some five thousand of them, and the general
-// allocator spends about 170 instructions and a 16-byte header on each; here a block
-// costs a few dozen instructions and no header.
+// allocator spends about 170 instructions and a header on each; here a block costs a
+// few dozen instructions and no header.
 //
 // The heap reserves one range of address space (pages are only given memory when first
 // touched) and cuts it into slabs. Each slab serves one size class, from 16 to 512
