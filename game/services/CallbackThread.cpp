@@ -42,13 +42,6 @@ void CallbackThread::Post(std::function<void()> fn, double dueSeconds) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stop_) return;
         jobs_.push_back({dueSeconds, nextOrder_++, std::move(fn)});
-        // Most runs never post a call (no ad is shown), so the worker starts with the first
-        // one. It waits for the lock until this post is complete, and calls run only while
-        // AdvanceTo waits for them, so when it starts changes nothing about when they run.
-        if (!thread_.joinable()) {
-            ShareTheHeapWithWorkers();
-            thread_ = std::thread([this] { Run(); });
-        }
     }
     wake_.notify_all();
 }
@@ -66,6 +59,14 @@ void CallbackThread::AdvanceTo(double nowSeconds) {
     std::unique_lock<std::mutex> lock(mutex_);
     now_ = std::max(now_, nowSeconds);
     if (!HasDueJob()) return;
+    // The worker starts with the first call that falls due: a second thread costs a start
+    // a good part of a millisecond of the kernel's time on some machines, and a run that
+    // quits before then never pays it. Calls run only while this waits for them, so when
+    // the worker starts changes nothing about when they run.
+    if (!thread_.joinable()) {
+        ShareTheHeapWithWorkers();
+        thread_ = std::thread([this] { Run(); });
+    }
     advancing_ = true;
     wake_.notify_all();
     idle_.wait(lock, [&] { return stop_ || (!running_ && !HasDueJob()); });

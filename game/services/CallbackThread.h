@@ -10,8 +10,9 @@
 // never by how fast the machine or the thread happens to be, and a replay of the same
 // frames sees the same answers at the same frames.
 //
-// Lifecycle: the thread starts with the first posted call and is stopped and joined by the
-// destructor; calls still waiting then are dropped, not run.
+// Lifecycle: the thread starts when the game's time first reaches a posted call, so a run
+// that ends before any call falls due never starts one; it is stopped and joined by the
+// destructor, and calls still waiting then are dropped, not run.
 #include <condition_variable>
 #include <functional>
 #include <mutex>

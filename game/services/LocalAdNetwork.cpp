@@ -154,7 +154,11 @@ LocalAdNetwork::LocalAdNetwork(AdNetworkSettings settings)
 LocalAdNetwork::~LocalAdNetwork() = default;
 
 void LocalAdNetwork::Initialize(std::function<void(std::vector<AdapterStatus>)> done) {
-    thread_->Post([done = std::move(done)] { done({AdapterStatus{"LocalAdNetwork", 1}}); }, GameNow());
+    thread_->Post(
+        [done = std::move(done)] {
+            done({AdapterStatus{"LocalAdNetwork", 1}});
+        },
+        GameNow() + settings_.initSeconds);
 }
 
 std::shared_ptr<SdkAd> LocalAdNetwork::Load(const AdLoadRequest& request, std::shared_ptr<AdListener> listener) {

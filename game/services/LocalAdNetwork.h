@@ -1,6 +1,8 @@
 #pragma once
-// The ad SDK shipped for the desktop: a local ad network. A load answers after the delay
-// set in the settings and fills, unless its unit id is listed as failing. A full-screen ad
+// The ad SDK shipped for the desktop: a local ad network. Its start-up answers after the
+// start-up delay set in the settings, as a phone SDK's takes a moment to reach its
+// adapters; a load answers after the load delay and fills, unless its unit id is listed as
+// failing. A full-screen ad
 // shows the test advertisement in the scene; a banner shows a strip at its place. Every
 // answer reaches the listener from the network's own thread, as a phone SDK's do, at the
 // first frame whose game time has reached it (the delays are game seconds), so the same

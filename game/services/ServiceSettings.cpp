@@ -98,6 +98,7 @@ ServiceSettings ServiceSettings::Parse(const std::string& text) {
     }
     const json& doc = *parsed;
     if (const json* a = Section(doc, "ads")) {
+        ReadNumber(*a, "initSeconds", "ads", 0, 600, s.ads.initSeconds);
         ReadNumber(*a, "loadSeconds", "ads", 0, 600, s.ads.loadSeconds);
         ReadStrings(*a, "failingUnits", "ads", s.ads.failingUnits);
         ReadNumber(*a, "interstitialSeconds", "ads", 0, 600, s.ads.interstitialSeconds);

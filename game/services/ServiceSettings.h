@@ -11,6 +11,7 @@
 namespace hv {
 
 struct AdNetworkSettings {
+    double initSeconds = 0.5;               // how long the network takes to start up
     double loadSeconds = 1.0;               // how long a load takes to answer
     std::vector<std::string> failingUnits;  // unit ids that never fill; every other one fills
     double interstitialSeconds = 5;         // countdown before the close button appears

@@ -1,5 +1,6 @@
 #include "game/services/AdsManagerWrapper.h"
 
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -346,9 +347,11 @@ TEST_F(AdsFixture, ASecondFacadeDestroysItselfAndTeardownClearsTheInstance) {
 // has passed the load delay, and its test advertisement is a scene object the player closes.
 struct LocalNetworkFixture : AdsFixture {
     std::shared_ptr<LocalAdNetwork> network;
+    double initSeconds = 0;
     double loadSeconds = 0;
     void SetUp() override {
         AdNetworkSettings s;
+        s.initSeconds = initSeconds;
         s.loadSeconds = loadSeconds;
         s.failingUnits = {"dead"};
         s.videoSeconds = 2;
@@ -429,23 +432,45 @@ TEST_F(LocalNetworkFixture, InterstitialCloseButtonAppearsAfterItsCountdownAndFa
 }
 
 struct SlowLocalNetworkFixture : LocalNetworkFixture {
-    SlowLocalNetworkFixture() { loadSeconds = 1; }
+    SlowLocalNetworkFixture() {
+        initSeconds = 0.5;
+        loadSeconds = 1;
+    }
+    // Steps frames until `done` holds and returns the game time of the frame that saw it.
+    double StepUntil(const std::function<bool()>& done) {
+        for (int frame = 0; frame < 200 && !done(); ++frame) Frames(1);
+        return engine.time().unscaledTime;
+    }
+    static std::size_t ThreadCount() {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+        return n;
+    }
 };
 
-// Game seconds, not the machine's: a load answers at the first frame whose game time has
-// passed its delay, however fast the frames are stepped, so a replay sees it at that frame.
-TEST_F(SlowLocalNetworkFixture, LoadsAnswerAtTheFrameTheGameClockReachesTheirDelay) {
+// Game seconds, not the machine's: the network's start and a load each answer at the first
+// frame whose game time has passed their delay, however fast the frames are stepped, so a
+// replay sees them at that frame. The network's thread starts only when its first answer
+// falls due, so a run that ends sooner never has a second thread.
+TEST_F(SlowLocalNetworkFixture, AnswersArriveAtTheFrameTheGameClockReachesTheirDelay) {
+    const std::size_t threads = ThreadCount();
+    const double asked = engine.time().unscaledTime;
     ads->initialize(true);
-    Frames(1);  // the network's start answers in the next frame
+    Frames(1);
+    EXPECT_FALSE(Log::Contains("TolvekInit Success"));
+    EXPECT_EQ(ThreadCount(), threads) << "no thread before an answer is due";
+
+    const double started = StepUntil([] { return Log::Contains("TolvekInit Success"); });
+    EXPECT_GE(started, asked + 0.5);
+    EXPECT_LT(started, asked + 0.5 + 1.5 / 60) << "the first frame past the start-up delay";
+    EXPECT_EQ(ThreadCount(), threads + 1) << "the answer came from the network's own thread";
+    // The start-up routine asks for the first load in the frame that hears the answer.
     ASSERT_TRUE(Log::Contains("TolvekInter Loading with ID Number0"));
-    const double requested = engine.time().unscaledTime;
-    int frame = 0;
-    while (!ads->_inter->AdView && frame < 200) {  // set once the ad has loaded
-        Frames(1);
-        ++frame;
-    }
-    EXPECT_GE(engine.time().unscaledTime, requested + 1.0);
-    EXPECT_LT(engine.time().unscaledTime, requested + 1.0 + 1.5 / 60) << "the first frame past the delay";
+
+    // AdView is set once the ad has loaded.
+    const double loaded = StepUntil([&] { return static_cast<bool>(ads->_inter->AdView); });
+    EXPECT_GE(loaded, started + 1.0);
+    EXPECT_LT(loaded, started + 1.0 + 1.5 / 60) << "the first frame past the load delay";
     // The kind is updated after the facade, so the answer is acted on in that same frame.
     EXPECT_TRUE(Log::Contains("TolvekInter Loaded with ID Number0"));
 }

@@ -29,10 +29,11 @@ TEST(ServiceSettingsTest, ReadsGoodMembersAndReplacesBadOnes) {
     auto dir = std::filesystem::temp_directory_path() / "hv-settings-read";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / ServiceSettings::kFileName)
-        << R"({"ads": {"loadSeconds": 0.5, "videoSeconds": -1}, "remoteValues": {"url": "file:///x"}, "notifications": 3})";
+        << R"({"ads": {"initSeconds": 2, "loadSeconds": 0.5, "videoSeconds": -1}, "remoteValues": {"url": "file:///x"}, "notifications": 3})";
     Log::Clear();
     ServiceSettings s = ServiceSettings::Load(dir);
     std::filesystem::remove_all(dir);
+    EXPECT_EQ(s.ads.initSeconds, 2);
     EXPECT_EQ(s.ads.loadSeconds, 0.5);
     EXPECT_EQ(s.ads.videoSeconds, AdNetworkSettings{}.videoSeconds);
     EXPECT_EQ(s.remoteValues.url, "file:///x");
