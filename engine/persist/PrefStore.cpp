@@ -601,11 +601,18 @@ bool PrefStore::HoldsString(const std::string& key, std::string_view text) const
     return v && *v == text;
 }
 
+std::uint64_t PrefStore::StringStamp(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    auto it = stamps_.find(key);
+    return it == stamps_.end() ? 0 : it->second;
+}
+
 void PrefStore::SetInt(const std::string& key, int value) {
     Value v{value};
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
     if (it != values_.end() && SameValue(it->second, v)) return;
+    if (it != values_.end() && std::holds_alternative<std::string>(it->second)) stamps_.erase(key);
     values_.insert_or_assign(key, std::move(v));
     lines_.erase(key);
     MarkChanged();
@@ -616,6 +623,7 @@ void PrefStore::SetFloat(const std::string& key, float value) {
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
     if (it != values_.end() && SameValue(it->second, v)) return;
+    if (it != values_.end() && std::holds_alternative<std::string>(it->second)) stamps_.erase(key);
     values_.insert_or_assign(key, std::move(v));
     lines_.erase(key);
     MarkChanged();
@@ -631,17 +639,23 @@ void PrefStore::SetString(const std::string& key, const std::string& value) {
         values_.emplace_hint(it, key, value);
     } else {
         const std::string* held = std::get_if<std::string>(&it->second);
-        if (held && *held == value) return;
+        if (held && *held == value) {
+            // Held already, perhaps read from the file: from now on it has a stamp.
+            stamps_.try_emplace(key, changes_);
+            return;
+        }
         it->second = value;
     }
     lines_.erase(key);
     MarkChanged();
+    stamps_.insert_or_assign(key, changes_);
 }
 
 void PrefStore::DeleteKey(const std::string& key) {
     std::lock_guard lock(mutex_);
     if (values_.erase(key) == 0) return;
     lines_.erase(key);
+    stamps_.erase(key);
     MarkChanged();
 }
 
@@ -650,6 +664,7 @@ void PrefStore::DeleteAll() {
     if (values_.empty()) return;
     values_.clear();
     lines_.clear();
+    stamps_.clear();
     MarkChanged();
 }
 

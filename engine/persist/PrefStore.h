@@ -48,6 +48,11 @@ public:
     // Whether `key` holds the text `text` (not a value of another kind), without a copy of
     // the stored text: a board's slot sets compare theirs, a few KB each, at every commit.
     bool HoldsString(const std::string& key, std::string_view text) const;
+    // Changes with every SetString of `key` and with its deletion or a value of another
+    // kind (0: the key holds no text set in this run). A writer that keeps the stamp of its
+    // own last write knows the store still holds exactly that text while the stamp stays
+    // the same, without keeping a copy of it.
+    std::uint64_t StringStamp(const std::string& key) const;
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
@@ -140,6 +145,9 @@ private:
     };
     std::string file_;
     std::map<std::string, Line> lines_;
+    // The stamps of the texts set in this run (guarded by mutex_): the change count at the
+    // set, so a later change of the key always gives it a higher one.
+    std::map<std::string, std::uint64_t, std::less<>> stamps_;
     std::atomic<std::uint64_t> flushCount_ = 0;
     std::atomic<std::uint64_t> writeCount_ = 0;
     std::atomic<bool> flushRequested_ = false;

@@ -86,8 +86,8 @@ void GameKeys::SetMySetItemsText(int managerid, int id, const std::string& text)
     Store().SetString(SetItemsKey(managerid, id), text);
 }
 
-bool GameKeys::HoldsMySetItemsText(int managerid, int id, const std::string& text) const {
-    return Store().HoldsString(SetItemsKey(managerid, id), text);
+std::uint64_t GameKeys::MySetItemsStamp(int managerid, int id) const {
+    return Store().StringStamp(SetItemsKey(managerid, id));
 }
 
 bool GameKeys::GetMySetItems(int managerid, int id, SetItems* out) const {

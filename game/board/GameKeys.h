@@ -2,6 +2,7 @@
 // The preference-store facade for the main keys: balances, XP, level, energy, slot sets
 // and a few flags. Created with the game scene; on creation it registers `instance` and
 // writes the first-launch values when the save has never been initialised.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,10 @@ public:
     // False when the set has no key (its first launch). A saved text that does not parse
     // reads as the previous copy's record when that parses, else as an empty record.
     void SetMySetItems(int managerid, int id, const SetItems& items);
-    // The same with the record's text already made (ToJsonText), and whether the store
-    // holds exactly that text under the set's key.
+    // The same with the record's text already made (ToJsonText), and the stamp of the text
+    // under the set's key (PrefStore::StringStamp).
     void SetMySetItemsText(int managerid, int id, const std::string& text);
-    bool HoldsMySetItemsText(int managerid, int id, const std::string& text) const;
+    std::uint64_t MySetItemsStamp(int managerid, int id) const;
     // False when the key is missing or its text does not parse (logged).
     bool GetMySetItems(int managerid, int id, SetItems* out) const;
     void SetItemsCreationCount(int v);

@@ -429,10 +429,10 @@ void SetOfItemManager::SaveMySetOfItems() {
     ReplaceItems();
     if (!GameKeys::instance) return;
     // Quitting and pausing save every set, most of them unchanged since they last wrote: a
-    // record equal to that one, whose text the store still holds, is in the store already.
+    // record equal to that one, whose text the store still holds (its stamp unchanged), is
+    // in the store already.
     MergeManager* mm = MergeManager::Instance;
-    if (!written_ || *written_ != myitems ||
-        !GameKeys::instance->HoldsMySetItemsText(mm ? mm->Id : 1, id, writtenText_))
+    if (!written_ || *written_ != myitems || GameKeys::instance->MySetItemsStamp(mm ? mm->Id : 1, id) != writtenStamp_)
         WriteRecord();
     ++saveCount_;
 }
@@ -447,8 +447,9 @@ void SetOfItemManager::CommitMySetOfItems() {
 
 void SetOfItemManager::WriteRecord() {
     MergeManager* mm = MergeManager::Instance;
-    writtenText_ = SetItemsText(myitems);
-    GameKeys::instance->SetMySetItemsText(mm ? mm->Id : 1, id, writtenText_);
+    const int manager = mm ? mm->Id : 1;
+    GameKeys::instance->SetMySetItemsText(manager, id, SetItemsText(myitems));
+    writtenStamp_ = GameKeys::instance->MySetItemsStamp(manager, id);
     written_ = myitems;
 }
 

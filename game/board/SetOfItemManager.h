@@ -3,6 +3,7 @@
 // creation it builds its cells and item views: from the designer's start items on the
 // first launch, from its saved record afterwards; then it saves, so that from then on it
 // loads from its key.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,7 +88,7 @@ private:
     void WriteRecord();
     std::size_t saveCount_ = 0;
     std::optional<SetItems> written_;  // the record this set wrote to the store last
-    std::string writtenText_;          // and its text
+    std::uint64_t writtenStamp_ = 0;   // and the stamp of its text there
 };
 
 }  // namespace hv

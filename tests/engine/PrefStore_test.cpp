@@ -242,6 +242,35 @@ TEST_F(PrefStoreTest, AValueOfAnotherKindReadsAsMissing) {
     EXPECT_EQ(store.GetString("n"), "seven");
 }
 
+// A writer that keeps the stamp of its last text instead of the text learns from a changed
+// stamp that the key was written, deleted or given another kind behind its back.
+TEST_F(PrefStoreTest, AStringStampChangesWithEveryChangeOfItsKeyAndOnlyThen) {
+    PrefStore store;
+    EXPECT_EQ(store.StringStamp("s"), 0u);
+    store.SetString("s", "a");
+    const std::uint64_t first = store.StringStamp("s");
+    EXPECT_NE(first, 0u);
+    store.SetString("s", "a");
+    store.SetString("t", "b");
+    store.SetInt("n", 1);
+    EXPECT_EQ(store.StringStamp("s"), first) << "the same text again, or other keys, leave it";
+    const std::vector<std::pair<const char*, std::function<void(PrefStore&)>>> changes = {
+        {"another text", [](PrefStore& p) { p.SetString("s", "c"); }},
+        {"an int", [](PrefStore& p) { p.SetInt("s", 1); }},
+        {"a float", [](PrefStore& p) { p.SetFloat("s", 1.5f); }},
+        {"deleted", [](PrefStore& p) { p.DeleteKey("s"); }},
+        {"all deleted", [](PrefStore& p) { p.DeleteAll(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        store.SetString("s", "a");
+        const std::uint64_t before = store.StringStamp("s");
+        change(store);
+        EXPECT_NE(store.StringStamp("s"), before) << what;
+        store.SetString("s", "a");
+        EXPECT_GT(store.StringStamp("s"), before) << what << ": the text set back gets a new stamp";
+    }
+}
+
 TEST_F(PrefStoreTest, DeletionsAreSavedToo) {
     {
         PrefStore store(dir_);
