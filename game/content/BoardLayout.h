@@ -3,6 +3,7 @@
 // start items, the storage row with its buy buttons, the designer's reward queue, and
 // the board manager's own numbers. The board builds its scene objects from this; the
 // live cells, item views and saved records belong to the board, not to this data.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,11 +37,14 @@ struct SlotInfoData {
 // The designer's `myitems`: one entry per cell position. The item records stay JSON text,
 // compact, members in the file's order, as the board's saves hold them: the board reads
 // them with its own record type, and a copy of the content holds one string per record
-// instead of a tree of values. The loader has already checked that each is an object
-// whose known members have the right types.
+// instead of a tree of values. A set's cells mostly hold the same record (an empty cell),
+// so each distinct text is held once and a cell names it by its place. The loader has
+// already checked that each is an object whose known members have the right types.
 struct SetItemsData {
-    std::vector<std::string> merge;
+    std::vector<std::string> records;  // distinct texts, in order of first use
+    std::vector<std::uint32_t> merge;  // one a cell: its record's place in `records`
     std::vector<SlotInfoData> Slot;
+    const std::string& Record(std::size_t cell) const { return records[merge[cell]]; }
 };
 
 // The price list asset of a storage buy button.

@@ -1,5 +1,6 @@
 #include "game/content/ContentCache.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -32,7 +33,7 @@ namespace {
 // by a build of another shape is never taken for one of this shape. (A copy also names
 // the program that wrote it, so this matters only for a program file rebuilt in place
 // with the same identity, which the file system does not allow, or for tests.)
-constexpr std::uint32_t kFormat = 3;
+constexpr std::uint32_t kFormat = 4;
 constexpr std::string_view kMagic = "hearthvale content cache\n";
 constexpr std::size_t kMaxCacheBytes = 64u * 1024u * 1024u;
 
@@ -69,7 +70,7 @@ HV_CACHE_FIELDS(ProductDataMainScriptable, 1);
 HV_CACHE_FIELDS(StartItems_, 5);
 HV_CACHE_FIELDS(ItemPositionData, 2);
 HV_CACHE_FIELDS(SlotInfoData, 1);
-HV_CACHE_FIELDS(SetItemsData, 2);
+HV_CACHE_FIELDS(SetItemsData, 3);
 HV_CACHE_FIELDS(BuyButtonPricesScriptable, 1);
 HV_CACHE_FIELDS(BuyInventoryBoxData, 1);
 HV_CACHE_FIELDS(SlotSetData, 8);
@@ -333,10 +334,21 @@ public:
             GetAlternative<T>(v, index, std::make_index_sequence<std::variant_size_v<T>>{});
         } else {
             ForEachField(v, [this](auto& field) { this->Get(field); });
+            if (ok_ && !Consistent(v)) Fail();
         }
     }
 
 private:
+    // What the fields of a value must agree on beyond their own bounds; a copy that breaks
+    // it is damaged, whatever its checksum says.
+    template <class T>
+    static bool Consistent(const T&) {
+        return true;
+    }
+    static bool Consistent(const SetItemsData& v) {
+        return std::all_of(v.merge.begin(), v.merge.end(), [&](std::uint32_t r) { return r < v.records.size(); });
+    }
+
     bool Fail() {
         ok_ = false;
         return false;

@@ -928,10 +928,15 @@ void ParseSlotSet(ParseContext& ctx, const FileErrors& e, ObjectReader& o, int g
             for (std::size_t i = 0; i < merge->size(); ++i) {
                 CheckMergeRecord(e, (*merge)[i], mo, i);
                 // Most cells hold the record of the cell before them (an empty cell).
-                if (i > 0 && SameText((*merge)[i], (*merge)[i - 1]) && !out.myitems.merge.empty())
+                if (i > 0 && SameText((*merge)[i], (*merge)[i - 1]) && !out.myitems.merge.empty()) {
                     out.myitems.merge.push_back(out.myitems.merge.back());
-                else
-                    out.myitems.merge.push_back(MergeRecordText((*merge)[i]));
+                    continue;
+                }
+                std::string text = MergeRecordText((*merge)[i]);
+                auto& records = out.myitems.records;
+                auto seen = std::find(records.begin(), records.end(), text);
+                if (seen == records.end()) seen = records.insert(records.end(), std::move(text));
+                out.myitems.merge.push_back(static_cast<std::uint32_t>(seen - records.begin()));
             }
         }
         if (const json* slots = mo.Array("Slot", Need::Required)) {

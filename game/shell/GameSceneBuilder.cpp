@@ -128,7 +128,8 @@ SetOfItemManager* GameSceneBuilder::BuildSlotSet(Scene& scene, GameObject* paren
     // as a saved record is; an unreadable entry (already refused by the content check)
     // would start empty.
     set->myitems.merge.reserve(data.myitems.merge.size());
-    for (const std::string& text : data.myitems.merge) set->myitems.merge.push_back(ReadRecord(text));
+    for (std::size_t cell = 0; cell < data.myitems.merge.size(); ++cell)
+        set->myitems.merge.push_back(ReadRecord(data.myitems.Record(cell)));
     set->myitems.Slot.reserve(data.myitems.Slot.size());
     for (const auto& s : data.myitems.Slot) set->myitems.Slot.push_back({s.Empty});
     return set;

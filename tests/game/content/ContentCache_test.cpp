@@ -214,6 +214,19 @@ TEST_F(ContentCacheTest, DecodingRefusesEveryCutAndSurvivesDamage) {
     }
 }
 
+// A cell names its designer record by its place among the set's records: a copy naming
+// one the set does not have is refused, never read as a text outside the list.
+TEST_F(ContentCacheTest, DecodingRefusesACellRecordOutsideItsSet) {
+    GameContent content = Load();
+    SetItemsData& first = content.board.gridSlot.at(0).SetOfItemManagers.at(0).myitems;
+    ASSERT_FALSE(first.merge.empty());
+    GameContent out;
+    first.merge.back() = static_cast<std::uint32_t>(first.records.size() - 1);
+    EXPECT_TRUE(content_cache::Decode(content_cache::Encode(content), out));
+    first.merge.back() = static_cast<std::uint32_t>(first.records.size());
+    EXPECT_FALSE(content_cache::Decode(content_cache::Encode(content), out));
+}
+
 TEST_F(ContentCacheTest, NoCopyIsMadeOfSourcesChangedMomentsAgo) {
     options_.cacheSettleSeconds = 2;
     // Just changed: the copy's stamp could miss a second change within the same clock tick.

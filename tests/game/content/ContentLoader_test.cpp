@@ -471,13 +471,14 @@ TEST(ContentLoader, EachDesignerRecordKeepsItsOwnTextBesideLikeOnes) {
     GameContent content;
     std::vector<ContentError> errors;
     ASSERT_TRUE(LoadContent(copy.dir(), FixtureOptions(), content, errors)) << Dump(errors);
-    const std::vector<std::string>& texts = content.board.gridSlot.at(0).SetOfItemManagers.at(0).myitems.merge;
-    ASSERT_GE(texts.size(), 4u);
-    EXPECT_NE(texts[1], texts[0]);
-    EXPECT_NE(texts[1].find("\"counter\":5"), std::string::npos) << texts[1];
-    EXPECT_NE(texts[2], texts[0]);
-    EXPECT_NE(texts[2].find("\"TimeLeft\":-0.0"), std::string::npos) << texts[2];
-    EXPECT_EQ(texts[3], texts[0]);
+    const SetItemsData& my = content.board.gridSlot.at(0).SetOfItemManagers.at(0).myitems;
+    ASSERT_GE(my.merge.size(), 4u);
+    EXPECT_NE(my.Record(1), my.Record(0));
+    EXPECT_NE(my.Record(1).find("\"counter\":5"), std::string::npos) << my.Record(1);
+    EXPECT_NE(my.Record(2), my.Record(0));
+    EXPECT_NE(my.Record(2).find("\"TimeLeft\":-0.0"), std::string::npos) << my.Record(2);
+    EXPECT_EQ(my.merge[3], my.merge[0]) << "like records share one text";
+    EXPECT_EQ(my.records.size(), 3u) << "each distinct text is held once";
 }
 
 TEST(ContentLoader, MissingFolderIsAnError) {

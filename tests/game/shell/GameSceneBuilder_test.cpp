@@ -22,8 +22,10 @@ TEST(GameSceneBuilder, EveryDesignerRecordOfASlotSetReachesTheSet) {
     GameFixture game([&](GameContent& c) {
         SlotSetData& set = c.board.gridSlot[0].SetOfItemManagers[0];
         cells = set.myitems.merge.size();
-        for (const OrderedJson& r : {record(2, 5.5), record(2, 5.5), record(3, 0), record(2, 5.5)})
-            set.myitems.merge.push_back(r.dump());
+        for (const OrderedJson& r : {record(2, 5.5), record(2, 5.5), record(3, 0), record(2, 5.5)}) {
+            set.myitems.records.push_back(r.dump());
+            set.myitems.merge.push_back(static_cast<std::uint32_t>(set.myitems.records.size() - 1));
+        }
     });
     game.Start();
     ASSERT_NE(MergeManager::Instance, nullptr);
@@ -49,7 +51,7 @@ TEST(GameSceneBuilder, DesignerRecordsAreKeptInTheShapeTheBoardWrites) {
         for (const SlotSetData& set : grid.SetOfItemManagers) sets.push_back(&set);
     std::size_t records = 0;
     for (const SlotSetData* set : sets) {
-        for (const std::string& text : set->myitems.merge) {
+        for (const std::string& text : set->myitems.records) {
             SCOPED_TRACE(text);
             Merge scanned;
             json_detail::TextScanner in{text.data(), text.data() + text.size()};
