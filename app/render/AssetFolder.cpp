@@ -5,11 +5,15 @@
 namespace hv {
 
 std::filesystem::path DataFolder() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    // Without /proc the data is looked for from the working folder.
-    if (ec || exe.empty()) return std::filesystem::path("share") / "hearthvale";
-    return (exe.parent_path().parent_path() / "share" / "hearthvale").lexically_normal();
+    // The running binary stays where it is for the whole run: found once.
+    static const std::filesystem::path folder = [] {
+        std::error_code ec;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        // Without /proc the data is looked for from the working folder.
+        if (ec || exe.empty()) return std::filesystem::path("share") / "hearthvale";
+        return (exe.parent_path().parent_path() / "share" / "hearthvale").lexically_normal();
+    }();
+    return folder;
 }
 
 std::filesystem::path DefaultContentDir() { return DataFolder() / "content"; }
