@@ -1,5 +1,6 @@
 // The smallest SDL program there is, built and linked as the game binary is (C++, SDL2
-// as a shared library): the floor that a start of `hearthvale` is measured against.
+// as a shared library, the C++ runtime linked in): the floor that a start of `hearthvale`
+// is measured against.
 #include <SDL.h>
 
 int main(int, char**) {
