@@ -88,12 +88,20 @@ void BM_ProcessStart(benchmark::State& state) {
     WaitUntilSettled(HV_GAME_BINARY);
     bool ok = RunCpuSeconds(programs[2].args, programs[2].env) >= 0;  // makes the cache
     double cpu[4] = {0, 0, 0, 0};
+    // The order turns by one each round, so that each program follows each of the others
+    // equally often. The system finishes part of a process's teardown in whatever runs next
+    // on that core and charges it there; in a fixed order the SDL program always came after
+    // the heaviest start and `help` after the lightest, and the SDL program measured dearer
+    // than `help`, which does all it does and more.
+    std::size_t round = 0;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < programs.size(); ++i) {
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            const std::size_t i = (round + k) % programs.size();
             const double s = RunCpuSeconds(programs[i].args, programs[i].env);
             if (s < 0) ok = false;
             cpu[i] += s;
         }
+        ++round;
     }
     std::error_code ec;
     std::filesystem::remove_all(work, ec);
