@@ -46,7 +46,8 @@ public:
     float GetFloat(const std::string& key, float missing = 0) const;
     std::string GetString(const std::string& key, const std::string& missing = "") const;
     // Whether `key` holds the text `text` (not a value of another kind), without a copy of
-    // the stored text: a board's slot sets compare theirs, a few KB each, at every commit.
+    // the stored text. A writer that only needs to know whether its own last text is still
+    // there asks StringStamp instead, and keeps no copy to compare.
     bool HoldsString(const std::string& key, std::string_view text) const;
     // Changes with every SetString of `key` and with its deletion or a value of another
     // kind (0: the key holds no text set in this run). A writer that keeps the stamp of its
