@@ -223,13 +223,30 @@ void SetOfItemManager::BuildCells() {
         slots.emplace_back(cell);
         cell->slotInfo = SlotInfo{};
         cell->ParentID = id;
-        MergeInfo* view = mm->GetItem(pos, false);
-        if (!view) continue;
-        view->Slot = cell;
         const StartItems_* start = i < StartItems.size() ? &StartItems[i] : nullptr;
         const ProductIDsData* product =
             start && start->productIDsData && cat ? cat->Product(*start->productIDsData) : nullptr;
         const bool placeStart = !load && itemPositionData[i].ItemAvaliable && product;
+        // A cell that starts empty takes no view: most cells of a new board are empty, and a
+        // view made only to be pooled at once would cost every start its copy. The pool
+        // makes one when an item first lands there.
+        const bool filled = load ? !myitems.Slot[i].Empty : placeStart && EmptySlot;
+        if (!filled) {
+            if (load) {
+                cell->slotInfo = myitems.Slot[i];
+            } else {
+                if (myitems.merge.size() <= i) myitems.merge.resize(i + 1);
+                if (myitems.Slot.size() <= i) myitems.Slot.resize(i + 1);
+                myitems.merge[i] = Merge{};
+                myitems.Slot[i] = cell->slotInfo;
+            }
+            cell->setofitemmanager = this;
+            cell->EmptyMe(true);
+            continue;
+        }
+        MergeInfo* view = mm->GetItem(pos, false);
+        if (!view) continue;
+        view->Slot = cell;
         if (load) {
             view->merge = myitems.merge[i];
             cell->slotInfo = myitems.Slot[i];
@@ -285,7 +302,6 @@ void SetOfItemManager::BuildCells() {
                 view->merge.itemcategory = product->itemcategory;
         }
         view->ApplyPicture();
-        if (cell->slotInfo.Empty) mm->DisableThisItem(view, cell);
     }
     ShowFilledViews();
     SaveMySetOfItems();

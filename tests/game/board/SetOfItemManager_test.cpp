@@ -54,8 +54,9 @@ TEST(SlotSetStartUp, FirstLaunchPlacesStartItemsAndSavesEverySet) {
     ASSERT_EQ(saved.merge.size(), 9u);
     EXPECT_EQ(saved.merge[0].MainItemIndex, -1);
     EXPECT_TRUE(saved.Slot[0].Empty);
-    // Pooled views wait hidden under the pool parent.
-    EXPECT_GT(MergeManager::Instance->poolSize(), 0u);
+    // An empty cell holds no view, and no view was made for one: the pool starts empty.
+    EXPECT_EQ(CellAt(0, 1, 0)->MergeItemStore.get(), nullptr);
+    EXPECT_EQ(MergeManager::Instance->poolSize(), 0u);
 }
 
 TEST(SlotSetStartUp, EmptySlotFalseLeavesEveryCellEmpty) {
@@ -107,6 +108,8 @@ TEST(SlotSetStartUp, QuitAndReopenReproducesTheBoard) {
     game.Close();
     game.Start();
     EXPECT_EQ(DumpGrids().dump(), before);
+    // A saved board's empty cells take no view either.
+    EXPECT_EQ(MergeManager::Instance->poolSize(), 0u);
 }
 
 TEST(SlotSetStartUp, PausingAndResumingSavesEverySetTwice) {
