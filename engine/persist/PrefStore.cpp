@@ -1,6 +1,8 @@
 #include "engine/persist/PrefStore.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -9,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #ifdef __SSE2__
@@ -270,9 +273,12 @@ ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::string& out, s
     return ReadOutcome::Read;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+// Writes every part in order, however many bytes each call takes.
+bool WriteAll(int fd, std::vector<iovec>& parts) {
+    std::size_t first = 0;
+    while (first < parts.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(parts.size() - first, IOV_MAX));
+        ssize_t n = ::writev(fd, parts.data() + first, count);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -281,7 +287,13 @@ bool WriteAll(int fd, std::string_view bytes) {
             errno = EIO;
             return false;
         }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+        // Past the parts written whole, into the one written in part.
+        auto left = static_cast<std::size_t>(n);
+        while (first < parts.size() && left >= parts[first].iov_len) left -= parts[first++].iov_len;
+        if (left > 0) {
+            parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + left;
+            parts[first].iov_len -= left;
+        }
     }
     return true;
 }
@@ -438,30 +450,51 @@ std::string PrefStore::Serialize(const std::map<std::string, Value>& values) {
 constexpr std::size_t kKeptLineBytes = 256;
 
 void PrefStore::SerializeKeepingLines() {
-    std::string out;
-    std::uint32_t fileCrc = StartText(values_, out);
+    FileText& f = file_;
+    // The runs keep their room from one flush to the next: a few kilobytes of short lines
+    // and, for a moment, the longest line written anew.
+    f.runs.clear();
+    f.runs += kHeader;
+    std::uint32_t fileCrc = Crc32(kHeader);
+    f.pieces.clear();
+    f.held.clear();
+    // The runs of short lines between long ones, each closed when a long line comes.
+    std::size_t runStart = 0;
+    const auto closeRun = [&] {
+        if (f.runs.size() > runStart) f.pieces.push_back({nullptr, runStart, f.runs.size() - runStart});
+        runStart = f.runs.size();
+    };
+    const auto addLine = [&](std::shared_ptr<const std::string> line) {
+        closeRun();
+        f.pieces.push_back({line.get(), 0, line->size()});
+        f.held.push_back(std::move(line));
+    };
     // Both maps are in key order, and every kept line is of a key still held: one walk
     // pairs them.
     auto kept = lines_.begin();
     for (const auto& [key, value] : values_) {
         while (kept != lines_.end() && kept->first < key) kept = lines_.erase(kept);
-        const std::size_t lineStart = out.size();
         if (kept != lines_.end() && kept->first == key) {
-            Line& line = kept->second;
-            out.append(file_, line.offset, line.size);
-            line.offset = lineStart;
-            fileCrc = CarryPastLine(fileCrc, std::string_view(out).substr(lineStart), line.crc);
+            const Line& line = kept->second;
+            fileCrc = CarryPastLine(fileCrc, *line.text, line.crc);
+            addLine(line.text);
             ++kept;
             continue;
         }
-        const std::uint32_t lineCrc = AppendLine(out, key, value);
-        const std::string_view written = std::string_view(out).substr(lineStart);
+        const std::size_t lineStart = f.runs.size();
+        const std::uint32_t lineCrc = AppendLine(f.runs, key, value);
+        const std::string_view written = std::string_view(f.runs).substr(lineStart);
         fileCrc = CarryPastLine(fileCrc, written, lineCrc);
-        if (written.size() >= kKeptLineBytes) lines_.emplace_hint(kept, key, Line{lineStart, written.size(), lineCrc});
+        if (written.size() < kKeptLineBytes) continue;
+        // A long line leaves the runs for a block of its own, kept for the next flush.
+        auto line = std::make_shared<const std::string>(written);
+        f.runs.resize(lineStart);
+        lines_.emplace_hint(kept, key, Line{line, lineCrc});
+        addLine(std::move(line));
     }
     lines_.erase(kept, lines_.end());
-    AppendEnd(out, values_.size(), fileCrc);
-    file_ = std::move(out);
+    AppendEnd(f.runs, values_.size(), fileCrc);
+    closeRun();
 }
 
 PrefStore::PrefStore(std::filesystem::path folder) : folder_(std::move(folder)) {
@@ -689,7 +722,7 @@ bool PrefStore::Flush() {
         SerializeKeepingLines();
     }
     std::string error;
-    if (!WriteFile(file_, &error)) {
+    if (!WriteFile(&error)) {
         std::lock_guard lock(mutex_);
         // Once per run of failures: a full disk must not fill the log at every save.
         if (failing_.empty()) Log::Write("PrefStore: cannot save " + filePath().string() + ": " + error);
@@ -712,7 +745,7 @@ bool PrefStore::FlushIfRequested() {
     return Flush();
 }
 
-bool PrefStore::WriteFile(const std::string& bytes, std::string* error) {
+bool PrefStore::WriteFile(std::string* error) {
     const auto fail = [&](const std::string& step, int err) {
         *error = step + " failed (" + ErrnoText(err) + ")";
         return false;
@@ -732,7 +765,13 @@ bool PrefStore::WriteFile(const std::string& bytes, std::string* error) {
         return fail("removing the old " + std::string(kTempName), errno);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return fail("creating " + std::string(kTempName), errno);
-    if (!WriteAll(fd, bytes)) {
+    std::vector<iovec> parts;
+    parts.reserve(file_.pieces.size());
+    for (const FileText::Piece& piece : file_.pieces) {
+        const char* base = piece.line ? piece.line->data() : file_.runs.data() + piece.offset;
+        parts.push_back({const_cast<char*>(base), piece.size});
+    }
+    if (!WriteAll(fd, parts)) {
         int err = errno;
         ::close(fd);
         ::unlink(temp.c_str());

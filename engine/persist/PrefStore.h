@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -123,11 +124,10 @@ public:
 private:
     void Load();
     // Makes file_ Serialize(values_), with the long lines of entries unchanged since the
-    // last flush copied from the previous file_ rather than written anew (a save rewrites
-    // every line, and between two flushes most of a store stays as it was). Under both
-    // mutexes.
+    // last flush taken as they were rather than written anew (a save rewrites every line,
+    // and between two flushes most of a store stays as it was). Under both mutexes.
     void SerializeKeepingLines();
-    bool WriteFile(const std::string& bytes, std::string* error);
+    bool WriteFile(std::string* error);
     void MarkChanged() { ++changes_; }
 
     std::filesystem::path folder_;
@@ -135,17 +135,29 @@ private:
     // and each name made anew was a path built and split into its parts.
     std::filesystem::path filePath_, backupPath_, tempPath_;
     std::map<std::string, Value> values_;
-    // The text of the last file made (guarded by flushMutex_), and where in it the line of
-    // each long entry stands (guarded by mutex_): a change of the entry drops its place.
-    // Only lines written here are kept, never ones read from a file, which may have been
-    // written differently (an int with a leading zero) and must be written anew the way
-    // this build writes it.
+    // Each long entry's line as last written (guarded by mutex_): a change of the entry
+    // drops it. Only lines written here are kept, never ones read from a file, which may
+    // have been written differently (an int with a leading zero) and must be written anew
+    // the way this build writes it. A line is shared with the file being written, so a
+    // change made while a flush writes leaves that flush's text whole.
     struct Line {
-        std::size_t offset, size;
-        std::uint32_t crc;  // of the line up to the space before its checksum field
+        std::shared_ptr<const std::string> text;  // '\n' included
+        std::uint32_t crc;                        // of the line up to the space before its checksum field
     };
-    std::string file_;
     std::map<std::string, Line> lines_;
+    // The file last made (guarded by flushMutex_), in file order: runs of short lines in one
+    // text and the long lines by reference. A slot set's record is a line of a few
+    // kilobytes; held once here, it is never copied into a text of the whole file.
+    struct FileText {
+        struct Piece {
+            const std::string* line;  // null: `size` bytes of `runs` from `offset`
+            std::size_t offset, size;
+        };
+        std::string runs;
+        std::vector<Piece> pieces;
+        std::vector<std::shared_ptr<const std::string>> held;
+    };
+    FileText file_;
     // The stamps of the texts set in this run (guarded by mutex_): the change count at the
     // set, so a later change of the key always gives it a higher one.
     std::map<std::string, std::uint64_t, std::less<>> stamps_;
