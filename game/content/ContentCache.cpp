@@ -478,14 +478,18 @@ std::uint64_t Checksum(std::string_view s) {
 std::uint64_t PayloadSum(std::string_view payload) { return Crc32(payload); }
 
 // What the options make the loader check, as text: the component kinds with their fields
-// and the nodes the game needs. A copy checked against other kinds or needs is not this one.
+// (or the name of kinds the program fixes) and the nodes the game needs. A copy checked
+// against other kinds or needs is not this one.
 std::string OptionsText(const ContentLoadOptions& options) {
     std::string s;
     const auto add = [&s](std::string_view part) {
         s += part;
         s += '\x1f';
     };
-    if (options.uiKinds) {
+    if (options.uiKinds && !options.uiKindsName.empty()) {
+        add("kinds named");
+        add(options.uiKindsName);
+    } else if (options.uiKinds) {
         add("kinds");
         for (const UiKind& kind : options.uiKinds->all()) {
             add(kind.name);

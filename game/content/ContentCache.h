@@ -6,11 +6,12 @@
 // and folder the load depended on has been left alone for a few seconds (an edit within
 // the same tick of the file system's clock as the copy could otherwise go unseen). It
 // records what it was made from: the identity of the running program, the options the
-// content was checked with (the component kinds and the nodes the game needs), and for
-// every content file, the two listed folders and the picture folder their device, inode,
-// size, change and modification times. A copy is used only when all of these still match
-// and its own checksum holds; anything else (a missing, short, damaged or foreign file)
-// counts as no copy, and the content is read from its files as without a cache.
+// content was checked with (the component kinds, or the name of kinds the program fixes,
+// and the nodes the game needs), and for every content file, the two listed folders and
+// the picture folder their device, inode, size, change and modification times. A copy is
+// used only when all of these still match and its own checksum holds; anything else (a
+// missing, short, damaged or foreign file) counts as no copy, and the content is read from
+// its files as without a cache.
 //
 // The copy is a cache, not a save: it is written without waiting for the disk, and a copy
 // lost or torn by a crash is simply not used.

@@ -212,6 +212,9 @@ const std::vector<UiNeed>& GameUiNeeds() {
 
 ContentLoadOptions GameContentOptions(ContentLoadOptions options) {
     options.uiKinds = &GameUiKinds();
+    // Made by this program's code alone: a start need not list the kinds out to find its
+    // cached content.
+    options.uiKindsName = "game";
     options.uiNeeds = GameUiNeeds();
     return options;
 }

@@ -105,6 +105,14 @@ TEST_F(ContentCacheTest, ACopyIsWrittenAfterALoadAndReadsBackAsTheSameContent) {
     EXPECT_NE(content_cache::CacheFile(content(), plain), cacheFile());
     GameContent unused;
     EXPECT_FALSE(content_cache::Read(content(), plain.assetsDir, plain, unused));
+    // The game's kinds are known by their name: another name is another copy, and so are
+    // the same kinds left unnamed, which are keyed by their fields.
+    for (std::string_view name : {std::string_view("other"), std::string_view()}) {
+        ContentLoadOptions other = options_;
+        other.uiKindsName = name;
+        EXPECT_NE(content_cache::CacheFile(content(), other), cacheFile()) << name;
+        EXPECT_FALSE(content_cache::Read(content(), other.assetsDir, other, unused)) << name;
+    }
 }
 
 TEST_F(ContentCacheTest, ACopyIsNotUsedOnceAnythingItWasMadeFromChanged) {
