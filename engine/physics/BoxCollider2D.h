@@ -17,6 +17,18 @@ public:
     Rect WorldRect() const;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class Physics2D;
+    // Whether the physics world lists this box: a start enables a hundred-odd boxes, and
+    // asking the list itself each time cost a walk of it. A copy is a box of its own and
+    // starts unlisted.
+    struct Listed {
+        bool value = false;
+        Listed() = default;
+        Listed(const Listed&) {}
+        Listed& operator=(const Listed&) { return *this; }
+    } listed_;
 };
 
 }  // namespace hv

@@ -32,14 +32,17 @@ bool Physics2D::InMask(const BoxCollider2D* c, int mask) {
 }
 
 void Physics2D::Add(BoxCollider2D* c) {
-    if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
+    if (c->listed_.value) return;
+    c->listed_.value = true;
     colliders_.push_back(c);
     swept_ = false;
 }
 
 void Physics2D::Remove(BoxCollider2D* c) {
+    if (!c->listed_.value) return;
     auto it = std::find(colliders_.begin(), colliders_.end(), c);
     if (it == colliders_.end()) return;
+    c->listed_.value = false;
     colliders_.erase(it);
     swept_ = false;
     std::vector<Pair> ended;

@@ -207,6 +207,26 @@ TEST_F(PhysicsTest, PointCircleAndRayQueriesHonourLayerMask) {
     EXPECT_FALSE(ph.Raycast(Vector3{5, 0, -10}, Vector3{0, 0, 1}, &h3, 100, 1 << 3));
 }
 
+// A copy of a listed box is a box of its own: listed when shown, still listed when the
+// original goes, and each leaves the list once, however often it is hidden.
+TEST_F(PhysicsTest, ACopyOfAListedBoxIsListedByItself) {
+    GameObject* a = Box("a", {0, 0, 0});
+    auto& ph = t.scene().physics();
+    ASSERT_EQ(ph.colliderCount(), 1u);
+    GameObject* copy = t.scene().Instantiate(*a);
+    copy->transform().SetLocalPosition({5, 0, 0});
+    EXPECT_EQ(ph.colliderCount(), 2u);
+    a->SetActive(false);
+    a->SetActive(false);
+    EXPECT_EQ(ph.colliderCount(), 1u);
+    ASSERT_NE(ph.OverlapPoint({5, 0}), nullptr);
+    EXPECT_EQ(ph.OverlapPoint({5, 0})->gameObject(), copy);
+    a->SetActive(true);
+    copy->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    EXPECT_EQ(ph.colliderCount(), 1u);
+    EXPECT_EQ(ph.OverlapPoint({0, 0})->gameObject(), a);
+}
+
 TEST_F(PhysicsTest, BoxFollowsWorldScaleAndOffset) {
     GameObject* parent = t.scene().CreateObject("board");
     parent->transform().SetLocalScale({2, 2, 1});
