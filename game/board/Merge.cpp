@@ -19,6 +19,23 @@ bool SameText(const Merge& a, const Merge& b) {
 }
 bool SameText(const SlotInfo& a, const SlotInfo& b) { return a == b; }
 
+// A default record's text, written once for the run: the empty cells of every set hold
+// one, and a board has a dozen sets.
+template <class T>
+bool AppendDefault(std::string& out, const T& record) {
+    static const T kDefault{};
+    if (!SameText(record, kDefault)) return false;
+    static const std::string kText = [] {
+        std::string t;
+        json_detail::TextOut o(t);
+        json_detail::AppendJson(o, kDefault);
+        o.Finish();
+        return t;
+    }();
+    out += kText;
+    return true;
+}
+
 // The texts of a list's elements: each distinct one written once, in `text`, and where
 // each element's text lies in it. An element equal to one of the last few distinct ones
 // takes that one's text. Kept from one call to the next, so its room is made once.
@@ -52,9 +69,11 @@ struct Pieces {
                 spans.push_back(spans[hit->span]);
             } else {
                 const std::size_t at = text.size();
-                json_detail::TextOut out(text);
-                json_detail::AppendJson(out, record);
-                out.Finish();
+                if (!AppendDefault(text, record)) {
+                    json_detail::TextOut out(text);
+                    json_detail::AppendJson(out, record);
+                    out.Finish();
+                }
                 seen[next] = {&record, spans.size()};
                 next = (next + 1) % seen.size();
                 spans.emplace_back(at, text.size() - at);
