@@ -35,18 +35,29 @@ void* FromMalloc(std::size_t n) {
     }
 }
 
-inline void* New(std::size_t n) {
+// Everything but the common case, out of line: the common case is then a handful of
+// instructions with no registers to save, and a start takes some eight thousand blocks.
+[[gnu::noinline]] void* NewSlow(std::size_t n) {
     if (void* p = g_heap.blocks.Allocate(n)) return p;
     return FromMalloc(n);
 }
 
-inline void Delete(void* p) noexcept {
-    if (p == nullptr) return;
+[[gnu::noinline]] void DeleteSlow(void* p) noexcept {
     if (g_heap.blocks.Owns(p)) {
         g_heap.blocks.Free(p);
     } else {
         std::free(p);
     }
+}
+
+inline void* New(std::size_t n) {
+    if (void* p = g_heap.blocks.AllocateFast(n)) return p;
+    return NewSlow(n);
+}
+
+inline void Delete(void* p) noexcept {
+    if (p == nullptr || g_heap.blocks.FreeFast(p)) return;
+    DeleteSlow(p);
 }
 
 }  // namespace

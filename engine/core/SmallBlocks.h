@@ -41,6 +41,30 @@ public:
     SmallBlocks(const SmallBlocks&) = delete;
     SmallBlocks& operator=(const SmallBlocks&) = delete;
 
+    // The common case alone, small enough to need no saved registers: a block of a class
+    // with one free or room left in its slab, while the process has one thread. Null when
+    // that is not the case (Allocate then decides).
+    void* AllocateFast(std::size_t n) {
+        if (n > kLargest || Shared()) return nullptr;
+        const int c = ClassOf(n);
+        if (void* p = free_[c]) {
+            free_[c] = *static_cast<void**>(p);
+            return p;
+        }
+        if (cursor_[c] == limit_[c]) return nullptr;
+        void* p = cursor_[c];
+        cursor_[c] += kSizes[c];
+        return p;
+    }
+    // Frees p when it is this heap's and the process has one thread; false otherwise.
+    bool FreeFast(void* p) {
+        if (!Owns(p) || Shared()) return false;
+        const int c = classOf_[SlabOf(p)] - 1;
+        *static_cast<void**>(p) = free_[c];
+        free_[c] = p;
+        return true;
+    }
+
     void* Allocate(std::size_t n) {
         if (n > kLargest) return nullptr;
         const int c = ClassOf(n);
