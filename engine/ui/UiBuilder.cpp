@@ -94,6 +94,12 @@ std::string_view UiBuilder::Nodes::Keep(std::string_view a, std::string_view b, 
 
 UiBuilder::Nodes UiBuilder::Build(const UiLayout& layout, GameObject* parent) {
     Nodes nodes;
+    // A layout bound to other kinds names its fields by places these kinds may give to
+    // other fields: none of them is set.
+    bound_ = !layout.boundTo.empty();
+    boundHere_ = bound_ && layout.boundTo == kinds_.name();
+    if (bound_ && !boundHere_)
+        Log::Write("layout: bound to the kinds \"" + layout.boundTo + "\", not to these; its fields are left unset");
     std::size_t count = 0, text = 0;
     Measure(layout.nodes, nullptr, count, text);
     nodes.text_ = std::make_unique_for_overwrite<char[]>(text + 1);
@@ -133,26 +139,41 @@ GameObject* UiBuilder::BuildNode(const UiNode& node, GameObject* parent, std::st
     g->transform().SetLocalRotation(node.rotation);
     g->transform().SetLocalScale(node.scale);
     for (const UiComponent& spec : node.components) {
-        const UiKind* kind = kinds_.Find(spec.kind);
+        const UiKind* kind = boundHere_ ? kinds_.At(spec.kindIndex) : kinds_.Find(spec.kind);
+        if (boundHere_ && kind && kind->name != spec.kind) kind = nullptr;
         if (!kind) {
             Log::Write("layout: " + std::string(here) + " names the unknown component " + spec.kind + "; left out");
             continue;
         }
         Component* c = kind->add(*g);
+        // Node fields wait until every node of the layout exists. Any other field is
+        // written at once, and only a value that could not be is checked for the message.
+        const auto set = [&](const UiField& field, const UiValue& value) {
+            if (field.type == UiFieldType::Node || field.type == UiFieldType::NodeList) {
+                pending.push_back({c, &field, &value, here, &spec.kind});
+            } else if (!field.Bind(*c, value, UiNodeResolver{})) {
+                if (const std::string why = field.Check(value); !why.empty())
+                    Log::Write("layout: " + Where(here, spec.kind, field.name) + " " + why + "; left unset");
+            }
+        };
+        if (bound_) {
+            // Bound to other kinds, the places mean nothing here.
+            if (!boundHere_) continue;
+            for (const auto& [index, value] : spec.bound) {
+                if (index >= kind->fields.size()) {
+                    Log::Write("layout: " + std::string(here) + " binds field " + std::to_string(index) + " of " +
+                               spec.kind + ", which has " + std::to_string(kind->fields.size()) + "; left unset");
+                    continue;
+                }
+                set(kind->fields[index], value);
+            }
+            continue;
+        }
         for (const auto& [name, value] : spec.fields) {
-            const UiField* field = kind->Field(name);
-            if (!field) {
+            if (const UiField* field = kind->Field(name))
+                set(*field, value);
+            else
                 Log::Write("layout: " + Where(here, spec.kind, name) + " is no field of it; left unset");
-                continue;
-            }
-            // Node fields wait until every node of the layout exists. Any other field is
-            // written at once, and only a value that could not be is checked for the message.
-            if (field->type == UiFieldType::Node || field->type == UiFieldType::NodeList) {
-                pending.push_back({c, field, &value, here, &spec.kind});
-            } else if (!field->Bind(*c, value, UiNodeResolver{})) {
-                if (const std::string why = field->Check(value); !why.empty())
-                    Log::Write("layout: " + Where(here, spec.kind, name) + " " + why + "; left unset");
-            }
         }
     }
     g->SetActive(node.shown);

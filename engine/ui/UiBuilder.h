@@ -5,9 +5,11 @@
 // points at another node bound once all nodes exist. Top-level templates become prefabs.
 // A builder lives for one scene build; the kinds it is given must outlive it.
 //
-// Layouts are checked when content loads; a layout that was not (hand-made in a test)
-// still builds, and what cannot be built (an unknown kind or field, a value of the wrong
-// shape, a path to no node) is left out with a log line.
+// Layouts are checked when content loads, and come bound to the kinds they were checked
+// against (each field by its place in its kind, found without a look-up); a layout that
+// was not (hand-made in a test) names its fields and still builds, and what cannot be
+// built (an unknown kind or field, a value of the wrong shape, a path to no node, a layout
+// bound to other kinds) is left out with a log line.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,6 +75,9 @@ private:
 
     Scene& scene_;
     const UiKinds& kinds_;
+    // The layout being built is bound to a registry of kinds (its fields are by place), and
+    // to kinds_ itself.
+    bool bound_ = false, boundHere_ = false;
 };
 
 }  // namespace hv

@@ -221,6 +221,46 @@ const UiKind* UiKinds::Find(std::string_view name) const {
     return nullptr;
 }
 
+namespace {
+
+// Calls `f` on every component of the nodes and their children, until it returns false.
+template <class F>
+bool EachComponent(std::vector<UiNode>& nodes, const F& f) {
+    for (UiNode& node : nodes) {
+        for (UiComponent& c : node.components)
+            if (!f(c)) return false;
+        if (!EachComponent(node.children, f)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool UiKinds::Bind(UiLayout& layout) const {
+    if (name_.empty() || !layout.boundTo.empty() || kinds_.size() > 0xFFFF) return false;
+    // Every kind and field is looked up first, so a layout is bound whole or not at all.
+    const bool known = EachComponent(layout.nodes, [this](UiComponent& c) {
+        const UiKind* kind = Find(c.kind);
+        if (!kind || !c.bound.empty() || kind->fields.size() > 0xFFFF) return false;
+        for (const auto& [name, value] : c.fields)
+            if (!kind->Field(name)) return false;
+        return true;
+    });
+    if (!known) return false;
+    EachComponent(layout.nodes, [this](UiComponent& c) {
+        const UiKind* kind = Find(c.kind);
+        c.kindIndex = kind->index;
+        c.bound.reserve(c.fields.size());
+        for (auto& [name, value] : c.fields)
+            c.bound.emplace_back(static_cast<std::uint16_t>(kind->Field(name) - kind->fields.data()), std::move(value));
+        c.fields.clear();
+        c.fields.shrink_to_fit();
+        return true;
+    });
+    layout.boundTo = std::string(name_);
+    return true;
+}
+
 const UiKind* UiKinds::FindType(std::type_index type) const {
     for (const UiKind& k : kinds_)
         if (k.type == type) return &k;

@@ -86,6 +86,7 @@ struct UiField {
 
 struct UiKind {
     std::string name;
+    std::uint16_t index = 0;  // its place among its registry's kinds
     std::type_index type = typeid(Component);
     Component* (*add)(GameObject&) = nullptr;
     std::vector<UiField> fields;
@@ -126,6 +127,17 @@ public:
     template <class T>
     UiKindFields<T> Add(std::string name);
     const UiKind* Find(std::string_view name) const;
+    // The kind at that place, or null.
+    const UiKind* At(std::size_t index) const { return index < kinds_.size() ? &kinds_[index] : nullptr; }
+    // A registry the program makes the same way every run (the game's) has a name, which
+    // layouts bound to it carry (UiLayout::boundTo). A registry made otherwise (a test's)
+    // is left unnamed, and layouts are never bound to it.
+    void SetName(std::string_view name) { name_ = name; }
+    std::string_view name() const { return name_; }
+    // Binds every component of `layout` to these kinds, when the registry is named and the
+    // layout names only kinds and fields it has (checked content does); else leaves the
+    // layout as it is and returns false.
+    bool Bind(UiLayout& layout) const;
     // The kind registered for exactly this component type, or null.
     const UiKind* FindType(std::type_index type) const;
     const std::deque<UiKind>& all() const { return kinds_; }
@@ -136,6 +148,7 @@ public:
 
 private:
     std::deque<UiKind> kinds_;  // stable addresses while fields are added
+    std::string_view name_;
 };
 
 // Declares the fields of one kind by member pointer.
@@ -252,6 +265,7 @@ UiKindFields<T> UiKinds::Add(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
     UiKind& k = kinds_.emplace_back();
     k.name = std::move(name);
+    k.index = static_cast<std::uint16_t>(kinds_.size() - 1);
     k.type = typeid(T);
     k.add = [](GameObject& g) -> Component* { return g.AddComponent<T>(); };
     return UiKindFields<T>(k);

@@ -8,6 +8,7 @@
 // Field values keep the shape they were written in (a flag, a number, a text, a list of
 // numbers or a list of texts); the component kind's field says what the shape means
 // (a size, a colour, a picture, a path to another node of the same layout, ...).
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <variant>
@@ -22,6 +23,11 @@ using UiValue = std::variant<bool, double, std::string, std::vector<double>, std
 struct UiComponent {
     std::string kind;
     std::vector<std::pair<std::string, UiValue>> fields;  // in the order written
+    // The same fields once bound to a registry of kinds (see UiLayout::boundTo): each by
+    // its place in the kind's list of fields, in the order written, and the kind by its
+    // place among the registry's kinds. A bound component's `fields` are empty.
+    std::uint16_t kindIndex = 0;
+    std::vector<std::pair<std::uint16_t, UiValue>> bound;
 };
 
 struct UiNode {
@@ -41,6 +47,10 @@ struct UiNode {
 
 struct UiLayout {
     std::vector<UiNode> nodes;
+    // The name of the registry of kinds the components are bound to, or empty: they name
+    // their fields. Checked content comes bound, so a build finds each field by its place
+    // instead of looking its name up, and a loaded layout holds no field names.
+    std::string boundTo;
 
     // The node at "Top/Child/Leaf" (names from a top-level node down), or null.
     const UiNode* Find(const std::string& path) const;

@@ -33,7 +33,7 @@ namespace {
 // by a build of another shape is never taken for one of this shape. (A copy also names
 // the program that wrote it, so this matters only for a program file rebuilt in place
 // with the same identity, which the file system does not allow, or for tests.)
-constexpr std::uint32_t kFormat = 4;
+constexpr std::uint32_t kFormat = 5;
 constexpr std::string_view kMagic = "hearthvale content cache\n";
 constexpr std::size_t kMaxCacheBytes = 64u * 1024u * 1024u;
 
@@ -115,9 +115,9 @@ HV_CACHE_FIELDS(SideTaskData, 3);
 HV_CACHE_FIELDS(EXPRewardData, 1);
 HV_CACHE_FIELDS(EXPRewardDataScriptable, 1);
 // Layouts and theme.
-HV_CACHE_FIELDS(UiComponent, 2);
+HV_CACHE_FIELDS(UiComponent, 4);
 HV_CACHE_FIELDS(UiNode, 12);
-HV_CACHE_FIELDS(UiLayout, 1);
+HV_CACHE_FIELDS(UiLayout, 2);
 HV_CACHE_FIELDS(ThemeType, 2);
 HV_CACHE_FIELDS(ThemeShadow, 3);
 HV_CACHE_FIELDS(ThemeStyle, 10);
@@ -486,9 +486,9 @@ std::string OptionsText(const ContentLoadOptions& options) {
         s += part;
         s += '\x1f';
     };
-    if (options.uiKinds && !options.uiKindsName.empty()) {
+    if (options.uiKinds && !options.uiKinds->name().empty()) {
         add("kinds named");
-        add(options.uiKindsName);
+        add(options.uiKinds->name());
     } else if (options.uiKinds) {
         add("kinds");
         for (const UiKind& kind : options.uiKinds->all()) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/platform/FolderFiles.h"
+#include "engine/ui/UiKinds.h"
 #include "game/content/ContentCache.h"
 #include "game/content/ContentParse.h"
 #include "game/content/ContentRules.h"
@@ -161,7 +162,10 @@ bool LoadInto(const std::filesystem::path& dir, const ContentLoadOptions& option
     content_ui::CheckUiLayouts(ctx, options.uiKinds, options.uiNeeds);
 
     content_rules::CheckCrossFileRules(ctx, areaFiles);
-    return errors.size() == before;
+    if (errors.size() != before) return false;
+    if (options.uiKinds)
+        for (auto& [name, layout] : out.ui) options.uiKinds->Bind(layout);
+    return true;
 }
 
 }  // namespace

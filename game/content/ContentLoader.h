@@ -40,12 +40,11 @@ struct ContentLoadOptions {
     std::filesystem::path assetsDir;
     // The component kinds layouts may name. Null: layouts are read and their structure
     // checked, but not their kinds and fields (the game and validate-content pass them).
+    // Content loaded without an error comes with its layouts bound to these kinds when
+    // they are named (UiKinds::Bind). A cached copy is keyed by the kinds' name, when they
+    // have one: the program's stamp, which every copy is checked against, then stands for
+    // their fields. Unnamed kinds (a test's) key a copy by every kind and field.
     const UiKinds* uiKinds = nullptr;
-    // A name for uiKinds when the program itself fixes them, as it does the game's own: a
-    // cached copy is then keyed by the name, and the program's stamp, which every copy is
-    // checked against, stands for the kinds' fields. Empty: a copy is keyed by every kind
-    // and field, as a registry made at run time (a test's) must be.
-    std::string_view uiKindsName;
     std::vector<UiNeed> uiNeeds;
     // Where a checked copy of the loaded content is kept between starts (see
     // ContentCache.h). Empty: no copy is read or written, the files are read every time.

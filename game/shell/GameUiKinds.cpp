@@ -27,6 +27,9 @@ namespace {
 
 UiKinds MakeKinds() {
     UiKinds k;
+    // Made by this program's code alone, the same every run: layouts are bound to it, and a
+    // start need not list it out to find its cached content.
+    k.SetName("game");
     k.AddEngineKinds();
     k.Add<HideOnStart>("HideOnStart");
     k.Add<DisableScript>("DisableScript").Number("delay", &DisableScript::delay);
@@ -212,9 +215,6 @@ const std::vector<UiNeed>& GameUiNeeds() {
 
 ContentLoadOptions GameContentOptions(ContentLoadOptions options) {
     options.uiKinds = &GameUiKinds();
-    // Made by this program's code alone: a start need not list the kinds out to find its
-    // cached content.
-    options.uiKindsName = "game";
     options.uiNeeds = GameUiNeeds();
     return options;
 }

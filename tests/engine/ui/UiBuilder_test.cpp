@@ -43,9 +43,14 @@ UiNode Node(std::string name, std::vector<UiComponent> components = {}, std::vec
     return n;
 }
 
-TEST(UiBuilder, BuildsTheTreeWithItsComponentsFieldsAndPaths) {
+// Checked content comes bound to its kinds (fields by place); a hand-made layout names
+// them. Both build the same.
+class UiBuilderForms : public ::testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(ByNameAndBound, UiBuilderForms, ::testing::Bool());
+
+TEST_P(UiBuilderForms, BuildsTheTreeWithItsComponentsFieldsAndPaths) {
     TestEngine t;
-    const UiKinds kinds = TestKinds();
+    UiKinds kinds = TestKinds();
     UiLayout layout;
     // The badge names its label before the label exists in the tree, and a template.
     UiNode panel = Node("Panel",
@@ -68,6 +73,13 @@ TEST(UiBuilder, BuildsTheTreeWithItsComponentsFieldsAndPaths) {
     UiNode row = Node("Row", {{"Image", {}}});
     row.isTemplate = true;
     layout.nodes = {panel, row};
+    if (GetParam()) {
+        kinds.SetName("test");
+        ASSERT_TRUE(kinds.Bind(layout));
+        EXPECT_EQ(layout.boundTo, "test");
+        EXPECT_TRUE(layout.nodes[0].components[0].fields.empty());
+        EXPECT_EQ(layout.nodes[0].components[1].bound.size(), 5u);
+    }
 
     GameObject* root = t.scene().CreateObject("Root");
     const UiBuilder::Nodes nodes = UiBuilder(t.scene(), kinds).Build(layout, root);
@@ -133,6 +145,48 @@ TEST(UiBuilder, NodesAreFoundByTheirWholePathAndTheFirstOfTwoAlikeWins) {
     EXPECT_EQ(nodes.Get("/C"), t.scene().roots()[3]->GetChild(0));  // below a node without a name
     for (const char* missing : {"C", "Ba/A", "Bar/", "Bar/A/", "Bar/ABC", "bar", "Bars"})
         EXPECT_EQ(nodes.Get(missing), nullptr) << missing;
+}
+
+// A layout is bound whole or not at all, only to named kinds, and built by its places only
+// with the kinds it was bound to.
+TEST(UiBuilder, ALayoutIsBoundWholeAndBuiltOnlyWithItsOwnKinds) {
+    TestEngine t;
+    UiKinds kinds = TestKinds();
+    UiLayout layout;
+    layout.nodes = {Node("Panel", {{"Image", {{"size", std::vector<double>{3, 4}}, {"color", std::vector<double>{1}}}},
+                                   {"Badge", {{"count", 2.0}}}})};
+    EXPECT_FALSE(kinds.Bind(layout));  // unnamed kinds: a test's own, never bound to
+    kinds.SetName("test");
+    UiLayout unknown = layout;
+    unknown.nodes[0].components[1].fields.push_back({"sizzle", 1.0});
+    EXPECT_FALSE(kinds.Bind(unknown));
+    EXPECT_TRUE(unknown.boundTo.empty());
+    EXPECT_EQ(unknown.nodes[0].components[0].fields.size(), 2u);  // left as it was
+    EXPECT_TRUE(unknown.nodes[0].components[0].bound.empty());
+    ASSERT_TRUE(kinds.Bind(layout));
+    EXPECT_FALSE(kinds.Bind(layout));  // once
+
+    // Values are still checked as they are set, and named in the message.
+    Log::Clear();
+    GameObject* p = UiBuilder(t.scene(), kinds).Build(layout, nullptr).Get("Panel");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetComponent<Image>()->size.x, 3);
+    EXPECT_EQ(p->GetComponent<Badge>()->count, 2);
+    EXPECT_TRUE(Log::Contains("layout: Panel Image.color"));
+
+    // Other kinds, even ones that list the same names: the components are made and their
+    // fields left unset.
+    UiKinds other;
+    other.SetName("other");
+    other.Add<Badge>("Badge").Int("count", &Badge::count);
+    other.AddEngineKinds();
+    Log::Clear();
+    GameObject* q = UiBuilder(t.scene(), other).Build(layout, nullptr).Get("Panel");
+    ASSERT_NE(q, nullptr);
+    ASSERT_NE(q->GetComponent<Badge>(), nullptr);
+    EXPECT_EQ(q->GetComponent<Badge>()->count, 0);
+    EXPECT_EQ(q->GetComponent<Image>()->size.x, 100);
+    EXPECT_TRUE(Log::Contains("bound to the kinds \"test\", not to these"));
 }
 
 TEST(UiBuilder, WhatCannotBeBuiltIsLeftOutWithALogLine) {

@@ -89,6 +89,9 @@ TEST_F(ContentCacheTest, ACopyIsWrittenAfterALoadAndReadsBackAsTheSameContent) {
     EXPECT_FALSE(set.myitems.merge.empty());
     EXPECT_EQ(fromCopy.ui.size(), fromFiles.ui.size());
     EXPECT_EQ(fromCopy.ui.at("header").nodes.size(), fromFiles.ui.at("header").nodes.size());
+    // Checked layouts come bound to the game's kinds, from the files and from the copy.
+    EXPECT_EQ(fromFiles.ui.at("header").boundTo, "game");
+    EXPECT_EQ(fromCopy.ui.at("header").boundTo, "game");
     EXPECT_EQ(fromCopy.theme.palette, fromFiles.theme.palette);
     EXPECT_EQ(fromCopy.areas.size(), fromFiles.areas.size());
     EXPECT_EQ(fromCopy.map.buildings.size(), fromFiles.map.buildings.size());
@@ -108,8 +111,10 @@ TEST_F(ContentCacheTest, ACopyIsWrittenAfterALoadAndReadsBackAsTheSameContent) {
     // The game's kinds are known by their name: another name is another copy, and so are
     // the same kinds left unnamed, which are keyed by their fields.
     for (std::string_view name : {std::string_view("other"), std::string_view()}) {
+        UiKinds kinds = GameUiKinds();
+        kinds.SetName(name);
         ContentLoadOptions other = options_;
-        other.uiKindsName = name;
+        other.uiKinds = &kinds;
         EXPECT_NE(content_cache::CacheFile(content(), other), cacheFile()) << name;
         EXPECT_FALSE(content_cache::Read(content(), other.assetsDir, other, unused)) << name;
     }
