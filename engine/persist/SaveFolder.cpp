@@ -61,23 +61,26 @@ std::filesystem::path UserCacheFolder() {
 }
 
 std::filesystem::path MakeRunFolder(const std::string& prefix, RunFolderUse use) {
-    std::vector<std::filesystem::path> bases;
-    if (std::string tmp = Env("TMPDIR"); !tmp.empty()) {
-        bases.emplace_back(tmp);
-    } else {
-        if (use == RunFolderUse::kRemovedAtEnd) {
-            if (std::filesystem::path runtime = Env("XDG_RUNTIME_DIR"); runtime.is_absolute()) bases.push_back(runtime);
-            bases.emplace_back("/dev/shm");
-        }
-        std::error_code ec;
-        if (auto tmpDir = std::filesystem::temp_directory_path(ec); !ec) bases.push_back(tmpDir);
-    }
-    bases.emplace_back(".");
-    for (const auto& base : bases) {
+    const auto makeIn = [&prefix](const std::filesystem::path& base) -> std::filesystem::path {
         std::string templ = (base / (prefix + "XXXXXX")).string();
         if (char* made = ::mkdtemp(templ.data())) return made;
+        return {};
+    };
+    std::filesystem::path made;
+    if (std::string tmp = Env("TMPDIR"); !tmp.empty()) {
+        made = makeIn(tmp);
+    } else {
+        if (use == RunFolderUse::kRemovedAtEnd) {
+            if (std::filesystem::path runtime = Env("XDG_RUNTIME_DIR"); runtime.is_absolute()) made = makeIn(runtime);
+            if (made.empty()) made = makeIn("/dev/shm");
+        }
+        // Looked for only when needed: finding it asks the file system.
+        std::error_code ec;
+        if (made.empty())
+            if (auto tmpDir = std::filesystem::temp_directory_path(ec); !ec) made = makeIn(tmpDir);
     }
-    return {};
+    if (made.empty()) made = makeIn(".");
+    return made;
 }
 
 }  // namespace hv
