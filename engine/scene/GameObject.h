@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -93,11 +94,15 @@ public:
         return out;
     }
     // The component as a T, or null. A type with a declared kind is told by its kind
-    // alone: its kind is its class.
+    // alone: its kind is its class. So is a final one by its exact type, which costs a
+    // comparison where a cast searches the class tree, and most components a search
+    // passes over are of other types.
     template <class T>
     static T* As(Component* c) {
         if constexpr (requires { T::kKind; })
             return c->kind() == T::kKind ? static_cast<T*>(c) : nullptr;
+        else if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
         else
             return dynamic_cast<T*>(c);
     }

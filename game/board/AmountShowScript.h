@@ -9,7 +9,7 @@ namespace hv {
 class ParticleSystem;
 class Text;
 
-class AmountShowScript : public ComponentOf<AmountShowScript> {
+class AmountShowScript final : public ComponentOf<AmountShowScript> {
 public:
     Ref<Text> AmountShowText;
     Ref<ParticleSystem> Blast;

@@ -14,7 +14,7 @@ class GameObject;
 class SetOfItemManager;
 class Text;
 
-class BuyInventoryBox : public ComponentOf<BuyInventoryBox> {
+class BuyInventoryBox final : public ComponentOf<BuyInventoryBox> {
 public:
     static BuyInventoryBox* _instance;
 

@@ -13,7 +13,7 @@ namespace hv {
 
 class PrefStore;
 
-class GameKeys : public ComponentOf<GameKeys> {
+class GameKeys final : public ComponentOf<GameKeys> {
 public:
     static GameKeys* instance;
 

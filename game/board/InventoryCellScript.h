@@ -11,7 +11,7 @@ class GameObject;
 class Image;
 class Text;
 
-class InventoryCellScript : public ComponentOf<InventoryCellScript> {
+class InventoryCellScript final : public ComponentOf<InventoryCellScript> {
 public:
     Ref<Image> ProductIconShow;
     Ref<GameObject> ProductAmountShowObject;

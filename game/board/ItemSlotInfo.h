@@ -12,7 +12,7 @@ class Image;
 class MergeInfo;
 class SetOfItemManager;
 
-class ItemSlotInfo : public ComponentOf<ItemSlotInfo> {
+class ItemSlotInfo final : public ComponentOf<ItemSlotInfo> {
 public:
     int ParentID = 0;
     Ref<Image> sprite;

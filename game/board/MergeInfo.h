@@ -23,7 +23,7 @@ class Image;
 class Text;
 class ItemSlotInfo;
 
-class MergeInfo : public ComponentOf<MergeInfo>, public PointerHandler {
+class MergeInfo final : public ComponentOf<MergeInfo>, public PointerHandler {
 public:
     Merge merge;
     Ref<MergeInfo> mergeinfo;  // the template points at itself, so every copy points at itself

@@ -6,7 +6,7 @@
 
 namespace hv {
 
-class OnEnableDisable : public ComponentOf<OnEnableDisable> {
+class OnEnableDisable final : public ComponentOf<OnEnableDisable> {
 public:
     ButtonClickedEvent OnEnableAction;
     ButtonClickedEvent OnDisableAction;

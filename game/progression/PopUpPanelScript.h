@@ -15,7 +15,7 @@ namespace hv {
 
 class GameObject;
 
-class PopUpPanelScript : public ComponentOf<PopUpPanelScript> {
+class PopUpPanelScript final : public ComponentOf<PopUpPanelScript> {
 public:
     static PopUpPanelScript* Instance;
 

@@ -11,7 +11,7 @@ class Button;
 class GameObject;
 class Text;
 
-class ChoiceButtonScript : public ComponentOf<ChoiceButtonScript> {
+class ChoiceButtonScript final : public ComponentOf<ChoiceButtonScript> {
 public:
     int ButtonID = 0;
     Ref<Button> ChoiceButton;
