@@ -36,7 +36,7 @@ void* FromMalloc(std::size_t n) {
 }
 
 // Everything but the common case, out of line: the common case is then a handful of
-// instructions with no registers to save, and a start takes some eight thousand blocks.
+// instructions with no registers to save, and a start takes some five thousand blocks.
 [[gnu::noinline]] void* NewSlow(std::size_t n) {
     if (void* p = g_heap.blocks.Allocate(n)) return p;
     return FromMalloc(n);
