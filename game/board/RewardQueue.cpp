@@ -14,8 +14,13 @@ namespace hv {
 
 void RewardQueue::Load(MergeManager& board) {
     auto& prefs = Engine::Current()->prefs();
-    const std::string designer = ToJsonText(board.gridItemStore);
-    const std::string text = prefs.GetString(GameConstraints::RewardQueue, designer);
+    // A save without a queue keeps the designer's as it stands: written out and read back
+    // it would be the same queue.
+    if (!prefs.HasKey(GameConstraints::RewardQueue)) {
+        ShapeRewardQueue(&board.gridItemStore, board.gridSlot.size());
+        return;
+    }
+    const std::string text = prefs.GetString(GameConstraints::RewardQueue, ToJsonText(board.gridItemStore));
     if (!text.empty() && !ReadRewardQueue(text, &board.gridItemStore)) {
         // A queue that does not parse is treated as missing: the designer's queue stays.
         Log::Write("Saved reward queue GetRewardItemStore does not parse; the designer's queue is used");
