@@ -31,11 +31,24 @@ public:
     static constexpr std::size_t kLargest = 512;
     static constexpr std::size_t kSlabBytes = std::size_t{64} * 1024;
     static constexpr std::size_t kMaxSlabs = 1024;  // 64 MiB of address space at most
+    // A heap of at least kHugeHeapSlabs slabs keeps its first kSmallPageSlabs slabs on
+    // ordinary pages and puts the next ones, from the next huge-page boundary, on one huge
+    // page where the system grants it: a process that makes a few hundred blocks (a command
+    // that prints its usage) touches a page or two, and one that builds a scene takes its
+    // thousands of blocks in one fault instead of a hundred and more. Slabs beyond that page
+    // are on ordinary pages again.
+    static constexpr std::size_t kHugePage = std::size_t{2} * 1024 * 1024;
+    static constexpr std::size_t kSlabsPerHugePage = kHugePage / kSlabBytes;
+    static constexpr std::size_t kSmallPageSlabs = 4;
+    static constexpr std::size_t kHugeHeapSlabs = 4 * kSlabsPerHugePage;
     static constexpr int kClasses = 24;
 
     // A heap of `slabs` slabs (at most kMaxSlabs); its range is reserved at the first
     // Allocate.
-    explicit constexpr SmallBlocks(std::size_t slabs) : slabs_(slabs < kMaxSlabs ? slabs : kMaxSlabs) {}
+    explicit constexpr SmallBlocks(std::size_t slabs)
+        : slabs_(slabs < kMaxSlabs ? slabs : kMaxSlabs),
+          split_(slabs_ >= kHugeHeapSlabs),
+          slots_(split_ ? slabs_ + kSlabsPerHugePage - kSmallPageSlabs : slabs_) {}
     // Gives the range back: every block must be gone by then.
     ~SmallBlocks();
     SmallBlocks(const SmallBlocks&) = delete;
@@ -83,7 +96,7 @@ public:
     bool Owns(const void* p) const {
         const char* b = base_.load(std::memory_order_acquire);
         const char* c = static_cast<const char*>(p);
-        return b != nullptr && c >= b && c < b + slabs_ * kSlabBytes;
+        return b != nullptr && c >= b && c < b + slots_ * kSlabBytes;
     }
     // p must come from this heap's Allocate.
     void Free(void* p) {
@@ -137,11 +150,15 @@ private:
     std::atomic<char*> base_{nullptr};
     bool reserveFailed_ = false;
     std::size_t slabs_;
+    // Whether the heap is split into an ordinary part and a huge part, and how many places
+    // of a slab's size its range spans (the gap before the huge part included).
+    bool split_;
+    std::size_t slots_;
     std::size_t usedSlabs_ = 0;
     void* free_[kClasses] = {};
     char* cursor_[kClasses] = {};
     char* limit_[kClasses] = {};
-    std::uint8_t classOf_[kMaxSlabs] = {};  // a slab's class + 1; 0 while unused
+    std::uint8_t classOf_[kMaxSlabs + kSlabsPerHugePage] = {};  // by place: its slab's class + 1; 0 while unused
 };
 
 }  // namespace hv

@@ -84,6 +84,43 @@ TEST(SmallBlocks, AUsedUpRangeAnswersNullUntilABlockOfTheClassIsFreed) {
     EXPECT_EQ(heap.Allocate(500), big[7]);
 }
 
+// A heap big enough for huge pages: its first slabs on ordinary pages at the start of the
+// range, the next ones from the next huge-page boundary on, every slab its own class's and
+// every one of them usable, and no more slabs than asked for.
+TEST(SmallBlocks, ALargeHeapPutsItsFirstSlabsApartFromTheRest) {
+    SmallBlocks heap(SmallBlocks::kHugeHeapSlabs);
+    std::vector<unsigned char*> firsts;
+    // One block of a class of its own per slab (a 512-byte block fills its slab in 128).
+    const std::size_t perSlab = SmallBlocks::kSlabBytes / 512;
+    std::vector<void*> blocks;
+    for (std::size_t slab = 0; slab < SmallBlocks::kHugeHeapSlabs; ++slab) {
+        for (std::size_t i = 0; i < perSlab; ++i) {
+            auto* p = static_cast<unsigned char*>(heap.Allocate(512));
+            ASSERT_NE(p, nullptr) << slab;
+            if (i == 0) firsts.push_back(p);
+            blocks.push_back(p);
+            ASSERT_TRUE(heap.Owns(p));
+            ASSERT_EQ(heap.BlockSize(p), 512u);
+        }
+    }
+    EXPECT_EQ(heap.Allocate(512), nullptr);  // every slab in use
+    EXPECT_EQ(heap.Allocate(16), nullptr);
+    const auto at = [&](std::size_t slab) { return reinterpret_cast<std::uintptr_t>(firsts[slab]); };
+    const std::uintptr_t base = at(0);
+    EXPECT_EQ(base % SmallBlocks::kHugePage, 0u);
+    for (std::size_t slab = 1; slab < SmallBlocks::kSmallPageSlabs; ++slab)
+        EXPECT_EQ(at(slab) - base, slab * SmallBlocks::kSlabBytes) << slab;
+    EXPECT_EQ(at(SmallBlocks::kSmallPageSlabs) - base, SmallBlocks::kHugePage);
+    EXPECT_EQ(at(SmallBlocks::kHugeHeapSlabs - 1) - at(SmallBlocks::kSmallPageSlabs),
+              (SmallBlocks::kHugeHeapSlabs - 1 - SmallBlocks::kSmallPageSlabs) * SmallBlocks::kSlabBytes);
+    // Written whole, and freed into a class that serves them again.
+    for (void* p : blocks) std::memset(p, 0x5A, 512);
+    heap.Free(blocks.back());
+    EXPECT_EQ(heap.Allocate(512), blocks.back());
+    int onStack = 0;
+    EXPECT_FALSE(heap.Owns(&onStack));
+}
+
 TEST(SmallBlocks, AHeapWithNoRoomServesNothing) {
     SmallBlocks heap(0);
     EXPECT_EQ(heap.Allocate(16), nullptr);
