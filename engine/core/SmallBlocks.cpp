@@ -29,8 +29,8 @@ bool SmallBlocks::NewSlab(int c) {
         // is given back.
         const std::size_t bytes = slots_ * kSlabBytes;
         const std::size_t room = split_ ? kHugePage : 0;
-        void* m = ::mmap(nullptr, bytes + room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                         -1, 0);
+        void* m =
+            ::mmap(nullptr, bytes + room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (m == MAP_FAILED) {
             reserveFailed_ = true;
             return false;
