@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <system_error>
-#include <vector>
 
 #include <pwd.h>
 #include <unistd.h>

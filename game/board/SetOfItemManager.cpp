@@ -231,12 +231,14 @@ void SetOfItemManager::BuildCells() {
         // view made only to be pooled at once would cost every start its copy. The pool
         // makes one when an item first lands there.
         const bool filled = load ? !myitems.Slot[i].Empty : placeStart && EmptySlot;
+        if (!load) {
+            if (myitems.merge.size() <= i) myitems.merge.resize(i + 1);
+            if (myitems.Slot.size() <= i) myitems.Slot.resize(i + 1);
+        }
         if (!filled) {
             if (load) {
                 cell->slotInfo = myitems.Slot[i];
             } else {
-                if (myitems.merge.size() <= i) myitems.merge.resize(i + 1);
-                if (myitems.Slot.size() <= i) myitems.Slot.resize(i + 1);
                 myitems.merge[i] = Merge{};
                 myitems.Slot[i] = cell->slotInfo;
             }
@@ -251,19 +253,16 @@ void SetOfItemManager::BuildCells() {
             view->merge = myitems.merge[i];
             cell->slotInfo = myitems.Slot[i];
         } else {
-            if (myitems.merge.size() <= i) myitems.merge.resize(i + 1);
-            if (myitems.Slot.size() <= i) myitems.Slot.resize(i + 1);
-            if (placeStart) {
-                view->merge.ThrowerIndex = product->ThrowerIndex;
-                view->merge.MainItemIndex = product->MainThrowerIndex;
-                view->merge.GridID = start->GridID;
-                if (product->ItemTypeIndex == -1)
-                    if (const SpriteData* lvl = cat->ThrowerLevel(product->MainThrowerIndex, product->ThrowerIndex,
-                                                                  product->ItemMergeLevel))
-                        view->merge.StartThrowItem = lvl->StartThrowItem;
-                view->merge.ItemTypeIndex = product->ItemTypeIndex;
-                view->merge.MergeLevelIndex = product->ItemMergeLevel;
-            }
+            // A new board's filled cell holds its start item.
+            view->merge.ThrowerIndex = product->ThrowerIndex;
+            view->merge.MainItemIndex = product->MainThrowerIndex;
+            view->merge.GridID = start->GridID;
+            if (product->ItemTypeIndex == -1)
+                if (const SpriteData* lvl =
+                        cat->ThrowerLevel(product->MainThrowerIndex, product->ThrowerIndex, product->ItemMergeLevel))
+                    view->merge.StartThrowItem = lvl->StartThrowItem;
+            view->merge.ItemTypeIndex = product->ItemTypeIndex;
+            view->merge.MergeLevelIndex = product->ItemMergeLevel;
             myitems.merge[i] = view->merge;
             myitems.Slot[i] = cell->slotInfo;
         }
@@ -286,7 +285,7 @@ void SetOfItemManager::BuildCells() {
                 view->SetIdlePulse(view->merge.AmIAmutomaticItemThrower());
             }
             view->AdjustCoverLock(view->merge.IAMCoverd);
-        } else if (placeStart && EmptySlot) {
+        } else {
             cell->EmptyMe(false);
             view->AdjustLock(start->IAmLocked);
             view->AdjustCoverLock(start->IAmCoverd);
